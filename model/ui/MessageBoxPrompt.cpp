@@ -1,0 +1,90 @@
+#include "model/ui/MessageBoxPrompt.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+QMessageBox::Icon ToIcon(platform::PromptIcon icon) {
+    switch (icon) {
+    case platform::PromptIcon::None:
+        return QMessageBox::NoIcon;
+    case platform::PromptIcon::Information:
+        return QMessageBox::Information;
+    case platform::PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case platform::PromptIcon::Error:
+        return QMessageBox::Critical;
+    case platform::PromptIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct Button {
+    QString text;
+    QMessageBox::ButtonRole role;
+    int id;
+};
+
+// Runs a box with the given buttons and returns the id of the one pressed; closing the box gives
+// `escapeId`.
+int Run(QWidget* parent, const QString& text, platform::PromptIcon icon, const std::vector<Button>& buttons,
+        int defaultId, int escapeId) {
+    QMessageBox box(ToIcon(icon), platform::kPromptCaption, text, QMessageBox::NoButton, parent);
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (const Button& b : buttons) {
+        QPushButton* button = box.addButton(b.text, b.role);
+        made.emplace_back(button, b.id);
+        if (b.id == defaultId)
+            box.setDefaultButton(button);
+        if (b.id == escapeId)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    for (const auto& [button, id] : made)
+        if (box.clickedButton() == button)
+            return id;
+    return escapeId;
+}
+
+} // namespace
+
+using namespace platform;
+
+int CMessageBoxPrompt::Ok(const QString& text, PromptIcon icon) {
+    return Run(parent_, text, icon, {{QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK}}, IDOK, IDOK);
+}
+
+int CMessageBoxPrompt::YesNo(const QString& text, int defaultButton, PromptIcon icon) {
+    return Run(parent_, text, icon,
+               {{QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES}, {QStringLiteral("&No"), QMessageBox::NoRole, IDNO}},
+               defaultButton, IDNO);
+}
+
+int CMessageBoxPrompt::YesNoCancel(const QString& text, int defaultButton, PromptIcon icon) {
+    return Run(parent_, text, icon,
+               {{QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES},
+                {QStringLiteral("&No"), QMessageBox::NoRole, IDNO},
+                {QStringLiteral("Cancel"), QMessageBox::RejectRole, IDCANCEL}},
+               defaultButton, IDCANCEL);
+}
+
+int CMessageBoxPrompt::YesYesToAllNoCancel(const QString& text) {
+    return Run(parent_, text, PromptIcon::Question,
+               {{QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES},
+                {QStringLiteral("Yes to &All"), QMessageBox::YesRole, IDYESTOALL},
+                {QStringLiteral("&No"), QMessageBox::NoRole, IDNO},
+                {QStringLiteral("Cancel"), QMessageBox::RejectRole, IDCANCEL}},
+               IDYES, IDCANCEL);
+}
+
+int CMessageBoxPrompt::RetryCancel(const QString& text, PromptIcon icon) {
+    return Run(parent_, text, icon,
+               {{QStringLiteral("&Retry"), QMessageBox::AcceptRole, IDRETRY},
+                {QStringLiteral("Cancel"), QMessageBox::RejectRole, IDCANCEL}},
+               IDRETRY, IDCANCEL);
+}
