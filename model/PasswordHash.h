@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstddef>
 
 // Passwords that users type (account passwords, protection of item-bank and test backups) are
