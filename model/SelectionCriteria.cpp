@@ -16,7 +16,7 @@ void CSelectionCriteria::SetCode(int code) {
     difficulty_ = kAny;
     discrimination_ = kAny;
     dateLimit_.clear();
-    targetItem_ = kNoTreeItem;
+    targetItem_ = 0;
 }
 
 void CSelectionCriteria::SetCategory(int bit, bool on) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/TreeItem.h"
+#include "model/AccessState.h"
 
 #include <QString>
 #include <array>
@@ -70,5 +70,5 @@ private:
     int difficulty_ = kAny;
     int discrimination_ = kAny;
     QString dateLimit_;
-    TreeItemHandle targetItem_ = kNoTreeItem;
+    TreeItemHandle targetItem_ = 0;
 };

@@ -47,7 +47,7 @@ TEST(SelectionCriteria, OnlyKeywordAndCompoundCodesKeepTheConditions) {
         EXPECT_EQ(c.GetDifficulty(), -1) << code;
         EXPECT_EQ(c.GetDiscrimination(), -1) << code;
         EXPECT_TRUE(c.GetDateLimit().isEmpty()) << code;
-        EXPECT_EQ(c.GetTargetItem(), kNoTreeItem) << code;
+        EXPECT_EQ(c.GetTargetItem(), 0) << code;
         EXPECT_FALSE(c.HasConditions()) << code;
     }
 }
