@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
 namespace {
 
 class FileUtilitiesTest : public ::testing::Test {
@@ -21,30 +25,21 @@ protected:
     QString At(const QString& name) const { return dir.filePath(name); }
     // The stored form of a path in the test folder, as callers pass it.
     QString Stored(const QString& name) const { return platform::ToStoredPath(At(name)); }
-    static void Write(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    static QByteArray Read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     QTemporaryDir dir;
     testing_support::FakeServices fakes;
 };
 
 TEST_F(FileUtilitiesTest, CopyReplacesTheTarget) {
-    Write(At("a.mdb"), "new");
-    Write(At("b.mdb"), "old");
+    ASSERT_TRUE(WriteFileBytes(At("a.mdb"), "new"));
+    ASSERT_TRUE(WriteFileBytes(At("b.mdb"), "old"));
     EXPECT_EQ(CopyFileChecked(Stored("a.mdb"), Stored("b.mdb"), 3), 1);
-    EXPECT_EQ(Read(At("b.mdb")), "new");
+    EXPECT_EQ(ReadFileBytes(At("b.mdb")), "new");
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
 TEST_F(FileUtilitiesTest, MissingSourceIsReportedOnlyWhenAsked) {
-    Write(At("b.mdb"), "old");
+    ASSERT_TRUE(WriteFileBytes(At("b.mdb"), "old"));
     EXPECT_EQ(CopyFileChecked(Stored("none.mdb"), Stored("b.mdb"), 0), 99101);
     EXPECT_TRUE(fakes.prompt.Records().empty());
     fakes.prompt.ExpectOk();
@@ -52,15 +47,15 @@ TEST_F(FileUtilitiesTest, MissingSourceIsReportedOnlyWhenAsked) {
     EXPECT_EQ(fakes.prompt.Texts().last(),
               "Source file '" + Stored("none.mdb") +
                   "' is not found for duplication.\nPlease verify and try again.\n\n");
-    EXPECT_EQ(Read(At("b.mdb")), "old");
+    EXPECT_EQ(ReadFileBytes(At("b.mdb")), "old");
 }
 
 TEST_F(FileUtilitiesTest, FailedCopiesKeepTheTarget) {
-    Write(At("a.mdb"), "data");
+    ASSERT_TRUE(WriteFileBytes(At("a.mdb"), "data"));
     // Onto itself: refused, and the file is whole.
     fakes.prompt.ExpectOk();
     EXPECT_EQ(CopyFileChecked(Stored("a.mdb"), Stored("a.mdb"), 2), 99103);
-    EXPECT_EQ(Read(At("a.mdb")), "data");
+    EXPECT_EQ(ReadFileBytes(At("a.mdb")), "data");
     EXPECT_EQ(
         fakes.prompt.Texts().last(),
         "Error copying source file " + Stored("a.mdb") + "\nto target file '" + Stored("a.mdb") +
@@ -90,10 +85,10 @@ bool MakeUndeletable(const QString& folder, const QString& file, bool on) {
 
 TEST_F(FileUtilitiesTest, DeleteStaysInTheFolderAndLeavesSubfolders) {
     QDir(dir.path()).mkpath("work/sub");
-    Write(At("work/a.tmp"), "a");
-    Write(At("work/noext"), "b");
-    Write(At("work/sub/c.tmp"), "c");
-    Write(At("outside.tmp"), "d");
+    ASSERT_TRUE(WriteFileBytes(At("work/a.tmp"), "a"));
+    ASSERT_TRUE(WriteFileBytes(At("work/noext"), "b"));
+    ASSERT_TRUE(WriteFileBytes(At("work/sub/c.tmp"), "c"));
+    ASSERT_TRUE(WriteFileBytes(At("outside.tmp"), "d"));
     QFile::link(At("outside.tmp"), At("work/link.tmp"));
 
     // The subfolder stays, so the folder cannot go: reported only with flag 4, and still 1.
@@ -101,7 +96,7 @@ TEST_F(FileUtilitiesTest, DeleteStaysInTheFolderAndLeavesSubfolders) {
     EXPECT_TRUE(fakes.prompt.Records().empty());
     EXPECT_EQ(QDir(At("work")).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 0);
     EXPECT_TRUE(QFileInfo::exists(At("work/sub/c.tmp")));
-    EXPECT_EQ(Read(At("outside.tmp")), "d");
+    EXPECT_EQ(ReadFileBytes(At("outside.tmp")), "d");
 
     fakes.prompt.ExpectOk();
     EXPECT_EQ(DeleteDirectoryFiles(Stored("work") + "\\", true, 4), 1);
@@ -119,7 +114,7 @@ TEST_F(FileUtilitiesTest, DeleteStaysInTheFolderAndLeavesSubfolders) {
 
 TEST_F(FileUtilitiesTest, FilesThatCannotBeDeletedAreReported) {
     QDir(dir.path()).mkpath("locked");
-    Write(At("locked/keep.mdb"), "k");
+    ASSERT_TRUE(WriteFileBytes(At("locked/keep.mdb"), "k"));
     if (!MakeUndeletable(At("locked"), At("locked/keep.mdb"), true))
         GTEST_SKIP() << "this system lets the test delete every file";
     fakes.prompt.ExpectOk();

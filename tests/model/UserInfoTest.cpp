@@ -3,6 +3,7 @@
 #include "model/PasswordHash.h"
 #include "platform/Workstation.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
 
 namespace {
 
@@ -35,16 +39,6 @@ protected:
         user.SetName(name);
         user.SetUserId(id);
         return user;
-    }
-    static void WriteFile(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    static QByteArray ReadFile(const QString& path) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
     }
 
     QTemporaryDir folder;
@@ -79,7 +73,7 @@ TEST_F(UserInfoTest, SignatureFileHoldsTheTextAloneInTheWorkstationFolder) {
     user.StampLogin();
     EXPECT_EQ(user.GetSignatureFilePath(), QDir(folder.path()).filePath("KVSignatureteacher1.dat"));
     ASSERT_EQ(user.SaveSignatureFile(), 1);
-    EXPECT_EQ(ReadFile(user.GetSignatureFilePath()), "teacher1 - 12/14/06 09:30:05");
+    EXPECT_EQ(ReadFileBytes(user.GetSignatureFilePath()), "teacher1 - 12/14/06 09:30:05");
     EXPECT_EQ(user.RemoveSignatureFile(), 1);
     EXPECT_FALSE(QFileInfo::exists(user.GetSignatureFilePath()));
 }
@@ -127,8 +121,9 @@ TEST_F(UserInfoTest, LoginDecisions) {
     for (const Case& c : cases) {
         CUserInfo user = User("teacher1", c.userId);
         QFile::remove(user.GetSignatureFilePath());
-        if (c.file)
-            WriteFile(user.GetSignatureFilePath(), *c.file);
+        if (c.file) {
+            ASSERT_TRUE(WriteFileBytes(user.GetSignatureFilePath(), *c.file));
+        }
         user.SetSignatureLogin(c.rowSignature);
         QString read = "stale";
         ASSERT_EQ(user.ReadSignatureFile(&read), 1) << c.what;
@@ -139,7 +134,8 @@ TEST_F(UserInfoTest, LoginDecisions) {
 }
 
 TEST_F(UserInfoTest, LongAndNonAsciiNamesLogInAgainAfterACrash) {
-    for (const QString& name : {QString("Ms. ") + QString(60, QChar(0x00e9)), QString("\u6559\u5e08\u738b")}) {
+    for (const QString& name :
+         {QString("Ms. ") + QString(60, QChar(0x00e9)), QString("\u6559\u5e08\u738b")}) {
         CUserInfo session = User(name, 6);
         session.StampLogin();
         ASSERT_EQ(session.SaveSignatureFile(), 1);
