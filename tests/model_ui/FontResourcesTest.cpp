@@ -17,8 +17,9 @@ TEST(FontList, FillsWithTheInstalledFamiliesOnce) {
     list.FillFonts(kDefaultCharset);
     ASSERT_GT(list.GetSize(), 0) << "no fonts installed";
     for (const QString& family : QFontDatabase::families()) {
-        if (!QFontDatabase::isPrivateFamily(family))
+        if (!QFontDatabase::isPrivateFamily(family)) {
             EXPECT_TRUE(list.ContainsFace(family)) << family.toStdString();
+        }
     }
     QStringList seen;
     for (const CFontEntry& entry : list) {
