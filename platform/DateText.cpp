@@ -66,7 +66,9 @@ int CompareDateText(const QString& a, const QString& b) {
     return da ? 1 : -1;
 }
 
-QString ToIsoText(const QDateTime& when) { return when.toLocalTime().toString(Qt::ISODate); }
+QString ToIsoText(const QDateTime& when) {
+    return when.toLocalTime().toString(Qt::ISODate);
+}
 
 std::optional<QDateTime> FromIsoText(const QString& text) {
     QDateTime when = QDateTime::fromString(text.trimmed(), Qt::ISODate);

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-
 #include <optional>
 
 namespace platform {
@@ -71,7 +70,9 @@ std::optional<QString> KeyOf(const QString& line) {
     return t.left(eq).trimmed();
 }
 
-bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Lines [begin, end) of the section's body, begin at its header; begin -1 when absent.
 struct Span {
@@ -154,8 +155,8 @@ QStringList IniFile::Keys(const QString& section) const {
 }
 
 bool IniFile::WriteString(const QString& section, const QString& key, const QString& value) const {
-    if (section.isEmpty() || key.isEmpty() || key.contains(u'=') || key.contains(u'\n') || value.contains(u'\n') ||
-        value.contains(u'\r'))
+    if (section.isEmpty() || key.isEmpty() || key.contains(u'=') || key.contains(u'\n') ||
+        value.contains(u'\n') || value.contains(u'\r'))
         return false;
     Lines file = Load(path_);
     const QString entry = key + u'=' + value;

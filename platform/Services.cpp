@@ -1,7 +1,6 @@
 #include "platform/Services.h"
 
 #include <QElapsedTimer>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -87,16 +86,32 @@ T& OrDefault(T* set) {
 
 } // namespace
 
-IPrompt& Prompt() { return OrDefault<IPrompt, StderrPrompt>(Current().prompt); }
-IClock& Clock() { return OrDefault<IClock, SystemClock>(Current().clock); }
-IDelay& Delay() { return OrDefault<IDelay, SleepingDelay>(Current().delay); }
-IProgress& Progress() { return OrDefault<IProgress, SilentProgress>(Current().progress); }
-IWaitCursor& WaitCursor() { return OrDefault<IWaitCursor, NoWaitCursor>(Current().waitCursor); }
+IPrompt& Prompt() {
+    return OrDefault<IPrompt, StderrPrompt>(Current().prompt);
+}
+IClock& Clock() {
+    return OrDefault<IClock, SystemClock>(Current().clock);
+}
+IDelay& Delay() {
+    return OrDefault<IDelay, SleepingDelay>(Current().delay);
+}
+IProgress& Progress() {
+    return OrDefault<IProgress, SilentProgress>(Current().progress);
+}
+IWaitCursor& WaitCursor() {
+    return OrDefault<IWaitCursor, NoWaitCursor>(Current().waitCursor);
+}
 
-void InstallServices(const Services& services) { Current() = services; }
+void InstallServices(const Services& services) {
+    Current() = services;
+}
 
-ScopedServices::ScopedServices(const Services& services) : previous_(Current()) { Current() = services; }
+ScopedServices::ScopedServices(const Services& services) : previous_(Current()) {
+    Current() = services;
+}
 
-ScopedServices::~ScopedServices() { Current() = previous_; }
+ScopedServices::~ScopedServices() {
+    Current() = previous_;
+}
 
 } // namespace platform

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <cstdint>
 #include <ctime>
 
@@ -14,9 +13,9 @@ namespace platform {
 class IClock {
 public:
     virtual ~IClock() = default;
-    virtual QDateTime Now() const = 0;             // local time
-    virtual std::time_t Time() const = 0;          // seconds since the epoch, as time()
-    virtual std::uint32_t TickCount() const = 0;   // milliseconds since start, as GetTickCount()
+    virtual QDateTime Now() const = 0;           // local time
+    virtual std::time_t Time() const = 0;        // seconds since the epoch, as time()
+    virtual std::uint32_t TickCount() const = 0; // milliseconds since start, as GetTickCount()
 };
 
 // Waits of retry loops.

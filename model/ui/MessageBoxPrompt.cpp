@@ -2,7 +2,6 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-
 #include <utility>
 #include <vector>
 
@@ -61,7 +60,8 @@ int CMessageBoxPrompt::Ok(const QString& text, PromptIcon icon) {
 
 int CMessageBoxPrompt::YesNo(const QString& text, int defaultButton, PromptIcon icon) {
     return Run(parent_, text, icon,
-               {{QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES}, {QStringLiteral("&No"), QMessageBox::NoRole, IDNO}},
+               {{QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES},
+                {QStringLiteral("&No"), QMessageBox::NoRole, IDNO}},
                defaultButton, IDNO);
 }
 

@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -34,7 +33,8 @@ TEST(MessageBoxPrompt, ReturnsTheWin32IdOfThePressedButton) {
         {"Cancel", IDCANCEL,
          [](CMessageBoxPrompt& p) { return p.YesNoCancel("Save?", IDYES, PromptIcon::Question); }},
         {"Yes to &All", IDYESTOALL, [](CMessageBoxPrompt& p) { return p.YesYesToAllNoCancel("Replace?"); }},
-        {"&Retry", IDRETRY, [](CMessageBoxPrompt& p) { return p.RetryCancel("Locked", PromptIcon::Warning); }},
+        {"&Retry", IDRETRY,
+         [](CMessageBoxPrompt& p) { return p.RetryCancel("Locked", PromptIcon::Warning); }},
         {"OK", IDOK, [](CMessageBoxPrompt& p) { return p.Ok("Done", PromptIcon::Information); }},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using platform::IniFile;
@@ -64,10 +63,11 @@ TEST_F(IniFileTest, WritingCreatesFileAndSectionAndKeepsOtherLines) {
     EXPECT_EQ(ini.GetString("Preference", "DefaultFontType"), "Times New Roman");
 
     Write("; keep me\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
-    ASSERT_TRUE(ini.WriteInt("a", "Z", 5));          // new key lands in A, after its last line
-    ASSERT_TRUE(ini.WriteBool("B", "Y", true));      // existing key replaced whatever its case
-    ASSERT_TRUE(ini.WriteString("C", "k", "v"));     // new section at the end
-    EXPECT_EQ(Read(), QByteArray("; keep me\r\n[A]\r\nx=1\r\nZ=5\r\n\r\n[B]\r\nY=true\r\n\r\n[C]\r\nk=v\r\n"));
+    ASSERT_TRUE(ini.WriteInt("a", "Z", 5));      // new key lands in A, after its last line
+    ASSERT_TRUE(ini.WriteBool("B", "Y", true));  // existing key replaced whatever its case
+    ASSERT_TRUE(ini.WriteString("C", "k", "v")); // new section at the end
+    EXPECT_EQ(Read(),
+              QByteArray("; keep me\r\n[A]\r\nx=1\r\nZ=5\r\n\r\n[B]\r\nY=true\r\n\r\n[C]\r\nk=v\r\n"));
     EXPECT_EQ(ini.Keys("a"), (QStringList{"x", "Z"}));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/Services.h"
+
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest-spi.h>
@@ -57,7 +58,12 @@ TEST(Services, UnexpectedPromptFailsTheTest) {
             Prompt().YesNo("Delete?", IDYES);
         },
         "expected a OK prompt");
-    EXPECT_NONFATAL_FAILURE({ FakePrompt prompt; prompt.ExpectOk(); }, "never shown");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            FakePrompt prompt;
+            prompt.ExpectOk();
+        },
+        "never shown");
 }
 
 } // namespace

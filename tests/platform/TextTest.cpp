@@ -2,10 +2,9 @@
 #include "platform/DateText.h"
 #include "platform/Numbers.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace platform;
 
@@ -14,15 +13,19 @@ namespace {
 TEST(DateText, FormatsWithTheFixedFormat) {
     const QDateTime when(QDate(2024, 3, 7), QTime(9, 5, 0), Qt::LocalTime);
     EXPECT_EQ(FormatDateText(when), "03/07/24 09:05:00");
-    EXPECT_EQ(FormatDateText(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::LocalTime)), "12/31/99 23:59:59");
+    EXPECT_EQ(FormatDateText(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::LocalTime)),
+              "12/31/99 23:59:59");
 }
 
 TEST(DateText, ParsesTwoDigitYearsIntoTheirCentury) {
     struct Case {
         const char* text;
         int year;
-    } cases[] = {{"01/02/00 00:00:00", 2000}, {"01/02/68 00:00:00", 2068}, {"01/02/69 00:00:00", 1969},
-                 {"01/02/99 00:00:00", 1999}, {"1/2/05 3:04:05", 2005}};
+    } cases[] = {{"01/02/00 00:00:00", 2000},
+                 {"01/02/68 00:00:00", 2068},
+                 {"01/02/69 00:00:00", 1969},
+                 {"01/02/99 00:00:00", 1999},
+                 {"1/2/05 3:04:05", 2005}};
     for (const Case& c : cases) {
         const auto parsed = ParseDateText(c.text);
         ASSERT_TRUE(parsed) << c.text;

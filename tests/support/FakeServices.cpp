@@ -31,7 +31,9 @@ FakePrompt::~FakePrompt() {
     EXPECT_TRUE(queue_.empty()) << queue_.size() << " scripted prompt(s) were never shown";
 }
 
-void FakePrompt::Expect(PromptKind kind, int answer) { queue_.emplace_back(kind, answer); }
+void FakePrompt::Expect(PromptKind kind, int answer) {
+    queue_.emplace_back(kind, answer);
+}
 
 QStringList FakePrompt::Texts() const {
     QStringList texts;
@@ -40,7 +42,8 @@ QStringList FakePrompt::Texts() const {
     return texts;
 }
 
-int FakePrompt::Answer(PromptKind kind, const QString& text, PromptIcon icon, int defaultButton, int fallback) {
+int FakePrompt::Answer(PromptKind kind, const QString& text, PromptIcon icon, int defaultButton,
+                       int fallback) {
     records_.push_back({kind, text, icon, defaultButton});
     if (kind == PromptKind::Ok && allowOk_ && (queue_.empty() || queue_.front().first != PromptKind::Ok))
         return platform::IDOK;
@@ -70,7 +73,8 @@ int FakePrompt::YesNoCancel(const QString& text, int defaultButton, PromptIcon i
 }
 
 int FakePrompt::YesYesToAllNoCancel(const QString& text) {
-    return Answer(PromptKind::YesYesToAllNoCancel, text, PromptIcon::Question, platform::IDYES, platform::IDCANCEL);
+    return Answer(PromptKind::YesYesToAllNoCancel, text, PromptIcon::Question, platform::IDYES,
+                  platform::IDCANCEL);
 }
 
 int FakePrompt::RetryCancel(const QString& text, PromptIcon icon) {

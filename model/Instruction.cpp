@@ -1,0 +1,84 @@
+#include "model/Instruction.h"
+
+#include "platform/DateText.h"
+#include "platform/Services.h"
+
+int CInstruction::GetSecondaryUserId(int slot) const {
+    if (slot < 1 || slot > kSecondaryUserCount)
+        return -1;
+    return secondaryUserIds_[slot - 1];
+}
+
+void CInstruction::SetSecondaryUserId(int slot, int id) {
+    if (slot >= 1 && slot <= kSecondaryUserCount)
+        secondaryUserIds_[slot - 1] = id;
+}
+
+QString CInstruction::GetSecondaryUserName(int slot) const {
+    if (slot < 1 || slot > kSecondaryUserCount)
+        return {};
+    return secondaryUserNames_[slot - 1];
+}
+
+void CInstruction::SetSecondaryUserName(int slot, const QString& name) {
+    if (slot >= 1 && slot <= kSecondaryUserCount)
+        secondaryUserNames_[slot - 1] = name;
+}
+
+void CInstruction::StampDates(int mask) {
+    if (mask & kDateUsed)
+        dateUsed_ = platform::FormatDateText(platform::Clock().Now());
+}
+
+void CInstruction::SetBeginOnNewPage(bool flag) {
+    if (flag)
+        maskMode_ |= 1u;
+    else
+        maskMode_ &= ~1u;
+}
+
+void CInstruction::UpdateAccessState(int userId) {
+    accessState_ = kNoOwnerAccess;
+    if (userId == primaryUserId_) {
+        accessState_ = kPrimaryAccess;
+        return;
+    }
+    for (int id : secondaryUserIds_) {
+        if (id == userId) {
+            accessState_ = kSecondaryAccess;
+            return;
+        }
+    }
+}
+
+QString CInstruction::GetDisplayName(bool withPrefix) const {
+    if (!withPrefix)
+        return name_;
+    return QStringLiteral("[%1] ").arg(AccessStatePrefix(accessState_)) + name_;
+}
+
+void CInstruction::SetRuntimeFlag(std::uint32_t bit, bool flag) {
+    if (flag)
+        runtimeFlags_ |= bit;
+    else
+        runtimeFlags_ &= ~bit;
+}
+
+void CInstruction::CopyFrom(const CInstruction& source) {
+    name_ = source.name_;
+    contents_ = source.contents_;
+    id_ = source.id_;
+    primaryUserId_ = source.primaryUserId_;
+    secondaryUserIds_ = source.secondaryUserIds_;
+    publicUse_ = source.publicUse_;
+    maskMode_ = source.maskMode_;
+    dateUsed_ = source.dateUsed_;
+}
+
+int CInstruction::Compare(const CInstruction& other) const {
+    if (name_.compare(other.name_, Qt::CaseInsensitive) != 0 || publicUse_ != other.publicUse_)
+        return kDifferent;
+    if (platform::CompareDateText(dateUsed_, other.dateUsed_) != 0)
+        return kDifferentDate;
+    return kSame;
+}
