@@ -4,25 +4,19 @@
 #include "platform/Services.h"
 
 int CInstruction::GetSecondaryUserId(int slot) const {
-    if (slot < 1 || slot > kSecondaryUserCount)
-        return -1;
-    return secondaryUserIds_[slot - 1];
+    return GetSlot(secondaryUserIds_, slot, -1);
 }
 
 void CInstruction::SetSecondaryUserId(int slot, int id) {
-    if (slot >= 1 && slot <= kSecondaryUserCount)
-        secondaryUserIds_[slot - 1] = id;
+    SetSlot(secondaryUserIds_, slot, id);
 }
 
 QString CInstruction::GetSecondaryUserName(int slot) const {
-    if (slot < 1 || slot > kSecondaryUserCount)
-        return {};
-    return secondaryUserNames_[slot - 1];
+    return GetSlot(secondaryUserNames_, slot, QString());
 }
 
 void CInstruction::SetSecondaryUserName(int slot, const QString& name) {
-    if (slot >= 1 && slot <= kSecondaryUserCount)
-        secondaryUserNames_[slot - 1] = name;
+    SetSlot(secondaryUserNames_, slot, name);
 }
 
 void CInstruction::StampDates(int mask) {

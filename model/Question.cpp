@@ -1,5 +1,6 @@
 #include "model/Question.h"
 
+#include "model/AccessState.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
 
@@ -95,27 +96,19 @@ void CQuestion::ClearTexts() {
 }
 
 int CQuestion::GetKeywordIndex(int category) const {
-    if (category < 1 || category > kKeywordCategoryCount)
-        return 0;
-    return header_->keywords[category - 1];
+    return GetSlot(header_->keywords, category, 0);
 }
 
 void CQuestion::SetKeywordIndex(int category, int index) {
-    if (category < 1 || category > kKeywordCategoryCount)
-        return;
-    header_->keywords[category - 1] = index;
+    SetSlot(header_->keywords, category, index);
 }
 
 int CQuestion::GetExtraField(int n) const {
-    if (n < 1 || n > kExtraFieldCount)
-        return -1;
-    return header_->extra[n - 1];
+    return GetSlot(header_->extra, n, -1);
 }
 
 void CQuestion::SetExtraField(int n, int value) {
-    if (n < 1 || n > kExtraFieldCount)
-        return;
-    header_->extra[n - 1] = value;
+    SetSlot(header_->extra, n, value);
 }
 
 void CQuestion::SetKeepQuestionOrder(bool keep) {
