@@ -25,24 +25,11 @@ void CInstruction::StampDates(int mask) {
 }
 
 void CInstruction::SetBeginOnNewPage(bool flag) {
-    if (flag)
-        maskMode_ |= 1u;
-    else
-        maskMode_ &= ~1u;
+    SetFlagBit(maskMode_, 1u, flag);
 }
 
 void CInstruction::UpdateAccessState(int userId) {
-    accessState_ = kNoOwnerAccess;
-    if (userId == primaryUserId_) {
-        accessState_ = kPrimaryAccess;
-        return;
-    }
-    for (int id : secondaryUserIds_) {
-        if (id == userId) {
-            accessState_ = kSecondaryAccess;
-            return;
-        }
-    }
+    accessState_ = OwnerAccessState(userId, primaryUserId_, secondaryUserIds_, kNoOwnerAccess);
 }
 
 QString CInstruction::GetDisplayName(bool withPrefix) const {
@@ -52,10 +39,7 @@ QString CInstruction::GetDisplayName(bool withPrefix) const {
 }
 
 void CInstruction::SetRuntimeFlag(std::uint32_t bit, bool flag) {
-    if (flag)
-        runtimeFlags_ |= bit;
-    else
-        runtimeFlags_ &= ~bit;
+    SetFlagBit(runtimeFlags_, bit, flag);
 }
 
 void CInstruction::CopyFrom(const CInstruction& source) {

@@ -1,8 +1,11 @@
 #include "model/ItemStatistics.h"
 
+#include "model/Question.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,23 @@ bool HasStoredValueOnly(const CItemStatistics::Analysis& a) {
 float Computed(const CItemStatistics::Analysis& a) {
     return CItemStatistics::PointBiserial(Count(a.students), a.sumScore2All, Count(a.correct),
                                           a.sumScoreCorrect, a.sumScoreWrong);
+}
+
+bool IsRow(int row) {
+    return row >= 0 && row < kLetterCount;
+}
+
+// The analyses of the pairs of a matching question; none without a matching block.
+std::vector<CItemStatistics::Analysis> RowAnalyses(const CQuestion& question, bool cumulative) {
+    std::vector<CItemStatistics::Analysis> rows;
+    const CMatchingStatistics* block = question.MatchingStatistics();
+    if (!block)
+        return rows;
+    const int pairs = std::clamp(question.GetPairCount(), 0, kLetterCount);
+    for (int row = 0; row < pairs; ++row)
+        rows.push_back(cumulative ? CItemStatistics::CumulativeAnalysisOfRow(*block, row)
+                                  : CItemStatistics::LastAnalysisOfRow(*block, row));
+    return rows;
 }
 
 float AtLeastFloor(float key) {
@@ -152,4 +172,73 @@ float CItemStatistics::GetCumulativeMatchingDiscrimination(std::span<const Analy
         running = AtLeastFloor(running);
     }
     return running;
+}
+
+CItemStatistics::Analysis CItemStatistics::LastAnalysisOf(const CQuestionStatistics& statistics) {
+    return {.students = statistics.lastStudents,
+            .correct = statistics.lastCorrect,
+            .pbc = statistics.lastPbc,
+            .sumScore2All = statistics.lastSumScore2All,
+            .sumScoreCorrect = statistics.lastSumScoreCorrect,
+            .sumScoreWrong = statistics.lastSumScoreWrong};
+}
+
+CItemStatistics::Analysis CItemStatistics::CumulativeAnalysisOf(const CQuestionStatistics& statistics) {
+    return {.students = statistics.allStudents,
+            .studentsDOS = statistics.allStudentsDOS,
+            .correct = statistics.allCorrect,
+            .pbc = statistics.allPbc,
+            .sumScore2All = statistics.allSumScore2All,
+            .sumScoreCorrect = statistics.allSumScoreCorrect,
+            .sumScoreWrong = statistics.allSumScoreWrong};
+}
+
+CItemStatistics::Analysis CItemStatistics::LastAnalysisOfRow(const CMatchingStatistics& rows, int row) {
+    if (!IsRow(row))
+        return {};
+    return {.students = rows.lastStudents[row],
+            .correct = rows.lastCorrect[row],
+            .pbc = rows.lastPbc[row],
+            .sumScore2All = rows.lastSumScore2All[row],
+            .sumScoreCorrect = rows.lastSumScoreCorrect[row],
+            .sumScoreWrong = rows.lastSumScoreWrong[row]};
+}
+
+CItemStatistics::Analysis CItemStatistics::CumulativeAnalysisOfRow(const CMatchingStatistics& rows, int row) {
+    if (!IsRow(row))
+        return {};
+    return {.students = rows.allStudents[row],
+            .studentsDOS = rows.allStudentsDOS[row],
+            .correct = rows.allCorrect[row],
+            .pbc = rows.allPbc[row],
+            .sumScore2All = rows.allSumScore2All[row],
+            .sumScoreCorrect = rows.allSumScoreCorrect[row],
+            .sumScoreWrong = rows.allSumScoreWrong[row]};
+}
+
+float CItemStatistics::GetLastDiscriminationIndex(const CQuestion& question, int questionType, int row) {
+    if (questionType != kMatchingType)
+        return GetLastDiscriminationIndex(LastAnalysisOf(question.Statistics()));
+    const CMatchingStatistics* block = question.MatchingStatistics();
+    return block ? GetLastDiscriminationIndex(LastAnalysisOfRow(*block, row)) : 0.0f;
+}
+
+float CItemStatistics::GetCumulativeDiscriminationIndex(const CQuestion& question, int questionType,
+                                                        int row) {
+    if (questionType != kMatchingType)
+        return GetCumulativeDiscriminationIndex(CumulativeAnalysisOf(question.Statistics()));
+    const CMatchingStatistics* block = question.MatchingStatistics();
+    return block ? GetCumulativeDiscriminationIndex(CumulativeAnalysisOfRow(*block, row)) : 0.0f;
+}
+
+float CItemStatistics::GetLastMatchingDiscrimination(const CQuestion& question) {
+    return GetLastMatchingDiscrimination(RowAnalyses(question, false));
+}
+
+float CItemStatistics::GetCumulativeMatchingDiscrimination(const CQuestion& question) {
+    return GetCumulativeMatchingDiscrimination(RowAnalyses(question, true));
+}
+
+float CItemStatistics::GetCumulativeDiscriminationOfRecord(const CQuestionStatistics& statistics) {
+    return GetCumulativeDiscriminationIndex(CumulativeAnalysisOf(statistics));
 }

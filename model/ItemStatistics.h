@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <span>
 
+class CQuestion;
+struct CMatchingStatistics;
+struct CQuestionStatistics;
+
 // The item-analysis arithmetic: difficulty index (percent of the class correct, high = easy),
 // discrimination index (point biserial between answering correctly and the total score), the
 // weighted merge of values imported from the DOS version (which kept only the finished indexes),
@@ -67,4 +71,20 @@ public:
     // One value for a whole matching question (its rows, in order), used as a sort key.
     static float GetLastMatchingDiscrimination(std::span<const Analysis> lastOfRows);
     static float GetCumulativeMatchingDiscrimination(std::span<const Analysis> allOfRows);
+
+    // The analyses as a question's statistics part and a matching question's rows (0..25) keep them.
+    static Analysis LastAnalysisOf(const CQuestionStatistics& statistics);
+    static Analysis CumulativeAnalysisOf(const CQuestionStatistics& statistics);
+    static Analysis LastAnalysisOfRow(const CMatchingStatistics& rows, int row);
+    static Analysis CumulativeAnalysisOfRow(const CMatchingStatistics& rows, int row);
+
+    // The same for a question: of the question itself, or for questionType 3 (Matching) of its row
+    // `row` (0-based); 0 for a row outside 0..25 or a question without matching rows.
+    static float GetLastDiscriminationIndex(const CQuestion& question, int questionType, int row);
+    static float GetCumulativeDiscriminationIndex(const CQuestion& question, int questionType, int row);
+    // The sort keys of a matching question over its pairs.
+    static float GetLastMatchingDiscrimination(const CQuestion& question);
+    static float GetCumulativeMatchingDiscrimination(const CQuestion& question);
+    // The accumulated point biserial of a statistics part read on its own.
+    static float GetCumulativeDiscriminationOfRecord(const CQuestionStatistics& statistics);
 };

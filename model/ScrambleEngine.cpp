@@ -1,6 +1,7 @@
 #include "model/ScrambleEngine.h"
 
 #include "model/AnswerLetterSet.h"
+#include "model/QuestionParts.h"
 #include "platform/Services.h"
 
 #include <algorithm>
@@ -8,11 +9,6 @@
 #include <optional>
 
 namespace {
-
-// Question types the engine treats specially.
-constexpr std::int32_t kInstruction = 0;
-constexpr std::int32_t kMultipleChoice = 2;
-constexpr std::int32_t kMatching = 3;
 
 // Draws of a new arrangement that are rejected in a row before the engine gives up. Valid entries
 // are accepted within a few draws; only damaged ones (every letter the same, no run of two
@@ -163,7 +159,7 @@ int ScrambleQuestionGroups(CVersionPositionArray& arrangement) {
         ClearUsedNumbers();
         int first = -1;
         int last = -1;
-        arrangement.NextRun(kInstruction, pos, first, last, false);
+        arrangement.NextRun(kInstructionType, pos, first, last, false);
         if (pos == -1)
             break;
         const int length = last - first + 1;
@@ -275,10 +271,10 @@ int ScrambleAnswersOfVersion(CVersionPositionArray& arrangement, const CVersionP
         ClearUsedNumbers();
         CVersionPosition& entry = *arrangement.GetAt(k);
         const CVersionPosition* previous = previousVersion ? previousVersion->GetAt(k) : nullptr;
-        if (entry.type == kMultipleChoice && !matchingOnly) {
+        if (entry.type == kMultipleChoiceType && !matchingOnly) {
             if (versionIndex != 0 && entry.scrambleChoices != 0 && !ScrambleChoices(entry, previous))
                 return 0;
-        } else if (entry.type == kMatching) {
+        } else if (entry.type == kMatchingType) {
             if (!ScrambleMatchingResponses(entry, previous))
                 return 0;
         }

@@ -5,6 +5,8 @@
 #include "model/BankSystemServices.h"
 #include "model/Instruction.h"
 #include "model/Question.h"
+#include "model/Test.h"
+#include "model/VersionPosition.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
 
@@ -265,6 +267,50 @@ void CTestQuestion::ResetAnswers(int n) {
     ResetVersions(answers_, baseAnswer_, n);
     for (auto& row : rowTable_->rowAnswers)
         ResetVersions(row, row[0], n);
+}
+
+void CTestQuestion::BuildPositionEntry(CVersionPosition& out) const {
+    out.number = listNumber_;
+    out.type = type_;
+    out.count = choiceCount_;
+    out.keepOrder = keepOrder_;
+    switch (type_) {
+    case kTrueFalseType:
+        out.answer = baseAnswer_;
+        break;
+    case kMultipleChoiceType:
+        out.answer = baseAnswer_;
+        out.order = GetVersionOrder(-1);
+        out.scrambleChoices = userScramble_;
+        break;
+    case kMatchingType:
+        for (int r = 0; r < std::min(choiceCount_, kLetterCount); ++r)
+            out.rowAnswers[r] = rowTable_->rowAnswers[r][0];
+        break;
+    default:
+        break;
+    }
+}
+
+void CTestQuestion::StoreRowAnswers(int version, const CVersionPosition& entry) {
+    if (!IsVersion(version))
+        return;
+    for (int r = 0; r < std::min(entry.count, kLetterCount); ++r)
+        rowTable_->rowAnswers[r][version] = entry.rowAnswers[r];
+}
+
+int CTestQuestion::CheckStoredOrder(const CQuestion& question) {
+    if (!HasAnswerOrders(type_))
+        return 1;
+    const QString order = GetVersionOrder(0);
+    if (order.isEmpty() || order.size() == question.AnswersList().size())
+        return 1;
+    invalid_ = 1;
+    if (IBankSystem* system = BankSystem()) {
+        if (CTest* test = system->GetCurrentTest())
+            test->SetVersionsValid(0);
+    }
+    return type_ == kMatchingType ? kResponsesChanged : kChoicesChanged;
 }
 
 int CTestQuestion::CheckOrderFits(int version, const QString& order, const CQuestion& question) const {

@@ -8,6 +8,7 @@
 
 class CInstruction;
 class CQuestion;
+class CVersionPosition;
 class IBankSystem;
 
 // One entry of a test: a question taken from an item bank, or an instruction. It keeps the identity
@@ -167,6 +168,11 @@ public:
     void ResetPositions(int n);
     void ResetAnswers(int n);
 
+    // The version-A arrangement entry the scramble engine works on.
+    void BuildPositionEntry(CVersionPosition& out) const;
+    // The row answers of a drawn matching arrangement into a version.
+    void StoreRowAnswers(int version, const CVersionPosition& entry);
+
     // Rearranges a fetched question so that it shows as in the version. Every check runs before the
     // question is touched, so a refused arrangement leaves the question as it was. Returns 1; 0 for
     // a matching entry without a stored arrangement and for other types with choices; 7020 or 7021
@@ -175,6 +181,10 @@ public:
     int ApplyVersionOrder(int version, CQuestion& question) const;
     // Moves the question's letter frequencies with the version's arrangement of the choices.
     int ApplyChoiceOrder(int version, CQuestion& question) const;
+    // Checks version A's stored arrangement against the question's current choices or responses;
+    // when it no longer fits the entry is marked invalid, the current test's versions are marked
+    // not valid, and 7021 (or 7020 for Matching) is returned. An empty arrangement always passes.
+    int CheckStoredOrder(const CQuestion& question);
     // The message of a result of the operations above; empty for any other code.
     static QString OrderErrorText(int code);
     // Shows OrderErrorText in an OK box when there is one; returns the code.

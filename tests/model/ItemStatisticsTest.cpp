@@ -1,6 +1,7 @@
 #include "model/ItemStatistics.h"
 
 #include "model/DifficultyDiscriminationLevels.h"
+#include "model/Question.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ TEST(DiscriminationIndex, MatchingSortKeys) {
     dosOnlyRow.students = 10;
     dosOnlyRow.studentsDOS = 5;
 
-    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination({}), 0.0f);
+    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(std::vector<Analysis>{}), 0.0f);
     const std::vector<Analysis> dosFirst{dosRow, FourStudents()};
     EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(dosFirst), 0.35f);
     const std::vector<Analysis> computedLast{FourStudents(), Analysis{}};
@@ -200,7 +201,7 @@ TEST(DiscriminationIndex, MatchingSortKeys) {
 
     // Cumulative: an empty row keeps the running value; a row with only a DOS value merges it with
     // the running value of the rows before.
-    EXPECT_EQ(CItemStatistics::GetCumulativeMatchingDiscrimination({}), 0.0f);
+    EXPECT_EQ(CItemStatistics::GetCumulativeMatchingDiscrimination(std::vector<Analysis>{}), 0.0f);
     const std::vector<Analysis> rows{Analysis{}, FourStudents(), Analysis{}, dosOnlyRow};
     EXPECT_NEAR(CItemStatistics::GetCumulativeMatchingDiscrimination(rows), (kFourStudentsPbc + 0.1f) / 2,
                 1e-5);
@@ -214,6 +215,49 @@ TEST(DiscriminationIndex, MatchingSortKeys) {
     wild.studentsDOS = 1;
     const std::vector<Analysis> wildRows{wild};
     EXPECT_EQ(CItemStatistics::GetCumulativeMatchingDiscrimination(wildRows), CItemStatistics::kSortKeyFloor);
+}
+
+TEST(DiscriminationIndex, ReadsTheQuestionOrItsMatchingRow) {
+    CQuestion multipleChoice(2);
+    CQuestionStatistics& statistics = multipleChoice.Statistics();
+    statistics.lastPbc = 0.35f; // a DOS value without sums
+    statistics.allStudents = 4;
+    statistics.allStudentsDOS = 2;
+    statistics.allCorrect = 2;
+    statistics.allPbc = 0.5f;
+    statistics.allSumScore2All = 184;
+    statistics.allSumScoreCorrect = 18;
+    statistics.allSumScoreWrong = 6;
+    EXPECT_EQ(CItemStatistics::GetLastDiscriminationIndex(multipleChoice, 2, 0), 0.35f);
+    EXPECT_NEAR(CItemStatistics::GetCumulativeDiscriminationIndex(multipleChoice, 2, 0),
+                (kFourStudentsPbc + 0.5f) / 2, 1e-5);
+    EXPECT_NEAR(CItemStatistics::GetCumulativeDiscriminationOfRecord(statistics),
+                (kFourStudentsPbc + 0.5f) / 2, 1e-5);
+
+    CQuestion matching(3);
+    matching.SetPairCount(2);
+    CMatchingStatistics& rows = *matching.MatchingStatistics();
+    rows.lastStudents[1] = 4;
+    rows.lastCorrect[1] = 2;
+    rows.lastSumScore2All[1] = 184;
+    rows.lastSumScoreCorrect[1] = 18;
+    rows.lastSumScoreWrong[1] = 6;
+    rows.allPbc[0] = 0.25f;
+    rows.allStudents[0] = 10;
+    rows.allStudentsDOS[0] = 10;
+    EXPECT_EQ(CItemStatistics::GetLastDiscriminationIndex(matching, 3, 0), 0.0f);
+    EXPECT_NEAR(CItemStatistics::GetLastDiscriminationIndex(matching, 3, 1), kFourStudentsPbc, 1e-5);
+    EXPECT_EQ(CItemStatistics::GetCumulativeDiscriminationIndex(matching, 3, 0), 0.25f);
+    EXPECT_EQ(CItemStatistics::GetLastDiscriminationIndex(matching, 3, 26), 0.0f);
+    EXPECT_EQ(CItemStatistics::GetLastDiscriminationIndex(matching, 3, -1), 0.0f);
+    EXPECT_NEAR(CItemStatistics::GetLastMatchingDiscrimination(matching), kFourStudentsPbc, 1e-5);
+    EXPECT_EQ(CItemStatistics::GetCumulativeMatchingDiscrimination(matching), 0.25f);
+    matching.SetPairCount(1); // only the first pair counts
+    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(matching), 0.0f);
+
+    // A question that is not matching has no rows.
+    EXPECT_EQ(CItemStatistics::GetLastDiscriminationIndex(multipleChoice, 3, 0), 0.0f);
+    EXPECT_EQ(CItemStatistics::GetCumulativeMatchingDiscrimination(multipleChoice), 0.0f);
 }
 
 TEST(DifficultyDiscriminationLevels, LabelsBoundsAndEditValues) {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "database/Sqlite.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+class CAdoConnection;
+class CAdoRecordset;
+
+// Handles as the database classes hold them: empty means that nothing is open. The access layer
+// (CAdoHelper) opens, replaces, releases and clears the handles it is given.
+using AdoConnectionPtr = std::shared_ptr<CAdoConnection>;
+using AdoRecordsetPtr = std::shared_ptr<CAdoRecordset>;
+
+// One open connection to a database file. Every call raises CAdoError on failure.
+class CAdoConnection {
+    struct Private {};
+
+public:
+    // Opens an existing file (a missing file is an error) and checks the database password. The
+    // file name is matched without regard to case, and a stored path's "\" separators are taken
+    // as folder separators.
+    static AdoConnectionPtr Open(const QString& path, const QString& password);
+
+    CAdoConnection(Private, database::sqlite::DatabaseHandle db, QString path);
+    ~CAdoConnection() = default;
+    CAdoConnection(const CAdoConnection&) = delete;
+    CAdoConnection& operator=(const CAdoConnection&) = delete;
+
+    bool IsOpen() const { return db_ != nullptr; }
+    // Closes the file; a transaction still open is rolled back. Recordsets of the connection
+    // fail from then on.
+    void Close();
+    // The file's path on disk.
+    const QString& FilePath() const { return path_; }
+
+    // Runs a statement (or several, separated by ";") with its values bound to the parameters ?1,
+    // ?2, ...; returns the number of rows the last one changed.
+    long long Execute(const QString& sql, const QVariantList& params = {});
+
+    // Transactions nest: the first level takes the file's write lock at once (a lock held by
+    // another connection surfaces as E_FAIL), inner levels are savepoints. BeginTrans returns the
+    // new nesting level.
+    int BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int TransactionLevel() const { return level_; }
+
+    // The SQLite handle; raises adErrObjectClosed when the connection is closed.
+    sqlite3* Handle() const;
+
+private:
+    database::sqlite::DatabaseHandle db_;
+    QString path_;
+    int level_ = 0;
+};
+
+// The native path of a database file named by a stored or native path, its file name matched
+// without regard to case.
+QString DatabaseFilePath(const QString& path);

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "database/AdoConnection.h"
+#include "database/ColumnType.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <map>
+#include <vector>
+
+// One column of a recordset.
+struct CAdoFieldInfo {
+    QString name;         // the name the statement gives the column
+    QString column;       // the table column behind it (updatable recordsets)
+    QString declaredType; // as declared in the table, e.g. "VARCHAR(50)"
+    int type = ado::adEmpty;
+    int definedSize = 0; // characters for text, bytes for fixed-size types
+};
+
+// The result of a query, kept the way an ADO keyset recordset with optimistic locking behaves.
+//
+// A query whose columns all come from one table (no DISTINCT, GROUP BY or compound SELECT) is
+// updatable: the recordset takes the keyset (the rowids, in the query's order) when it is opened
+// and at every Requery, and reads a row's values from the file when the row is first read after
+// a move, so the values are current while the membership and order stay fixed. Any other query
+// (joins, aggregates) is a read-only snapshot taken at open and at Requery. No statement stays
+// open between calls, so the recordset never blocks the writes of other workstations.
+//
+// Positions are 1-based. Field values are set on the current row (which starts an edit) or on a
+// new row (AddNew), and are written by Update; moving to another row, Requery and AddNew save a
+// pending edit first. A failed Update raises the error and keeps the pending changes, so the
+// caller decides: retry, or CancelUpdate. Close drops pending changes.
+//
+// Every operation raises CAdoError on failure: adErrObjectClosed when the recordset or its
+// connection is closed, adErrNoCurrentRecord at BOF/EOF, adErrItemNotFound for an unknown field,
+// adErrFeatureNotAvailable for a write to a read-only recordset, E_FAIL when another connection
+// holds the lock, DB_E_INTEGRITYVIOLATION for a taken unique key, DB_E_DELETEDROW for a row that
+// has vanished, DB_E_DATAOVERFLOW for a text longer than its column.
+class CAdoRecordset {
+    struct Private {};
+
+public:
+    enum EditMode { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
+    // AbsolutePosition when there is no current row.
+    static constexpr int adPosUnknown = -1;
+    static constexpr int adPosBOF = -2;
+    static constexpr int adPosEOF = -3;
+
+    // Runs the query (its values bound to ?1, ?2, ...) on the connection; positioned on the first
+    // row, or at BOF and EOF when there is none.
+    static AdoRecordsetPtr Open(const AdoConnectionPtr& connection, const QString& sql,
+                                const QVariantList& params = {});
+
+    CAdoRecordset(Private, AdoConnectionPtr connection, QString sql, QVariantList params);
+    ~CAdoRecordset();
+    CAdoRecordset(const CAdoRecordset&) = delete;
+    CAdoRecordset& operator=(const CAdoRecordset&) = delete;
+
+    bool IsOpen() const { return open_; }
+    void Close();
+    const QString& Source() const { return source_; }
+    bool IsUpdatable() const { return !table_.isEmpty(); }
+
+    int RecordCount() const;
+    bool IsBOF() const;
+    bool IsEOF() const;
+    // 1-based position of the current row; adPosBOF, adPosEOF or adPosUnknown when there is none.
+    int AbsolutePosition() const;
+    void SetAbsolutePosition(int position);
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+
+    int FieldCount() const;
+    const CAdoFieldInfo& Field(int index) const;
+    // The first field of that name (compared without regard to case); -1 when there is none.
+    int FieldIndex(const QString& name) const;
+
+    QVariant GetValue(int index);
+    QVariant GetValue(const QString& name);
+    void SetValue(int index, const QVariant& value);
+    void SetValue(const QString& name, const QVariant& value);
+
+    EditMode GetEditMode() const { return editMode_; }
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    // Deletes the current row. It stays current (its fields can no longer be read) until the
+    // next move; MoveNext then goes to the row that followed it.
+    void Delete();
+    // Runs the query again and goes to the first row.
+    void Requery();
+
+private:
+    void Load();
+    std::vector<long long> ReadKeyset(sqlite3* db, const QString& keysetSql) const;
+    std::vector<std::vector<QVariant>> ReadSnapshot(database::sqlite::Statement& statement,
+                                                    std::vector<CAdoFieldInfo>& fields) const;
+    void CheckOpen() const;
+    void CheckField(int index) const;
+    void CheckCurrentRow() const;
+    void CheckUpdatable() const;
+    void SavePending();
+    void GoTo(long index);
+    const std::vector<QVariant>& CurrentRow();
+    long Size() const;
+
+    AdoConnectionPtr connection_;
+    QString source_;
+    QVariantList params_;
+    bool open_ = false;
+
+    QString table_; // base table of an updatable recordset; empty for a snapshot
+    QString keysetSql_;
+    QString fetchSql_;
+    std::vector<CAdoFieldInfo> fields_;
+    QHash<QString, int> fieldIndex_; // lower-case name -> first field of that name
+
+    std::vector<long long> keys_;             // updatable: rowids in query order
+    std::vector<std::vector<QVariant>> rows_; // snapshot: the values
+    long pos_ = -1;                           // index of the current row; -1 BOF, Size() EOF
+    bool currentDeleted_ = false;
+
+    std::vector<QVariant> cache_; // values of the current row of an updatable recordset
+    bool cacheValid_ = false;
+
+    EditMode editMode_ = adEditNone;
+    std::map<int, QVariant> pending_;
+    long positionBeforeAdd_ = -1;
+};
