@@ -51,6 +51,11 @@ bool CQuestionArray::IsDuplicateName(const CQuestion& question) const {
            }) != nullptr;
 }
 
+void CQuestionArray::ClassifyAllLevels(const CDifficultyDiscriminationLevels& levels) {
+    for (CQuestion& question : *this)
+        question.ClassifyLevels(levels);
+}
+
 void CQuestionArray::ResetSideIndex() {
     sideIndex_.clear();
     for (int i = 0; i < GetSize(); ++i)
@@ -87,6 +92,27 @@ bool CItemBankArray::IsDuplicateName(const CItemBank& itemBank) const {
     return FindFirst([&itemBank](const CItemBank& b) {
                return b.GetId() != itemBank.GetId() && b.GetPrimaryUserId() == itemBank.GetPrimaryUserId() &&
                       SameTextIgnoringCase(b.GetName(), itemBank.GetName());
+           }) != nullptr;
+}
+
+CTest* CTestArray::FindByName(const QString& text, int* position) const {
+    return FindFirst([&text](const CTest& t) { return t.GetName() == text; }, position);
+}
+
+CTest* CTestArray::FindByPath(const QString& text, int* position) const {
+    return FindFirst([&text](const CTest& t) { return t.GetPath() == text; }, position);
+}
+
+CTest* CTestArray::FindByNameAndOwner(const QString& text, int ownerId) const {
+    return FindFirst([&](const CTest& t) {
+        return t.GetPrimaryUserId() == ownerId && SameTextIgnoringCase(t.GetName(), text);
+    });
+}
+
+bool CTestArray::IsDuplicateName(const CTest& test) const {
+    return FindFirst([&test](const CTest& t) {
+               return t.GetIndex() != test.GetIndex() && t.GetPrimaryUserId() == test.GetPrimaryUserId() &&
+                      SameTextIgnoringCase(t.GetName(), test.GetName());
            }) != nullptr;
 }
 

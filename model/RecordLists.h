@@ -4,11 +4,14 @@
 #include "model/ItemBank.h"
 #include "model/OwningArray.h"
 #include "model/Question.h"
+#include "model/Test.h"
 #include "model/UserInfo.h"
 
 #include <QString>
 #include <memory>
 #include <vector>
+
+class CDifficultyDiscriminationLevels;
 
 // The key and the list number of each kind of record, as the lists below use them. A question's
 // list number (its 1-based place in the order the tree shows) is its link value.
@@ -24,6 +27,9 @@ inline int KeyOf(const CObjective& r) {
 }
 inline int KeyOf(const CQuestion& r) {
     return r.GetQuestionIndex();
+}
+inline int KeyOf(const CTest& r) {
+    return r.GetIndex();
 }
 inline int ListNumberOf(const CQuestion& r) {
     return r.GetLinkValue();
@@ -161,6 +167,8 @@ public:
     CQuestion* GetAtIndexPosition(int n) const;
     // Another question (other question index) with the same name, ignoring case.
     bool IsDuplicateName(const CQuestion& question) const;
+    // Classifies every question's difficulty and discrimination levels.
+    void ClassifyAllLevels(const CDifficultyDiscriminationLevels& levels);
     // The side index becomes 0, 1, ..., count - 1.
     void ResetSideIndex();
     int Remove(const CQuestion& question) {
@@ -190,6 +198,21 @@ public:
     // Another item bank (other index) with the same name, ignoring case, and the same owner.
     bool IsDuplicateName(const CItemBank& itemBank) const;
     int Remove(const CItemBank& itemBank) { return RemoveByKey(itemBank.GetId(), SideEntry::ByValue); }
+};
+
+// The logged-in user's tests.
+class CTestArray : public CIndexedArray<CTest> {
+public:
+    CTest* FindByIndex(int index, int* position = nullptr) const { return FindByKey(index, position); }
+    // The first test with exactly that name (letter case counts).
+    CTest* FindByName(const QString& text, int* position = nullptr) const;
+    // The first test with exactly that file path (letter case counts).
+    CTest* FindByPath(const QString& text, int* position = nullptr) const;
+    // The test with that name (ignoring case) and owner.
+    CTest* FindByNameAndOwner(const QString& text, int ownerId) const;
+    // Another test (other index) with the same name, ignoring case, and the same owner.
+    bool IsDuplicateName(const CTest& test) const;
+    int Remove(const CTest& test) { return RemoveByKey(test.GetIndex(), SideEntry::SamePosition); }
 };
 
 // The user accounts.

@@ -1,5 +1,6 @@
 #include "model/RecordLists.h"
 
+#include "model/DifficultyDiscriminationLevels.h"
 #include "model/PasswordHash.h"
 #include "tests/support/FakeServices.h"
 
@@ -38,6 +39,15 @@ std::unique_ptr<CQuestion> Question(int index, const QString& name, int listNumb
     q->SetName(name);
     q->SetLinkValue(listNumber);
     return q;
+}
+
+std::unique_ptr<CTest> MakeTest(int index, const QString& name, int owner, const QString& path = {}) {
+    auto t = std::make_unique<CTest>();
+    t->SetIndex(index);
+    t->SetName(name);
+    t->SetPrimaryUserId(owner);
+    t->SetPath(path);
+    return t;
 }
 
 std::unique_ptr<CUserInfo> User(int id, const QString& name) {
@@ -236,6 +246,55 @@ TEST_F(RecordListsTest, RemapValuesFollowTheMigrationLinks) {
     instructions.GetAt(0)->SetCounterpart(&newInstruction);
     EXPECT_EQ(instructions.GetRemapValue(3), 21);
     EXPECT_EQ(instructions.GetRemapValue(4), 0);
+}
+
+TEST_F(RecordListsTest, TestNamesAndPathsCompareWithLetterCase) {
+    CTestArray tests;
+    tests.Add(MakeTest(1, "Unit 1", 4, "Users\\T1_Unit 1"));
+    tests.Add(MakeTest(2, "unit 1", 5, "Users\\T2_unit 1"));
+    int position = -1;
+    EXPECT_EQ(tests.FindByName("unit 1", &position)->GetIndex(), 2);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(tests.FindByName("UNIT 1", &position), nullptr);
+    EXPECT_EQ(position, -1);
+    EXPECT_EQ(tests.FindByPath("Users\\T1_Unit 1")->GetIndex(), 1);
+    EXPECT_EQ(tests.FindByPath("users\\t1_unit 1"), nullptr);
+    EXPECT_EQ(tests.FindByNameAndOwner("UNIT 1", 5)->GetIndex(), 2);
+    EXPECT_EQ(tests.FindByIndex(1, &position)->GetName(), "Unit 1");
+    EXPECT_EQ(position, 0);
+
+    const auto sameOwner = MakeTest(3, "UNIT 1", 4);
+    EXPECT_TRUE(tests.IsDuplicateName(*sameOwner));
+    const auto otherOwner = MakeTest(3, "UNIT 1", 6);
+    EXPECT_FALSE(tests.IsDuplicateName(*otherOwner));
+    EXPECT_FALSE(tests.IsDuplicateName(*tests.GetAt(0)));
+
+    EXPECT_EQ(tests.Remove(*MakeTest(9, "none", 4)), 1000);
+    EXPECT_EQ(tests.Remove(*MakeTest(1, "scratch", 4)), 1);
+    EXPECT_EQ(tests.GetSize(), 1);
+    EXPECT_EQ(tests.GetSideIndex().size(), 1u);
+}
+
+TEST_F(RecordListsTest, ClassifyAllLevelsClassifiesEveryQuestion) {
+    CDifficultyDiscriminationLevels levels;
+    for (int type = 1; type <= 5; ++type) {
+        levels.SetDifficultyLowerBound(type, 30.0f);
+        levels.SetDifficultyUpperBound(type, 70.0f);
+        levels.SetDiscriminationLowerBound(type, 20.0f);
+        levels.SetDiscriminationUpperBound(type, 40.0f);
+    }
+    CQuestionArray questions;
+    questions.Add(Question(1, "easy"));
+    questions.Add(Question(2, "difficult"));
+    questions.GetAt(0)->Statistics().allStudents = 10;
+    questions.GetAt(0)->Statistics().allCorrect = 8;
+    questions.GetAt(1)->Statistics().allStudents = 10;
+    questions.GetAt(1)->Statistics().allCorrect = 1;
+    questions.GetAt(1)->Statistics().allPbc = 0.5f;
+    questions.ClassifyAllLevels(levels);
+    EXPECT_EQ(questions.GetAt(0)->GetDifficultyLevel(), 0);
+    EXPECT_EQ(questions.GetAt(1)->GetDifficultyLevel(), 2);
+    EXPECT_EQ(questions.GetAt(1)->GetDiscriminationLevel(), 2);
 }
 
 TEST_F(RecordListsTest, InstructionAccessStates) {
