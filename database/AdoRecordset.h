@@ -26,9 +26,11 @@ struct CAdoFieldInfo {
 // updatable: the recordset takes the keyset (the rowids, in the query's order) when it is opened
 // and at every Requery, and reads a row's values from the file when the row is reached, so the
 // values are current while the membership and order stay fixed (rows that follow are read along
-// with it, for a walk forward through the recordset). Any other query (joins, aggregates) is a
-// read-only snapshot taken at open and at Requery. No statement is left running between calls, so
-// the recordset never blocks the writes of other workstations.
+// with it, for a walk forward through the recordset; any other move, or a change made through the
+// same connection, has them read again). Any other query (joins, aggregates) is a read-only
+// snapshot taken at open and at Requery. No statement is left running between calls, so the
+// recordset never blocks the writes of other workstations. (The rowid goes in front of the
+// statement's columns: order by column names, not by column numbers.)
 //
 // Positions are 1-based. Field values are set on the current row (which starts an edit) or on a
 // new row (AddNew), and are written by Update; moving to another row, Requery and AddNew save a
