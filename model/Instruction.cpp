@@ -4,25 +4,19 @@
 #include "platform/Services.h"
 
 int CInstruction::GetSecondaryUserId(int slot) const {
-    if (slot < 1 || slot > kSecondaryUserCount)
-        return -1;
-    return secondaryUserIds_[slot - 1];
+    return GetSlot(secondaryUserIds_, slot, -1);
 }
 
 void CInstruction::SetSecondaryUserId(int slot, int id) {
-    if (slot >= 1 && slot <= kSecondaryUserCount)
-        secondaryUserIds_[slot - 1] = id;
+    SetSlot(secondaryUserIds_, slot, id);
 }
 
 QString CInstruction::GetSecondaryUserName(int slot) const {
-    if (slot < 1 || slot > kSecondaryUserCount)
-        return {};
-    return secondaryUserNames_[slot - 1];
+    return GetSlot(secondaryUserNames_, slot, QString());
 }
 
 void CInstruction::SetSecondaryUserName(int slot, const QString& name) {
-    if (slot >= 1 && slot <= kSecondaryUserCount)
-        secondaryUserNames_[slot - 1] = name;
+    SetSlot(secondaryUserNames_, slot, name);
 }
 
 void CInstruction::StampDates(int mask) {
@@ -31,24 +25,11 @@ void CInstruction::StampDates(int mask) {
 }
 
 void CInstruction::SetBeginOnNewPage(bool flag) {
-    if (flag)
-        maskMode_ |= 1u;
-    else
-        maskMode_ &= ~1u;
+    SetFlagBit(maskMode_, 1u, flag);
 }
 
 void CInstruction::UpdateAccessState(int userId) {
-    accessState_ = kNoOwnerAccess;
-    if (userId == primaryUserId_) {
-        accessState_ = kPrimaryAccess;
-        return;
-    }
-    for (int id : secondaryUserIds_) {
-        if (id == userId) {
-            accessState_ = kSecondaryAccess;
-            return;
-        }
-    }
+    accessState_ = OwnerAccessState(userId, primaryUserId_, secondaryUserIds_, kNoOwnerAccess);
 }
 
 QString CInstruction::GetDisplayName(bool withPrefix) const {
@@ -58,10 +39,7 @@ QString CInstruction::GetDisplayName(bool withPrefix) const {
 }
 
 void CInstruction::SetRuntimeFlag(std::uint32_t bit, bool flag) {
-    if (flag)
-        runtimeFlags_ |= bit;
-    else
-        runtimeFlags_ &= ~bit;
+    SetFlagBit(runtimeFlags_, bit, flag);
 }
 
 void CInstruction::CopyFrom(const CInstruction& source) {

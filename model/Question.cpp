@@ -1,7 +1,12 @@
 #include "model/Question.h"
 
+#include "model/AccessState.h"
+#include "model/DifficultyDiscriminationLevels.h"
+#include "model/NoStatisticsFlag.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -95,27 +100,19 @@ void CQuestion::ClearTexts() {
 }
 
 int CQuestion::GetKeywordIndex(int category) const {
-    if (category < 1 || category > kKeywordCategoryCount)
-        return 0;
-    return header_->keywords[category - 1];
+    return GetSlot(header_->keywords, category, 0);
 }
 
 void CQuestion::SetKeywordIndex(int category, int index) {
-    if (category < 1 || category > kKeywordCategoryCount)
-        return;
-    header_->keywords[category - 1] = index;
+    SetSlot(header_->keywords, category, index);
 }
 
 int CQuestion::GetExtraField(int n) const {
-    if (n < 1 || n > kExtraFieldCount)
-        return -1;
-    return header_->extra[n - 1];
+    return GetSlot(header_->extra, n, -1);
 }
 
 void CQuestion::SetExtraField(int n, int value) {
-    if (n < 1 || n > kExtraFieldCount)
-        return;
-    header_->extra[n - 1] = value;
+    SetSlot(header_->extra, n, value);
 }
 
 void CQuestion::SetKeepQuestionOrder(bool keep) {
@@ -285,4 +282,131 @@ int CQuestion::Compare(const CQuestion& other) const {
         a.option != b.option)
         return kDifferentCharacteristics;
     return kSame;
+}
+
+CItemStatistics::Analysis CQuestion::LastAnalysis() const {
+    if (header_->type == kMatchingType)
+        return RowLastAnalysis(0);
+    const CQuestionStatistics& s = *statistics_;
+    return {s.lastStudents,     0, s.lastCorrect, s.lastPbc, s.lastSumScore2All, s.lastSumScoreCorrect,
+            s.lastSumScoreWrong};
+}
+
+CItemStatistics::Analysis CQuestion::OverallAnalysis() const {
+    if (header_->type == kMatchingType)
+        return RowOverallAnalysis(0);
+    const CQuestionStatistics& s = *statistics_;
+    return {s.allStudents,     s.allStudentsDOS,     s.allCorrect,      s.allPbc,
+            s.allSumScore2All, s.allSumScoreCorrect, s.allSumScoreWrong};
+}
+
+CItemStatistics::Analysis CQuestion::RowLastAnalysis(int row) const {
+    if (!matchingStatistics_ || !IsLetterIndex(row))
+        return {};
+    const CMatchingStatistics& m = *matchingStatistics_;
+    return {m.lastStudents[row],     0,
+            m.lastCorrect[row],      m.lastPbc[row],
+            m.lastSumScore2All[row], m.lastSumScoreCorrect[row],
+            m.lastSumScoreWrong[row]};
+}
+
+CItemStatistics::Analysis CQuestion::RowOverallAnalysis(int row) const {
+    if (!matchingStatistics_ || !IsLetterIndex(row))
+        return {};
+    const CMatchingStatistics& m = *matchingStatistics_;
+    return {m.allStudents[row],     m.allStudentsDOS[row],     m.allCorrect[row],      m.allPbc[row],
+            m.allSumScore2All[row], m.allSumScoreCorrect[row], m.allSumScoreWrong[row]};
+}
+
+namespace {
+
+float DifficultyIndex(const CItemStatistics::Analysis& analysis) {
+    return CItemStatistics::ComputeDifficultyIndex(static_cast<std::uint32_t>(analysis.correct),
+                                                   analysis.students);
+}
+
+} // namespace
+
+float CQuestion::GetLastDifficultyIndex() const {
+    return CItemStatistics::ComputeDifficultyIndex(static_cast<std::uint32_t>(statistics_->lastCorrect),
+                                                   statistics_->lastStudents);
+}
+
+float CQuestion::GetOverallDifficultyIndex() const {
+    return CItemStatistics::ComputeDifficultyIndex(static_cast<std::uint32_t>(statistics_->allCorrect),
+                                                   statistics_->allStudents);
+}
+
+float CQuestion::GetLastDiscriminationIndex() const {
+    return CItemStatistics::GetLastDiscriminationIndex(LastAnalysis());
+}
+
+float CQuestion::GetOverallDiscriminationIndex() const {
+    return CItemStatistics::GetCumulativeDiscriminationIndex(OverallAnalysis());
+}
+
+float CQuestion::GetRowLastDifficultyIndex(int row) const {
+    return DifficultyIndex(RowLastAnalysis(row));
+}
+
+float CQuestion::GetRowOverallDifficultyIndex(int row) const {
+    return DifficultyIndex(RowOverallAnalysis(row));
+}
+
+float CQuestion::GetRowLastDiscriminationIndex(int row) const {
+    return CItemStatistics::GetLastDiscriminationIndex(RowLastAnalysis(row));
+}
+
+float CQuestion::GetRowOverallDiscriminationIndex(int row) const {
+    return CItemStatistics::GetCumulativeDiscriminationIndex(RowOverallAnalysis(row));
+}
+
+void CQuestion::ClassifyLevels(const CDifficultyDiscriminationLevels& levels) {
+    const int type = header_->type;
+    const bool noStatistics = GetNoStatisticsFlag() != 0;
+    if (type != kMatchingType) {
+        SetDifficultyLevel(noStatistics ? 0
+                                        : CItemStatistics::ClassifyDifficultyLevel(
+                                              GetOverallDifficultyIndex(), levels, type));
+        SetDiscriminationLevel(CItemStatistics::ClassifyDiscriminationLevel(
+            CItemStatistics::GetCumulativeDiscriminationIndex(OverallAnalysis()), levels, type));
+        return;
+    }
+    const int rows = std::min(answer_->pairCount, kLetterCount);
+    for (int r = 0; r < rows; ++r) {
+        SetRowDifficultyLevel(r, noStatistics ? 0
+                                              : CItemStatistics::ClassifyDifficultyLevel(
+                                                    GetRowOverallDifficultyIndex(r), levels, kMatchingType));
+    }
+    for (int r = 0; r < rows; ++r) {
+        SetRowDiscriminationLevel(r, CItemStatistics::ClassifyDiscriminationLevel(
+                                         GetRowOverallDiscriminationIndex(r), levels, kMatchingType));
+    }
+}
+
+void CQuestion::ComputeRowResponsePercentages(int row) {
+    const int count = std::clamp(answer_->choiceCount, 0, kLetterCount);
+    choicePercentages_ = std::make_unique<std::vector<CChoicePercentage>>(static_cast<std::size_t>(count));
+    if (!matchingStatistics_ || !rowFrequencies_ || row < 1 || row > kLetterCount)
+        return;
+    const int r = row - 1;
+    for (int i = 0; i < count; ++i) {
+        const int at = MapResponseIndex(i);
+        if (at < 0 || at >= count)
+            continue;
+        CChoicePercentage& pair = (*choicePercentages_)[static_cast<std::size_t>(at)];
+        pair.last = CItemStatistics::ComputeDifficultyIndex(
+            static_cast<std::uint32_t>(rowFrequencies_->current[r][i]), matchingStatistics_->lastStudents[r]);
+        pair.cumulative = CItemStatistics::ComputeDifficultyIndex(
+            static_cast<std::uint32_t>(rowFrequencies_->overall[r][i]), matchingStatistics_->allStudents[r]);
+    }
+}
+
+void CQuestion::GetResponsePercentages(int i, float& last, float& cumulative) const {
+    last = 0.0f;
+    cumulative = 0.0f;
+    if (!choicePercentages_ || i < 0 || static_cast<std::size_t>(i) >= choicePercentages_->size())
+        return;
+    last = (*choicePercentages_)[static_cast<std::size_t>(i)].last;
+    cumulative = (*choicePercentages_)[static_cast<std::size_t>(i)].cumulative;
 }

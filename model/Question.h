@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ItemStatistics.h"
 #include "model/QuestionParts.h"
 
 #include <QString>
@@ -7,8 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class CDifficultyDiscriminationLevels;
 
 // The two-letter code of a question type: "IN", "TF", "MC", "MT", "EP", "FI"; "XX" for any other.
 QString GetQuestionTypeCode(int type);
@@ -154,6 +153,27 @@ public:
     void SetRowDiscriminationLevel(int row, int level);
     int GetRowOverallStudentCount(int row) const;
 
+    // Item analysis. Difficulty: percent correct of the last or the cumulative analysis.
+    // Discrimination: the point biserial of the question (of row 0 for a matching question).
+    float GetLastDifficultyIndex() const;
+    float GetOverallDifficultyIndex() const;
+    float GetLastDiscriminationIndex() const;
+    float GetOverallDiscriminationIndex() const;
+    // The same for a matching row (0-based); 0 for a row outside 0..25 or without a matching block.
+    float GetRowLastDifficultyIndex(int row) const;
+    float GetRowOverallDifficultyIndex(int row) const;
+    float GetRowLastDiscriminationIndex(int row) const;
+    float GetRowOverallDiscriminationIndex(int row) const;
+    // Stores the difficulty and discrimination levels (of every pair of a matching question) from
+    // the cumulative statistics. While the no-statistics flag is set the difficulty stored is 0.
+    void ClassifyLevels(const CDifficultyDiscriminationLevels& levels);
+
+    // Matching: the share of each response among the answers to a row (1-based), last and
+    // cumulative, placed at the response's mapped position.
+    void ComputeRowResponsePercentages(int row);
+    // The pair at i; 0 and 0 without percentages or for an i beyond them.
+    void GetResponsePercentages(int i, float& last, float& cumulative) const;
+
     // Access of the logged-in user to the question's item bank.
     int GetAccessState() const { return accessState_; }
     void SetAccessState(int state) { accessState_ = state; }
@@ -204,6 +224,11 @@ public:
 
 private:
     void EnsureMatchingParts();
+    // The last or cumulative analysis of the question, or of a matching row.
+    CItemStatistics::Analysis LastAnalysis() const;
+    CItemStatistics::Analysis OverallAnalysis() const;
+    CItemStatistics::Analysis RowLastAnalysis(int row) const;
+    CItemStatistics::Analysis RowOverallAnalysis(int row) const;
 
     std::unique_ptr<CQuestionHeader> header_;
     std::unique_ptr<CQuestionAnswer> answer_;

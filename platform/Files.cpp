@@ -113,8 +113,10 @@ DeleteResult DeleteFilesInFolder(const QString& folder, const QString& pattern) 
         // A link is removed as a link; its target is never touched.
         if (QFile::remove(entry.filePath()))
             ++result.deleted;
-        else
+        else {
             ++result.failed;
+            result.failedPaths << entry.filePath();
+        }
     }
     return result;
 }

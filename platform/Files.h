@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -29,6 +30,7 @@ FileError CreateNewFile(const QString& path);
 struct DeleteResult {
     int deleted = 0;
     int failed = 0;
+    QStringList failedPaths; // the files that could not be deleted
     bool ok() const { return failed == 0; }
 };
 

@@ -1,0 +1,1 @@
+exambry_bench(scramble_engine exambry_model)

@@ -1,0 +1,319 @@
+#include "model/ScrambleEngine.h"
+
+#include "model/AnswerLetterSet.h"
+#include "model/QuestionParts.h"
+#include "platform/Services.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+// Draws of a new arrangement that are rejected in a row before the engine gives up. Valid entries
+// are accepted within a few draws; only damaged ones (every letter the same, no run of two
+// questions) reach the limit, which would otherwise be a loop without end.
+constexpr int kMaxDraws = 1000;
+
+// The decimal digits of value from the last to the first: the text of value read backwards.
+int ReversedDigits(int value, char (&digits)[12]) {
+    int length = 0;
+    unsigned rest = static_cast<unsigned>(value);
+    do {
+        digits[length++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    return length;
+}
+
+// An arrangement of one entry per letter or row answer, for shuffling with ScrambleQuestionGroups.
+CVersionPositionArray ScratchArrangement(const std::vector<std::int32_t>& numbers, std::int32_t type) {
+    CVersionPositionArray scratch;
+    for (const std::int32_t number : numbers) {
+        CVersionPosition entry;
+        entry.number = number;
+        entry.type = type;
+        scratch.Add(entry);
+    }
+    return scratch;
+}
+
+// Shuffles the scratch arrangement until a draw differs from the one before and `accept` takes the
+// order that `apply` makes of it (apply may also write what follows from the draw into the entry).
+// Returns the accepted order, or nothing when kMaxDraws draws were rejected.
+template <class Apply, class Accept>
+std::optional<QString> DrawArrangement(CVersionPositionArray& scratch, Apply apply, Accept accept) {
+    CVersionPositionArray lastTried = scratch;
+    for (int draw = 0; draw < kMaxDraws; ++draw) {
+        ScrambleQuestionGroups(scratch);
+        if (scratch.HasSameOrder(lastTried))
+            continue;
+        lastTried.CopyFrom(scratch);
+        QString order = apply(scratch);
+        if (accept(order))
+            return order;
+    }
+    return std::nullopt;
+}
+
+bool SameLetters(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void CScrambleState::RecordUsedNumber(std::int32_t value) {
+    const auto free = std::find(used_.begin(), used_.end(), 0);
+    if (free != used_.end())
+        *free = value;
+}
+
+bool CScrambleState::IsUsedNumber(std::int32_t value, std::int32_t n) {
+    const int watched = std::min(n, static_cast<std::int32_t>(kUsedSlots));
+    if (watched <= 0 || std::find(used_.begin(), used_.begin() + watched, 0) == used_.begin() + watched)
+        ClearUsedNumbers();
+    for (int slot = 0; slot < watched && used_[slot] != 0; ++slot)
+        if (used_[slot] == value)
+            return true;
+    return false;
+}
+
+void CScrambleState::Reset() {
+    seed_ = kNoSeed;
+    generator_ = CRandomGenerator();
+    ClearUsedNumbers();
+}
+
+CScrambleState& ScrambleState() {
+    static CScrambleState state;
+    return state;
+}
+
+void SeedRandom() {
+    CScrambleState& state = ScrambleState();
+    if (state.GetSeed() == CScrambleState::kNoSeed)
+        state.SetSeed(static_cast<std::int32_t>(static_cast<std::uint32_t>(platform::Clock().Time())));
+    else
+        state.SetSeed(static_cast<std::int32_t>(static_cast<std::uint32_t>(state.GetSeed()) + 60u));
+    state.Generator().Seed(static_cast<std::uint32_t>(state.GetSeed()));
+}
+
+std::int32_t RandomNumber(std::int32_t n) {
+    if (n <= 1)
+        return 1;
+    CRandomGenerator& generator = ScrambleState().Generator();
+    char first[12];
+    char second[12];
+    const int firstLength = std::min(ReversedDigits(generator.Next(), first), 3);
+    const int secondLength = ReversedDigits(generator.Next(), second);
+    // At most 3 + 5 digits: the value fits, and keeping the last nine digits changes nothing.
+    std::int32_t value = 0;
+    for (int k = 0; k < firstLength; ++k)
+        value = value * 10 + (first[k] - '0');
+    for (int k = 0; k < secondLength; ++k)
+        value = value * 10 + (second[k] - '0');
+    return value % n + 1;
+}
+
+void ClearUsedNumbers() {
+    ScrambleState().ClearUsedNumbers();
+}
+
+void RecordUsedNumber(std::int32_t value) {
+    ScrambleState().RecordUsedNumber(value);
+}
+
+bool IsUsedNumber(std::int32_t value, std::int32_t n) {
+    return ScrambleState().IsUsedNumber(value, n);
+}
+
+CRandomPicker::CRandomPicker() {
+    ScrambleState().SetSeed(CScrambleState::kNoSeed);
+}
+
+std::int32_t CRandomPicker::DrawNumber(std::int32_t n) const {
+    if (n <= 1)
+        return 1;
+    const std::uint32_t draw = static_cast<std::uint32_t>(ScrambleState().Generator().Next());
+    const std::uint32_t sum =
+        draw * platform::Clock().TickCount() + static_cast<std::uint32_t>(platform::Clock().Time());
+    // The magnitude of the sum as a signed 32-bit number, without the overflow of abs(INT_MIN).
+    const std::int32_t signedSum = static_cast<std::int32_t>(sum);
+    const std::uint32_t magnitude = signedSum < 0 ? 0u - sum : sum;
+    return static_cast<std::int32_t>(magnitude % static_cast<std::uint32_t>(n)) + 1;
+}
+
+std::int32_t CRandomPicker::PickUniqueRandom(std::int32_t n) const {
+    std::int32_t value = 0;
+    do {
+        value = DrawNumber(n);
+    } while (IsUsedNumber(value, n));
+    RecordUsedNumber(value);
+    return value;
+}
+
+int ScrambleQuestionGroups(CVersionPositionArray& arrangement) {
+    SeedRandom();
+    int pos = 0;
+    while (pos != -1) {
+        ClearUsedNumbers();
+        int first = -1;
+        int last = -1;
+        arrangement.NextRun(kInstructionType, pos, first, last, false);
+        if (pos == -1)
+            break;
+        const int length = last - first + 1;
+        if (length == 2) {
+            arrangement.Swap(first, last);
+        } else if (length >= 3) {
+            for (int i = first; i <= last; ++i) {
+                int other = i;
+                while (other == i)
+                    other = first + RandomNumber(length) - 1;
+                arrangement.Swap(i, other);
+            }
+        }
+    }
+    return 1;
+}
+
+QString MakeLetterSequence(int n) {
+    QString letters;
+    for (int k = 0; k < std::min(n, 26); ++k)
+        letters += QChar(u'A' + k);
+    return letters;
+}
+
+int ScrambleChoices(CVersionPosition& entry, const CVersionPosition* previous) {
+    const QString base = entry.order;
+    const int length = static_cast<int>(base.size());
+    if (length < 2)
+        return 1; // one choice or none: there is no other order
+    const QString identity = MakeLetterSequence(length);
+    const QString prevOrder = previous ? previous->order : QString();
+
+    std::vector<std::int32_t> letters;
+    for (const QChar c : base)
+        letters.push_back(c.unicode() - u'A' + 1);
+    CVersionPositionArray scratch = ScratchArrangement(letters, entry.type);
+    const auto lettersOf = [](const CVersionPositionArray& drawn) {
+        QString order;
+        for (int k = 0; k < drawn.GetSize(); ++k)
+            order += QChar(static_cast<char16_t>(u'A' + drawn.GetAt(k)->number - 1));
+        return order;
+    };
+    const auto accept = [&](const QString& order) {
+        return !SameLetters(order, prevOrder) && (length <= 2 || !SameLetters(order, identity));
+    };
+    const std::optional<QString> drawn = DrawArrangement(scratch, lettersOf, accept);
+    if (!drawn)
+        return 0;
+    entry.order = *drawn;
+
+    // The correct answer follows its choices: a letter now shown at position p becomes letter p.
+    const AnswerLetterSet oldAnswer = static_cast<AnswerLetterSet>(entry.answer);
+    AnswerLetterSet newAnswer = oldAnswer & kNoSeparatorFlag;
+    for (const QChar letter : FormatAnswerLetterSet(oldAnswer, false)) {
+        const qsizetype p = entry.order.indexOf(letter, 0, Qt::CaseInsensitive);
+        if (p < 0 || p >= 26)
+            return 0;
+        newAnswer |= 1u << p;
+    }
+    entry.answer = static_cast<std::int32_t>(newAnswer);
+    return 1;
+}
+
+int ScrambleMatchingResponses(CVersionPosition& entry, const CVersionPosition* previous) {
+    const int responses = entry.count;
+    if (responses < 2)
+        return 1;
+    if (responses > CVersionPosition::kRowCount)
+        return 0;
+    if (previous && responses == 2) {
+        // Two responses have one order besides the base: keep the previous version's, key included.
+        entry.order = previous->order;
+        std::copy_n(previous->rowAnswers.begin(), responses, entry.rowAnswers.begin());
+        return 1;
+    }
+    const QString identity = MakeLetterSequence(responses);
+    const QString prevOrder = previous ? previous->order : QString();
+
+    std::vector<std::int32_t> rows(entry.rowAnswers.begin(), entry.rowAnswers.begin() + responses);
+    for (const std::int32_t row : rows)
+        if ((static_cast<AnswerLetterSet>(row) & kAnswerLetterBits) == 0)
+            return 0; // a row without its response letter
+    CVersionPositionArray scratch = ScratchArrangement(rows, entry.type);
+    // Position p shows the response of the row answer drawn there; that row is now answered by p.
+    const auto applyRows = [&entry](const CVersionPositionArray& drawn) {
+        QString order;
+        for (int p = 0; p < drawn.GetSize(); ++p) {
+            const QString letters =
+                FormatAnswerLetterSet(static_cast<AnswerLetterSet>(drawn.GetAt(p)->number), false);
+            entry.rowAnswers[letters.at(0).unicode() - u'A'] = static_cast<std::int32_t>(1u << p);
+            order += letters;
+        }
+        return order;
+    };
+    const auto accept = [&](const QString& order) {
+        return !SameLetters(order, prevOrder) && !SameLetters(order, identity);
+    };
+    const std::optional<QString> drawn = DrawArrangement(scratch, applyRows, accept);
+    if (!drawn)
+        return 0;
+    entry.order = *drawn;
+    return 1;
+}
+
+int ScrambleAnswersOfVersion(CVersionPositionArray& arrangement, const CVersionPositionArray* previousVersion,
+                             int versionIndex, bool matchingOnly) {
+    SeedRandom();
+    for (int k = 0; k < arrangement.GetSize(); ++k) {
+        ClearUsedNumbers();
+        CVersionPosition& entry = *arrangement.GetAt(k);
+        const CVersionPosition* previous = previousVersion ? previousVersion->GetAt(k) : nullptr;
+        if (entry.type == kMultipleChoiceType && !matchingOnly) {
+            if (versionIndex != 0 && entry.scrambleChoices != 0 && !ScrambleChoices(entry, previous))
+                return 0;
+        } else if (entry.type == kMatchingType) {
+            if (!ScrambleMatchingResponses(entry, previous))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+int BuildQuestionVersionOrders(const CVersionPositionArray& base, int versionCount, CVersionOrderArray* out) {
+    if (!out)
+        return 0;
+    out->RemoveAll();
+    CVersionPositionArray working = base;
+    out->Add(std::make_unique<CVersionPositionArray>(working));
+    for (int version = 1; version < versionCount; ++version) {
+        // A redraw goes on from the rejected arrangement.
+        int draws = 0;
+        do {
+            if (++draws > kMaxDraws || !ScrambleQuestionGroups(working))
+                return 0;
+        } while (out->IsSameAsLast(working));
+        out->Add(std::make_unique<CVersionPositionArray>(working));
+        working.CopyFrom(base);
+    }
+    return 1;
+}
+
+int BuildAnswerVersionOrders(const CVersionPositionArray& base, int versionCount, CVersionOrderArray* out,
+                             bool matchingOnly) {
+    if (!out)
+        return 0;
+    out->RemoveAll();
+    CVersionPositionArray working = base;
+    const CVersionPositionArray* previous = nullptr;
+    for (int version = 0; version < versionCount; ++version) {
+        if (!ScrambleAnswersOfVersion(working, previous, version, matchingOnly))
+            return 0;
+        out->Add(std::make_unique<CVersionPositionArray>(working));
+        previous = out->GetAt(out->GetSize() - 1);
+        working.CopyFrom(base);
+    }
+    return 1;
+}

@@ -1,0 +1,79 @@
+#include "model/VersionPosition.h"
+
+int CVersionPositionArray::Add(std::unique_ptr<CVersionPosition> entry) {
+    if (!entry)
+        return -1;
+    entries_.push_back(std::move(entry));
+    return GetSize() - 1;
+}
+
+void CVersionPositionArray::CopyFrom(const CVersionPositionArray& source) {
+    if (&source == this)
+        return;
+    entries_.clear();
+    entries_.reserve(source.entries_.size());
+    for (const auto& entry : source.entries_)
+        entries_.push_back(std::make_unique<CVersionPosition>(*entry));
+}
+
+bool CVersionPositionArray::HasSameOrder(const CVersionPositionArray& other) const {
+    if (GetSize() != other.GetSize())
+        return false;
+    for (std::size_t k = 0; k < entries_.size(); ++k)
+        if (entries_[k]->number != other.entries_[k]->number)
+            return false;
+    return true;
+}
+
+void CVersionPositionArray::Swap(int i, int j) {
+    CVersionPosition* a = GetAt(i);
+    CVersionPosition* b = GetAt(j);
+    if (a && b)
+        std::swap(a->number, b->number);
+}
+
+int CVersionPositionArray::NextRun(int separatorType, int& pos, int& first, int& last,
+                                   bool ignoreKeepOrder) const {
+    first = -1;
+    last = -1;
+    if (pos == -1)
+        return 1;
+    const int size = GetSize();
+    if (pos < 0 || pos >= size || size - pos < 2) {
+        pos = -1;
+        return 1;
+    }
+    int start = -1;
+    for (int i = pos; i < size; ++i) {
+        if (IsSeparator(*entries_[static_cast<std::size_t>(i)], separatorType, ignoreKeepOrder)) {
+            if (start != -1) {
+                pos = i;
+                first = start;
+                last = i - 1;
+                return 1;
+            }
+            continue;
+        }
+        if (start == -1)
+            start = i;
+        if (i == size - 1) {
+            pos = size;
+            first = start;
+            last = i;
+            return 1;
+        }
+    }
+    pos = -1;
+    return 1;
+}
+
+int CVersionOrderArray::Add(std::unique_ptr<CVersionPositionArray> version) {
+    if (!version)
+        return -1;
+    versions_.push_back(std::move(version));
+    return GetSize() - 1;
+}
+
+bool CVersionOrderArray::IsSameAsLast(const CVersionPositionArray& arrangement) const {
+    return !versions_.empty() && versions_.back()->HasSameOrder(arrangement);
+}
