@@ -80,6 +80,15 @@ CAdoError NoCurrentRecord() {
                                      "record."));
 }
 
+// True for a table whose rows are stored in the file (not a view or a virtual table).
+bool IsStoredTable(sqlite3* db, const QString& table) {
+    database::sqlite::Statement stmt(
+        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                           "COLLATE NOCASE AND sql NOT LIKE 'CREATE VIRTUAL%'"));
+    stmt.BindValue(1, table);
+    return stmt.Step();
+}
+
 QString Utf8(const char* text) {
     return text ? QString::fromUtf8(text) : QString();
 }
@@ -145,7 +154,7 @@ void CAdoRecordset::Load() {
 
     // An updatable recordset needs the rowid of every row: put it in front of the columns.
     QString keysetSql;
-    const qsizetype insertAt = oneTable ? KeysetInsertionPoint(source_) : -1;
+    const qsizetype insertAt = oneTable && IsStoredTable(db, table) ? KeysetInsertionPoint(source_) : -1;
     if (insertAt >= 0) {
         const QStringList candidates = {
             QStringLiteral(" rowid,"),

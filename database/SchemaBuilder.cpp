@@ -8,9 +8,46 @@
 #include <QFileInfo>
 
 namespace database {
+namespace {
 
-bool CreateDatabaseFromScript(const QString& path, const QString& script, const QString& password,
-                              QString* error) {
+struct KindInfo {
+    DatabaseKind kind;
+    const char* fileName;
+    const char* script;
+};
+
+constexpr KindInfo kKinds[] = {
+    {DatabaseKind::Admin, "ADMIN.mdb", "admin.sql"},
+    {DatabaseKind::Main, "MAIN.mdb", "main.sql"},
+    {DatabaseKind::TestList, "TLIST.mdb", "test_list.sql"},
+    {DatabaseKind::ItemBank, "TemplateItemBank.MDB", "item_bank.sql"},
+    {DatabaseKind::Test, "TemplateTest.MDB", "test.sql"},
+    {DatabaseKind::OnlineTest, "TemplateTestOL.MDB", "online_test.sql"},
+    {DatabaseKind::BackupTest, "TemplateTestBackup.MDB", "backup_test.sql"},
+    {DatabaseKind::InstructionBank, "TemplateInstructionBank.MDB", "instruction_bank.sql"},
+    {DatabaseKind::Report, "TemplateReport.mdb", "report.sql"},
+    {DatabaseKind::AnswerSheetReport, "ASRPT.mdb", "answer_sheet_report.sql"},
+};
+
+const KindInfo& Info(DatabaseKind kind) {
+    for (const KindInfo& info : kKinds)
+        if (info.kind == kind)
+            return info;
+    return kKinds[0];
+}
+
+// Leaves out what an older layout lacks.
+void Omit(sqlite3* db, const SchemaBuildOptions& options) {
+    for (auto it = options.omittedColumns.cbegin(); it != options.omittedColumns.cend(); ++it)
+        for (const QString& column : it.value())
+            sqlite::ExecuteAll(db,
+                               QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                                   .arg(sqlite::QuoteIdentifier(it.key()), sqlite::QuoteIdentifier(column)));
+    for (const QString& table : options.omittedTables)
+        sqlite::ExecuteAll(db, QStringLiteral("DROP TABLE %1").arg(sqlite::QuoteIdentifier(table)));
+}
+
+bool Build(const QString& path, const QString& script, const SchemaBuildOptions& options, QString* error) {
     if (QFileInfo::exists(path)) {
         if (error)
             *error = QStringLiteral("The file %1 exists already.").arg(path);
@@ -20,7 +57,8 @@ bool CreateDatabaseFromScript(const QString& path, const QString& script, const 
         sqlite::DatabaseHandle db = sqlite::OpenFile(path, true);
         sqlite::ExecuteAll(db.get(), QStringLiteral("BEGIN"));
         sqlite::ExecuteAll(db.get(), script);
-        WriteFilePassword(db.get(), password);
+        Omit(db.get(), options);
+        WriteFilePassword(db.get(), options.password.value_or(DatabasePassword()));
         sqlite::ExecuteAll(db.get(), QStringLiteral("COMMIT"));
         return true;
     } catch (const CAdoError& failure) {
@@ -29,6 +67,44 @@ bool CreateDatabaseFromScript(const QString& path, const QString& script, const 
             *error = failure.Description();
         return false;
     }
+}
+
+} // namespace
+
+QList<DatabaseKind> AllDatabaseKinds() {
+    QList<DatabaseKind> kinds;
+    for (const KindInfo& info : kKinds)
+        kinds << info.kind;
+    return kinds;
+}
+
+QString DatabaseFileName(DatabaseKind kind) {
+    return QString::fromLatin1(Info(kind).fileName);
+}
+
+QString SchemaScript(DatabaseKind kind) {
+    QFile file(QStringLiteral(":/schema/") + QString::fromLatin1(Info(kind).script));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool BuildDatabaseFile(DatabaseKind kind, const QString& path, const SchemaBuildOptions& options,
+                       QString* error) {
+    const QString script = SchemaScript(kind);
+    if (script.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The schema of %1 is missing.").arg(DatabaseFileName(kind));
+        return false;
+    }
+    return Build(path, script, options, error);
+}
+
+bool CreateDatabaseFromScript(const QString& path, const QString& script, const QString& password,
+                              QString* error) {
+    SchemaBuildOptions options;
+    options.password = password;
+    return Build(path, script, options, error);
 }
 
 } // namespace database

@@ -105,6 +105,10 @@ public:
     void SetSkippedInMigration(bool flag) { SetRuntimeFlag(kSkippedInMigration, flag); }
     bool IsSkippedInMigration() const { return (runtimeFlags_ & kSkippedInMigration) != 0; }
 
+    // During a migration: the record of the current installation that this one was carried into.
+    CInstruction* GetCounterpart() const { return counterpart_; }
+    void SetCounterpart(CInstruction* counterpart) { counterpart_ = counterpart; }
+
     // Copies name, contents, id, owner, secondary users, public flag, maskMode and dateUsed.
     void CopyFrom(const CInstruction& source);
     // kDifferent when the names (ignoring case) or the public flags differ, else kDifferentDate
@@ -137,4 +141,5 @@ private:
     int runtimeWord3_ = 0;
     std::uint32_t runtimeFlags_ = 0;
     int transferAction_ = kTransferSkip;
+    CInstruction* counterpart_ = nullptr; // not owned
 };

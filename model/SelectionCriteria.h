@@ -43,6 +43,9 @@ public:
     bool IsFilterActive() const { return filterActive_ != 0; }
     void SetFilterActive(bool active) { filterActive_ = active ? 1 : 0; }
 
+    // The user whose item banks the item-bank list shows.
+    int GetUserId() const { return userId_; }
+    void SetUserId(int id) { userId_ = id; }
     int GetObjectiveId() const { return objectiveId_; }
     void SetObjectiveId(int id) { objectiveId_ = id; }
     int GetQuestionType() const { return questionType_; }
@@ -61,6 +64,7 @@ public:
 
 private:
     std::uint32_t categoryMask_ = 0;
+    int userId_ = 0;
     int objectiveId_ = 0;
     std::array<int, kCategoryCount> keywordValues_{};
     std::uint8_t matchAll_ = 0;

@@ -127,6 +127,10 @@ public:
     CMidTestEx* GetDatabase() const { return database_; }
     TreeItemHandle GetTreeItem() const { return treeItem_; }
     void SetTreeItem(TreeItemHandle item) { treeItem_ = item; }
+    // The test's 1-based place in the test list as the user sees it; -1 while a refresh has not
+    // placed it.
+    int GetListNumber() const { return listNumber_; }
+    void SetListNumber(int number) { listNumber_ = number; }
     int GetCurrentVersion() const { return currentVersion_; }
     void SetCurrentVersion(int version) { currentVersion_ = version; }
     bool IsModified() const { return modified_ != 0; }
@@ -251,6 +255,7 @@ private:
     QString dateLastAdded_;
     std::uint8_t isOpen_ = 0;
     TreeItemHandle treeItem_ = 0;
+    int listNumber_ = 0;
     std::unique_ptr<CTestQuestionList> testQuestions_;
     CMidTestEx* database_ = nullptr; // not owned
     int currentVersion_ = -1;

@@ -7,6 +7,8 @@ namespace {
 TEST(SelectionCriteria, NewRecordHasNoConditions) {
     const CSelectionCriteria c;
     EXPECT_EQ(c.GetCode(), 0);
+    EXPECT_EQ(c.GetUserId(), 0);
+    EXPECT_EQ(c.GetObjectiveId(), 0);
     EXPECT_EQ(c.GetCategoryMask(), 0u);
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(c.GetKeywordValue(k), 0);
