@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/MidTestEx.h"
+#include "database/MidTest.h"
 #include "model/PasswordHash.h"
 #include "model/Question.h"
 #include "model/TestQuestion.h"
@@ -11,12 +11,6 @@
 namespace test_file_testing {
 
 using database::DatabaseKind;
-
-// A test database object whose connection a test can reach (to shorten its lock wait).
-class CMidTestProbe : public CMidTestEx {
-public:
-    using CMidTest::Connection;
-};
 
 // Test, online-test and backup-test files built from their schema scripts in a temporary folder,
 // with cheap password hashes, and builders of questions and entries.
