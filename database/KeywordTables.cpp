@@ -1,5 +1,6 @@
 #include "database/KeywordTables.h"
 
+#include "database/PendingEdit.h"
 #include "platform/Services.h"
 
 namespace {
@@ -36,18 +37,9 @@ int CKeywordTables::Guarded(const QString& operation, Body&& body) const {
         ado_.ReportComError(error, operation);
         // No edit may stay pending on a view: the next move would store it.
         for (const AdoRecordsetPtr& view : views_)
-            DropPendingEdit(view);
-        DropPendingEdit(labels_);
+            database::CancelPendingEdit(view);
+        database::CancelPendingEdit(labels_);
         return 0;
-    }
-}
-
-void CKeywordTables::DropPendingEdit(const AdoRecordsetPtr& rs) {
-    try {
-        if (rs && rs->IsOpen() && rs->GetEditMode() != CAdoRecordset::adEditNone)
-            rs->CancelUpdate();
-    } catch (const CAdoError&) {
-        // The recordset's connection is gone; nothing is pending any more.
     }
 }
 

@@ -66,7 +66,6 @@ private:
     // Moves the label table to the category's row: 1, 0 when it is not open, or the move's result.
     int MoveToLabel(int category) const;
 
-    static void DropPendingEdit(const AdoRecordsetPtr& rs);
     // Runs body; a database error raised inside is reported under the operation's name, drops any
     // edit left pending on the views and gives 0.
     template <typename Body>
