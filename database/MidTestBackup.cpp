@@ -205,9 +205,12 @@ int CMidTest::ReadBackupCommonRecords(CQuestion& question) {
                 CAdoTestDataHelper::StoreMatchingRowStatistics(*question.MatchingStatistics(), i - 1, row);
             }
         } else {
-            QString reference;
-            ado_->GetFieldString(rs, QStringLiteral("reference"), reference);
-            question.SetReference(reference);
+            // Files whose COMMON table predates the reference column keep the question's own.
+            if (rs->FieldIndex(QStringLiteral("reference")) >= 0) {
+                QString reference;
+                ado_->GetFieldString(rs, QStringLiteral("reference"), reference);
+                question.SetReference(reference);
+            }
             contents_.GetStatisticsFields(rs, question.Statistics());
         }
         ado_->CloseTable(rs);
