@@ -205,8 +205,8 @@ int CMidTest::ReadBackupCommonRecords(CQuestion& question) {
                 CAdoTestDataHelper::StoreMatchingRowStatistics(*question.MatchingStatistics(), i - 1, row);
             }
         } else {
-            // Files whose COMMON table predates the reference column keep the question's own.
-            if (rs->FieldIndex(QStringLiteral("reference")) >= 0) {
+            // Without a reference column the question keeps the one of its QUESTIONS row.
+            if (CAdoTestDataHelper::HasReferenceColumn(rs)) {
                 QString reference;
                 ado_->GetFieldString(rs, QStringLiteral("reference"), reference);
                 question.SetReference(reference);
