@@ -358,6 +358,8 @@ int CMidTest::RunInTransaction(const std::function<int()>& body) {
     try {
         status = body();
     } catch (const CAdoError&) {
+        // The half-set row must not be saved by the requery.
+        DropPendingEdits();
         transaction.Rollback();
         RequeryHeldTables();
         throw;
