@@ -34,6 +34,7 @@ CAdoConnection::CAdoConnection(Private, database::sqlite::DatabaseHandle db, QSt
     : db_(std::move(db)), path_(std::move(path)) {}
 
 void CAdoConnection::Close() {
+    prepared_.clear();
     db_.reset();
     level_ = 0;
 }
@@ -44,6 +45,27 @@ sqlite3* CAdoConnection::Handle() const {
                         QStringLiteral("Operation is not allowed when the object is closed."),
                         QStringLiteral("ADODB.Connection"));
     return db_.get();
+}
+
+database::sqlite::Statement& CAdoConnection::Prepared(const QString& sql) {
+    auto found = prepared_.constFind(sql);
+    if (found != prepared_.constEnd())
+        return **found;
+    sqlite3* db = Handle();
+    if (prepared_.size() >= kMaxPrepared)
+        prepared_.clear();
+    auto statement = std::make_shared<database::sqlite::Statement>(db, sql);
+    prepared_.insert(sql, statement);
+    return *statement;
+}
+
+long long CAdoConnection::RunPrepared(const QString& sql, const QVariantList& params) {
+    database::sqlite::Statement& statement = Prepared(sql);
+    database::sqlite::ResetOnExit reset(statement);
+    statement.Bind(params);
+    while (statement.Step()) {
+    }
+    return sqlite3_changes64(Handle());
 }
 
 long long CAdoConnection::Execute(const QString& sql, const QVariantList& params) {

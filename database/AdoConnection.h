@@ -2,6 +2,7 @@
 
 #include "database/Sqlite.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -51,8 +52,19 @@ public:
     // The SQLite handle; raises adErrObjectClosed when the connection is closed.
     sqlite3* Handle() const;
 
+    // A statement the connection keeps prepared for repeated use (the row reads and writes of its
+    // recordsets). The caller resets it as soon as it has run (sqlite::ResetOnExit); it lives
+    // until the connection closes.
+    database::sqlite::Statement& Prepared(const QString& sql);
+    // Runs a kept statement to its end with the values bound; returns the rows it changed.
+    long long RunPrepared(const QString& sql, const QVariantList& params);
+
 private:
+    static constexpr int kMaxPrepared = 64;
+
     database::sqlite::DatabaseHandle db_;
+    // Declared after db_, so that the statements are finalised before the file closes.
+    QHash<QString, std::shared_ptr<database::sqlite::Statement>> prepared_;
     QString path_;
     int level_ = 0;
 };

@@ -233,7 +233,7 @@ int CAdoHelper::ADO_PutCurrentRecordNumber(const AdoRecordsetPtr& rs, int positi
 
 int CAdoHelper::GetFieldString(const AdoRecordsetPtr& rs, const QString& name, QString& text) const {
     text.clear();
-    text = VariantToString(Rs(rs).GetValue(name));
+    text = Rs(rs).GetText(name);
     return 1;
 }
 

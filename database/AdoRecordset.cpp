@@ -89,6 +89,13 @@ bool IsStoredTable(sqlite3* db, const QString& table) {
     return stmt.Step();
 }
 
+void RefreshSchema(sqlite3* db) {
+    // Running any statement that reads the file compares the schema cookie and reloads the
+    // schema when another connection changed it.
+    database::sqlite::Statement check(db, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+    check.Step();
+}
+
 QString Utf8(const char* text) {
     return text ? QString::fromUtf8(text) : QString();
 }
@@ -119,13 +126,16 @@ void CAdoRecordset::Close() {
     editMode_ = adEditNone;
     keys_.clear();
     rows_.clear();
-    cache_.clear();
-    cacheValid_ = false;
+    block_ = RowBlock();
+    blockValid_ = false;
     connection_.reset();
 }
 
 void CAdoRecordset::Load() {
     sqlite3* db = connection_->Handle();
+    // A statement is prepared against the schema its connection last read, so a column another
+    // workstation has added since would be missing: read the schema first when it has changed.
+    RefreshSchema(db);
     database::sqlite::Statement probe(db, source_);
     const int columns = probe.ColumnCount();
     if (columns == 0 || !probe.ReadOnly())
@@ -185,8 +195,12 @@ void CAdoRecordset::Load() {
                 field.declaredType = Utf8(declared);
             selected << database::sqlite::QuoteIdentifier(field.column);
         }
-        fetchSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                       .arg(selected.join(QStringLiteral(", ")), database::sqlite::QuoteIdentifier(table));
+        QStringList keys;
+        for (int i = 1; i <= kBlockRows; ++i)
+            keys << QStringLiteral("?%1").arg(i);
+        fetchSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                       .arg(selected.join(QStringLiteral(", ")), database::sqlite::QuoteIdentifier(table),
+                            keys.join(QStringLiteral(", ")));
     }
 
     QHash<QString, int> fieldIndex;
@@ -217,7 +231,7 @@ void CAdoRecordset::Load() {
     rows_ = std::move(rows);
     open_ = true;
     currentDeleted_ = false;
-    cacheValid_ = false;
+    blockValid_ = false;
     pos_ = Size() > 0 ? 0 : -1;
 }
 
@@ -254,9 +268,6 @@ std::vector<std::vector<QVariant>> CAdoRecordset::ReadSnapshot(database::sqlite:
             }
         }
     }
-    for (auto& row : stored)
-        for (std::size_t i = 0; i < columns; ++i)
-            row[i] = database::FromStorage(row[i], fields[i].type);
     return stored;
 }
 
@@ -330,7 +341,8 @@ void CAdoRecordset::SetAbsolutePosition(int position) {
 }
 
 void CAdoRecordset::GoTo(long index) {
-    cacheValid_ = false; // a row is read again whenever it is reached
+    if (index != pos_ + 1 || currentDeleted_)
+        blockValid_ = false; // only a step forward keeps the rows read along with the current one
     pos_ = index;
     currentDeleted_ = false;
 }
@@ -387,32 +399,81 @@ const std::vector<QVariant>& CAdoRecordset::CurrentRow() {
     CheckCurrentRow();
     if (!IsUpdatable())
         return rows_[static_cast<std::size_t>(pos_)];
-    if (!cacheValid_) {
-        database::sqlite::Statement fetch(connection_->Handle(), fetchSql_);
-        fetch.BindValue(1, static_cast<qlonglong>(keys_[static_cast<std::size_t>(pos_)]));
-        if (!fetch.Step())
-            throw LayerError(ado::DB_E_DELETEDROW,
-                             QStringLiteral("The row has been deleted by another user."));
+    sqlite3* db = connection_->Handle();
+    const long offset = pos_ - block_.start;
+    if (!blockValid_ || block_.changes != sqlite3_total_changes64(db) || offset < 0 ||
+        offset >= static_cast<long>(block_.rows.size()))
+        ReadBlock(db, pos_);
+    const auto& row = block_.rows[static_cast<std::size_t>(pos_ - block_.start)];
+    if (!row)
+        throw LayerError(ado::DB_E_DELETEDROW, QStringLiteral("The row has been deleted by another user."));
+    return *row;
+}
+
+void CAdoRecordset::ReadBlock(sqlite3* db, long start) {
+    const long count = std::min<long>(kBlockRows, Size() - start);
+    database::sqlite::Statement& fetch = connection_->Prepared(fetchSql_);
+    database::sqlite::ResetOnExit reset(fetch);
+    for (long i = 0; i < count; ++i)
+        fetch.BindValue(static_cast<int>(i + 1),
+                        static_cast<qlonglong>(keys_[static_cast<std::size_t>(start + i)]));
+    QHash<long long, std::vector<QVariant>> found;
+    while (fetch.Step()) {
         std::vector<QVariant> values(fields_.size());
         for (std::size_t i = 0; i < fields_.size(); ++i)
-            values[i] = database::FromStorage(fetch.Column(static_cast<int>(i)), fields_[i].type);
-        cache_ = std::move(values);
-        cacheValid_ = true;
+            values[i] = fetch.Column(static_cast<int>(i + 1));
+        found.insert(fetch.ColumnInt64(0), std::move(values));
     }
-    return cache_;
+    RowBlock block;
+    block.start = start;
+    block.changes = sqlite3_total_changes64(db);
+    block.rows.resize(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        const auto it = found.constFind(keys_[static_cast<std::size_t>(start + i)]);
+        if (it != found.constEnd())
+            block.rows[static_cast<std::size_t>(i)] = *it;
+    }
+    block_ = std::move(block);
+    blockValid_ = true;
+}
+
+const QVariant* CAdoRecordset::PendingValue(int index) const {
+    if (editMode_ == adEditNone)
+        return nullptr;
+    const auto pending = pending_.find(index);
+    if (pending != pending_.end())
+        return &pending->second;
+    static const QVariant null;
+    return editMode_ == adEditAdd ? &null : nullptr;
 }
 
 QVariant CAdoRecordset::GetValue(int index) {
     CheckOpen();
     CheckField(index);
-    if (editMode_ != adEditNone) {
-        const auto pending = pending_.find(index);
-        if (pending != pending_.end())
-            return pending->second;
-        if (editMode_ == adEditAdd)
-            return QVariant();
+    if (const QVariant* pending = PendingValue(index))
+        return *pending;
+    const std::size_t i = static_cast<std::size_t>(index);
+    return database::FromStorage(CurrentRow()[i], fields_[i].type);
+}
+
+QString CAdoRecordset::GetText(int index) {
+    CheckOpen();
+    CheckField(index);
+    if (const QVariant* pending = PendingValue(index))
+        return database::ValueToText(*pending);
+    const std::size_t i = static_cast<std::size_t>(index);
+    const QVariant& stored = CurrentRow()[i];
+    if (fields_[i].type == ado::adDate && stored.typeId() == QMetaType::QString) {
+        if (const auto text = database::IsoToDateText(stored.toString()))
+            return *text;
     }
-    return CurrentRow()[static_cast<std::size_t>(index)];
+    return database::ValueToText(database::FromStorage(stored, fields_[i].type));
+}
+
+QString CAdoRecordset::GetText(const QString& name) {
+    const int index = FieldIndex(name);
+    CheckField(index);
+    return GetText(index);
 }
 
 QVariant CAdoRecordset::GetValue(const QString& name) {
@@ -478,7 +539,7 @@ void CAdoRecordset::Update() {
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
-        database::sqlite::ExecuteAll(db, sql, values);
+        connection_->RunPrepared(sql, values);
         keys_.push_back(sqlite3_last_insert_rowid(db));
         pos_ = Size() - 1;
     } else if (!columns.isEmpty()) {
@@ -489,7 +550,7 @@ void CAdoRecordset::Update() {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                 .arg(table, assignments.join(QStringLiteral(", ")))
                                 .arg(values.size());
-        if (database::sqlite::ExecuteAll(db, sql, values) == 0)
+        if (connection_->RunPrepared(sql, values) == 0)
             throw LayerError(ado::DB_E_DELETEDROW,
                              QStringLiteral("The row to update has been deleted by another "
                                             "user."));
@@ -497,7 +558,7 @@ void CAdoRecordset::Update() {
     pending_.clear();
     editMode_ = adEditNone;
     currentDeleted_ = false;
-    cacheValid_ = false;
+    blockValid_ = false;
 }
 
 void CAdoRecordset::CancelUpdate() {
@@ -516,12 +577,11 @@ void CAdoRecordset::Delete() {
     CheckCurrentRow();
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(database::sqlite::QuoteIdentifier(table_));
-    if (database::sqlite::ExecuteAll(connection_->Handle(), sql,
-                                     {static_cast<qlonglong>(keys_[static_cast<std::size_t>(pos_)])}) == 0)
+    if (connection_->RunPrepared(sql, {static_cast<qlonglong>(keys_[static_cast<std::size_t>(pos_)])}) == 0)
         throw LayerError(ado::DB_E_DELETEDROW, QStringLiteral("The row has been deleted by another user."));
     keys_.erase(keys_.begin() + pos_);
     currentDeleted_ = true;
-    cacheValid_ = false;
+    blockValid_ = false;
 }
 
 void CAdoRecordset::Requery() {

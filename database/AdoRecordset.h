@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <map>
+#include <optional>
 #include <vector>
 
 // One column of a recordset.
@@ -23,10 +24,13 @@ struct CAdoFieldInfo {
 //
 // A query whose columns all come from one table (no DISTINCT, GROUP BY or compound SELECT) is
 // updatable: the recordset takes the keyset (the rowids, in the query's order) when it is opened
-// and at every Requery, and reads a row's values from the file when the row is first read after
-// a move, so the values are current while the membership and order stay fixed. Any other query
-// (joins, aggregates) is a read-only snapshot taken at open and at Requery. No statement stays
-// open between calls, so the recordset never blocks the writes of other workstations.
+// and at every Requery, and reads a row's values from the file when the row is reached, so the
+// values are current while the membership and order stay fixed (rows that follow are read along
+// with it, for a walk forward through the recordset; any other move, or a change made through the
+// same connection, has them read again). Any other query (joins, aggregates) is a read-only
+// snapshot taken at open and at Requery. No statement is left running between calls, so the
+// recordset never blocks the writes of other workstations. (The rowid goes in front of the
+// statement's columns: order by column names, not by column numbers.)
 //
 // Positions are 1-based. Field values are set on the current row (which starts an edit) or on a
 // new row (AddNew), and are written by Update; moving to another row, Requery and AddNew save a
@@ -81,6 +85,9 @@ public:
 
     QVariant GetValue(int index);
     QVariant GetValue(const QString& name);
+    // The value as text: Null reads empty, a date as the program's date text ("%m/%d/%y %H:%M:%S").
+    QString GetText(int index);
+    QString GetText(const QString& name);
     void SetValue(int index, const QVariant& value);
     void SetValue(const QString& name, const QVariant& value);
 
@@ -105,7 +112,9 @@ private:
     void CheckUpdatable() const;
     void SavePending();
     void GoTo(long index);
+    // The stored values of the current row (as the file holds them).
     const std::vector<QVariant>& CurrentRow();
+    const QVariant* PendingValue(int index) const;
     long Size() const;
 
     AdoConnectionPtr connection_;
@@ -120,12 +129,22 @@ private:
     QHash<QString, int> fieldIndex_; // lower-case name -> first field of that name
 
     std::vector<long long> keys_;             // updatable: rowids in query order
-    std::vector<std::vector<QVariant>> rows_; // snapshot: the values
+    std::vector<std::vector<QVariant>> rows_; // snapshot: the values as stored
     long pos_ = -1;                           // index of the current row; -1 BOF, Size() EOF
     bool currentDeleted_ = false;
 
-    std::vector<QVariant> cache_; // values of the current row of an updatable recordset
-    bool cacheValid_ = false;
+    // The values of an updatable recordset's rows, read from the file in blocks of keyset entries
+    // when the first of them is reached. A block serves the next steps forward; any other move,
+    // and any change made through the connection, has the rows read again.
+    static constexpr int kBlockRows = 64;
+    struct RowBlock {
+        long start = 0;                                         // keyset index of its first row
+        std::vector<std::optional<std::vector<QVariant>>> rows; // no value: the row has vanished
+        long long changes = -1;                                 // the connection's change count then
+    };
+    void ReadBlock(sqlite3* db, long start);
+    RowBlock block_;
+    bool blockValid_ = false;
 
     EditMode editMode_ = adEditNone;
     std::map<int, QVariant> pending_;

@@ -3,7 +3,6 @@
 #include "platform/DateText.h"
 #include "platform/Numbers.h"
 
-#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -119,11 +118,17 @@ bool IsFloatValue(const QVariant& value) {
 }
 
 ColumnType ParseDeclaredType(const QString& declared) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*([A-Za-z ]*?)\\s*(?:\\(\\s*(\\d+)[^)]*\\))?\\s*$"));
-    const auto match = pattern.match(declared);
-    const QString base = match.hasMatch() ? match.captured(1).toUpper() : declared.trimmed().toUpper();
-    const int size = match.hasMatch() ? match.captured(2).toInt() : 0;
+    // "NAME" or "NAME(size)" or "NAME(size, ...)".
+    const qsizetype open = declared.indexOf(u'(');
+    const QString base = (open < 0 ? declared : declared.left(open)).simplified().toUpper();
+    int size = 0;
+    if (open >= 0) {
+        qsizetype pos = open + 1;
+        while (pos < declared.size() && declared[pos] == u' ')
+            ++pos;
+        while (pos < declared.size() && declared[pos] >= u'0' && declared[pos] <= u'9' && size < 100000000)
+            size = size * 10 + (declared[pos++].unicode() - u'0');
+    }
 
     if (base == u"VARCHAR" || base == u"NVARCHAR" || base == u"CHAR" || base == u"NCHAR" ||
         base == u"CHARACTER" || base == u"VARWCHAR" || (base == u"TEXT" && size > 0))
@@ -264,8 +269,8 @@ QVariant ToStorage(const QVariant& value, const ColumnType& type, const QString&
         const QString text = value.toString();
         if (text.trimmed().isEmpty())
             return QVariant();
-        if (const auto when = ParseDateValue(text))
-            return QVariant(platform::ToIsoText(*when));
+        if (const auto iso = DateTextToIso(text))
+            return QVariant(*iso);
         CannotConvert(value, field);
     }
     if (IsTextType(type.adoType)) {
@@ -346,27 +351,124 @@ std::optional<QDateTime> ValueToDate(const QVariant& value) {
     return std::nullopt;
 }
 
-std::optional<QDateTime> ParseDateValue(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    if (auto when = platform::ParseDateText(trimmed))
-        return when;
-    if (auto when = platform::FromIsoText(trimmed))
-        return when->toLocalTime();
-    static const QRegularExpression dateOnly(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
-    if (const auto match = dateOnly.match(trimmed); match.hasMatch()) {
-        int year = match.captured(3).toInt();
-        if (match.captured(3).size() == 2)
-            year += year <= 68 ? 2000 : 1900;
-        const QDate date(year, match.captured(1).toInt(), match.captured(2).toInt());
-        if (date.isValid())
-            return date.startOfDay();
+namespace {
+
+// Reads a run of 1 to maxDigits digits at pos.
+bool ReadNumber(const QString& text, qsizetype& pos, int maxDigits, int& value, int* digits = nullptr) {
+    int count = 0;
+    value = 0;
+    while (pos < text.size() && count < maxDigits && text[pos] >= u'0' && text[pos] <= u'9') {
+        value = value * 10 + (text[pos].unicode() - u'0');
+        ++pos;
+        ++count;
     }
-    const QDate iso = QDate::fromString(trimmed, Qt::ISODate);
-    if (iso.isValid())
-        return iso.startOfDay();
-    return std::nullopt;
+    if (digits)
+        *digits = count;
+    return count > 0;
+}
+
+bool ReadChar(const QString& text, qsizetype& pos, QChar c) {
+    if (pos < text.size() && text[pos] == c) {
+        ++pos;
+        return true;
+    }
+    return false;
+}
+
+struct WallClock {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+
+    bool Valid() const {
+        return QDate::isValid(year, month, day) && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
+               second >= 0 && second < 60;
+    }
+};
+
+// "yyyy-MM-dd", optionally followed by "T" or a blank and "HH:mm" with ":ss" (and a fraction).
+std::optional<WallClock> ReadIso(const QString& text) {
+    WallClock t;
+    qsizetype pos = 0;
+    int digits = 0;
+    if (!ReadNumber(text, pos, 4, t.year, &digits) || digits != 4 || !ReadChar(text, pos, u'-') ||
+        !ReadNumber(text, pos, 2, t.month) || !ReadChar(text, pos, u'-') || !ReadNumber(text, pos, 2, t.day))
+        return std::nullopt;
+    if (pos < text.size()) {
+        if (!ReadChar(text, pos, u'T') && !ReadChar(text, pos, u' '))
+            return std::nullopt;
+        if (!ReadNumber(text, pos, 2, t.hour) || !ReadChar(text, pos, u':') ||
+            !ReadNumber(text, pos, 2, t.minute))
+            return std::nullopt;
+        if (ReadChar(text, pos, u':') && !ReadNumber(text, pos, 2, t.second))
+            return std::nullopt;
+        if (ReadChar(text, pos, u'.')) {
+            int fraction = 0;
+            if (!ReadNumber(text, pos, 9, fraction))
+                return std::nullopt;
+        }
+    }
+    if (pos != text.size() || !t.Valid())
+        return std::nullopt;
+    return t;
+}
+
+// The program's date text "%m/%d/%y %H:%M:%S" (blanks between date and time allowed), also
+// with a four-digit year, without seconds or without the time.
+std::optional<WallClock> ReadDateText(const QString& text) {
+    WallClock t;
+    qsizetype pos = 0;
+    int digits = 0;
+    if (!ReadNumber(text, pos, 2, t.month) || !ReadChar(text, pos, u'/') ||
+        !ReadNumber(text, pos, 2, t.day) || !ReadChar(text, pos, u'/') ||
+        !ReadNumber(text, pos, 4, t.year, &digits) || (digits != 2 && digits != 4))
+        return std::nullopt;
+    if (digits == 2)
+        t.year += t.year <= 68 ? 2000 : 1900;
+    if (pos < text.size()) {
+        if (!ReadChar(text, pos, u' '))
+            return std::nullopt;
+        while (ReadChar(text, pos, u' ')) {
+        }
+        if (!ReadNumber(text, pos, 2, t.hour) || !ReadChar(text, pos, u':') ||
+            !ReadNumber(text, pos, 2, t.minute))
+            return std::nullopt;
+        if (ReadChar(text, pos, u':') && !ReadNumber(text, pos, 2, t.second))
+            return std::nullopt;
+    }
+    if (pos != text.size() || !t.Valid())
+        return std::nullopt;
+    return t;
+}
+
+// A date the program writes, in either form.
+std::optional<WallClock> ReadWrittenDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    std::optional<WallClock> t = ReadDateText(trimmed);
+    return t ? t : ReadIso(trimmed);
+}
+
+} // namespace
+
+std::optional<QString> DateTextToIso(const QString& text) {
+    const std::optional<WallClock> t = ReadWrittenDate(text);
+    if (!t)
+        return std::nullopt;
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", t->year, t->month, t->day, t->hour, t->minute,
+                             t->second);
+}
+
+std::optional<QString> IsoToDateText(const QString& iso) {
+    const std::optional<WallClock> t = ReadIso(iso);
+    if (!t)
+        return std::nullopt;
+    return QString::asprintf("%02d/%02d/%02d %02d:%02d:%02d", t->month, t->day, t->year % 100, t->hour,
+                             t->minute, t->second);
+}
+
+std::optional<QDateTime> ParseDateValue(const QString& text) {
+    const std::optional<WallClock> t = ReadWrittenDate(text);
+    if (!t)
+        return std::nullopt;
+    return QDateTime(QDate(t->year, t->month, t->day), QTime(t->hour, t->minute, t->second), Qt::LocalTime);
 }
 
 } // namespace database

@@ -48,8 +48,13 @@ double ValueToDouble(const QVariant& value);
 bool ValueToBool(const QVariant& value);
 std::optional<QDateTime> ValueToDate(const QVariant& value);
 
-// A date written by the program: its own date text, ISO-8601, or a date alone ("03/07/2024",
-// "03/07/24", "2024-03-07"); no value when the text is none of these.
-std::optional<QDateTime> ParseDateValue(const QString& text);
+// Dates are wall-clock times: the program's date text and the ISO text of a DATETIME column convert
+// into each other field by field, with no time zone in between. A date the program writes may be its
+// own date text ("03/07/24 09:05:00", also with a four-digit year, without seconds or without the
+// time) or ISO-8601 ("2024-03-07T09:05:00", "2024-03-07"); no value when the text is none of these
+// or names no real date.
+std::optional<QString> DateTextToIso(const QString& text);    // -> "2024-03-07T09:05:00"
+std::optional<QString> IsoToDateText(const QString& iso);     // -> "03/07/24 09:05:00"
+std::optional<QDateTime> ParseDateValue(const QString& text); // local time
 
 } // namespace database

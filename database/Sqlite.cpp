@@ -169,6 +169,11 @@ bool Statement::Step() {
     throw CAdoError(ResultToHresult(code), text);
 }
 
+void Statement::Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
 int Statement::ColumnCount() const {
     return sqlite3_column_count(stmt_);
 }

@@ -31,8 +31,8 @@ int ResultToHresult(int sqliteCode);
 // Raises the connection's last error as a CAdoError.
 [[noreturn]] void ThrowLastError(sqlite3* db, int sqliteCode);
 
-// A prepared statement, finalised when the object goes; never kept across calls, so that no read
-// cursor blocks the writes of other workstations.
+// A prepared statement, finalised when the object goes. A statement that is kept for reuse is
+// reset as soon as it has run, so that no read cursor blocks the writes of other workstations.
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql);
@@ -45,8 +45,10 @@ public:
     void Bind(const QVariantList& params);
     void BindValue(int index, const QVariant& value); // index from 1
 
-    // One step: true with a row, false when the statement is done.
+    // One step: true with a row, false when the statement is done. A failure resets the statement.
     bool Step();
+    // Ends the run (releasing what the engine holds for it) and clears the bound values.
+    void Reset();
 
     int ColumnCount() const;
     QString ColumnName(int column) const;
@@ -60,6 +62,18 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Resets a statement when it goes out of scope.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(Statement& statement) : statement_(statement) {}
+    ~ResetOnExit() { statement_.Reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    Statement& statement_;
 };
 
 // Runs every statement of the text in turn, binding the values to each statement that has

@@ -382,3 +382,102 @@ TEST_F(RecordsetTest, RequeryTakesTheNewKeysetAndMovesReadCurrentValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecordsetTest, AWalkForwardReadsRowsInBlocksAndSeesChangesMadeOnTheConnection) {
+    ASSERT_EQ(
+        ado.ExecuteSQL(conn, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n "
+                                            "WHERE i < 209) INSERT INTO PEOPLE (\"index\", name) "
+                                            "SELECT i, 'P' || i FROM n")),
+        1);
+    AdoRecordsetPtr rs =
+        Query(conn, QStringLiteral("select * from PEOPLE where \"index\" >= 10 ORDER BY \"index\""));
+    ASSERT_EQ(rs->RecordCount(), 200);
+
+    // A change made through the connection is seen by the next row read, even within a block.
+    EXPECT_EQ(NameAt(rs), "P10");
+    ASSERT_EQ(ado.ExecuteSQL(conn, QStringLiteral("UPDATE PEOPLE SET name = 'changed' WHERE \"index\" = 11")),
+              1);
+    ASSERT_EQ(ado.ADO_MoveToNextRecord(rs), 1);
+    EXPECT_EQ(NameAt(rs), "changed");
+
+    // Rows another workstation deleted are found missing when their block is read.
+    AdoConnectionPtr other = Connect(path);
+    ASSERT_EQ(ado.ExecuteSQL(other, QStringLiteral("DELETE FROM PEOPLE WHERE \"index\" = 150")), 1);
+    int read = 0;
+    int vanished = 0;
+    for (int position = 1; position <= 200; ++position) {
+        ASSERT_EQ(ado.ADO_PutCurrentRecordNumber(rs, position), 1);
+        try {
+            EXPECT_EQ(ado.GetFieldLong(rs, QStringLiteral("index")), 9 + position);
+            ++read;
+        } catch (const CAdoError& error) {
+            EXPECT_EQ(error.Error(), ado::DB_E_DELETEDROW);
+            EXPECT_EQ(position, 141);
+            ++vanished;
+        }
+    }
+    EXPECT_EQ(read, 199);
+    EXPECT_EQ(vanished, 1);
+}
+
+TEST(ColumnTypes, DeclaredTypesMapToAdoTypesAndSizes) {
+    const struct {
+        const char* declared;
+        int type;
+        int size;
+    } cases[] = {
+        {"INTEGER", ado::adInteger, 4},
+        {"VARCHAR(50)", ado::adVarWChar, 50},
+        {"varchar ( 20 )", ado::adVarWChar, 20},
+        {"TEXT(40)", ado::adVarWChar, 40},
+        {"TEXT", ado::adLongVarWChar, ado::kMemoDefinedSize},
+        {"SMALLINT", ado::adSmallInt, 2},
+        {"REAL", ado::adSingle, 4},
+        {"DOUBLE", ado::adDouble, 8},
+        {"FLOAT", ado::adDouble, 8},
+        {"DATETIME", ado::adDate, 8},
+        {"BOOLEAN", ado::adBoolean, 2},
+        {"", ado::adEmpty, 0},
+        {"UNSIGNED BIG INT", ado::adInteger, 4},
+    };
+    for (const auto& c : cases) {
+        const database::ColumnType type = database::ParseDeclaredType(QString::fromLatin1(c.declared));
+        EXPECT_EQ(type.adoType, c.type) << c.declared;
+        EXPECT_EQ(type.definedSize, c.size) << c.declared;
+    }
+}
+
+TEST(ColumnTypes, DatesConvertAsWallClockText) {
+    const struct {
+        const char* written;
+        const char* stored; // empty: refused
+    } cases[] = {
+        {"03/07/24 09:05:00", "2024-03-07T09:05:00"},
+        {"3/7/24  9:05:00", "2024-03-07T09:05:00"},
+        {"12/31/69 23:59:59", "1969-12-31T23:59:59"},
+        {"01/01/68 00:00:00", "2068-01-01T00:00:00"},
+        {"03/07/2024", "2024-03-07T00:00:00"},
+        {"2024-03-07T09:05:00", "2024-03-07T09:05:00"},
+        {"2024-03-07", "2024-03-07T00:00:00"},
+        {"03/10/24 02:30:00", "2024-03-10T02:30:00"}, // a wall-clock time that daylight saving skips
+        {"02/30/24 00:00:00", ""},
+        {"13/01/24 00:00:00", ""},
+        {"03/07/24 24:00:00", ""},
+        {"soon", ""},
+    };
+    for (const auto& c : cases) {
+        const auto iso = database::DateTextToIso(QString::fromLatin1(c.written));
+        if (*c.stored == '\0') {
+            EXPECT_FALSE(iso) << c.written;
+            continue;
+        }
+        ASSERT_TRUE(iso) << c.written;
+        EXPECT_EQ(*iso, c.stored) << c.written;
+    }
+    EXPECT_EQ(database::IsoToDateText(QStringLiteral("1999-12-31T23:00:00")), "12/31/99 23:00:00");
+    EXPECT_FALSE(database::IsoToDateText(QStringLiteral("12/31/99 23:00:00")));
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace testing_support {
@@ -71,9 +72,14 @@ public:
     void Sleep(int milliseconds) override {
         ++calls;
         totalMilliseconds += milliseconds;
+        if (onSleep)
+            onSleep(calls);
     }
     int calls = 0;
     long long totalMilliseconds = 0;
+    // Called after each wait with the number of waits so far: a test can end what the caller is
+    // waiting for (another workstation's lock) after a given number of waits.
+    std::function<void(int)> onSleep;
 };
 
 class FakeProgress final : public platform::IProgress {

@@ -1,0 +1,1 @@
+exambry_bench(database_recordset exambry_database)

@@ -1,0 +1,333 @@
+#include "database/MidAdmin.h"
+
+#include "database/DatabasePassword.h"
+#include "database/RowAccess.h"
+#include "model/PasswordHash.h"
+#include "model/TextCompare.h"
+#include "model/UserInfo.h"
+#include "platform/DateText.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+
+namespace {
+
+const QString kSelectUser = QStringLiteral("select * from ADMIN where userid = ?1");
+
+// The last login date as the account dialogs show it: the date text with two blanks before the
+// time. No date (Null, or a value that is not a date) reads as empty.
+QString LastLoginText(const std::optional<QDateTime>& when) {
+    if (!when)
+        return {};
+    QString text = platform::FormatDateText(*when);
+    const qsizetype blank = text.indexOf(u' ');
+    if (blank >= 0)
+        text.insert(blank, u' ');
+    return text;
+}
+
+// The form in which a password goes into the row: a stored form is kept, a typed one is hashed.
+QString StoredPassword(const QString& password) {
+    if (password.isEmpty() || password::IsPasswordHash(password))
+        return password;
+    QString hash = password::HashPassword(password);
+    if (hash.isEmpty())
+        throw CAdoError(ado::E_UNEXPECTED, QStringLiteral("The password could not be hashed."),
+                        QStringLiteral("ExambryWIN"));
+    return hash;
+}
+
+void Show(const QString& text) {
+    platform::Prompt().Ok(text);
+}
+
+} // namespace
+
+CMidAdmin::~CMidAdmin() {
+    Close();
+    ado_.CloseConnection(loginConnection_);
+}
+
+int CMidAdmin::Open(const QString& path) {
+    if (ado_.OpenConnection(connection_, path, QString(), database::DatabasePassword(),
+                            CAdoHelper::kFileTypeMdb) != 1 ||
+        OpenLoginConnection(path) != 1) {
+        Show(QStringLiteral("Error opening connection for Admin Database - %1").arg(path));
+        return kConnectionNotOpened;
+    }
+    if (ado_.OpenTable(connection_, admin_, QStringLiteral("select * from ADMIN ")) != 1) {
+        Show(QStringLiteral("Error opening Admin table - %1").arg(path));
+        return kTableNotOpened;
+    }
+    if (ado_.OpenTable(connection_, maxId_, QStringLiteral("select * from MAXID ")) != 1) {
+        Show(QStringLiteral("Error opening AdminMaxID table - %1").arg(path));
+        return kTableNotOpened;
+    }
+    return 1;
+}
+
+int CMidAdmin::OpenInFolder(const QString& folder) {
+    return Open(platform::AppendSeparator(folder) + kFileName);
+}
+
+int CMidAdmin::OpenLoginConnection(const QString& path) {
+    return ado_.OpenConnection(loginConnection_, path, QString(), database::DatabasePassword(),
+                               CAdoHelper::kFileTypeMdb);
+}
+
+int CMidAdmin::Close() {
+    ado_.CloseTable(admin_);
+    ado_.CloseTable(maxId_);
+    ado_.CloseConnection(connection_);
+    return 1;
+}
+
+int CMidAdmin::Requery() {
+    return ado_.RefreshRecordset(admin_);
+}
+
+int CMidAdmin::GetUserCount() const {
+    return ado_.ADO_GetRecordCount(admin_);
+}
+
+int CMidAdmin::GetAdminFieldCount() const {
+    return ado_.GetFieldCount(admin_);
+}
+
+int CMidAdmin::GetUserAtPosition(int position, CUserInfo& user) {
+    const int status = ado_.ADO_PutCurrentRecordNumber(admin_, position);
+    if (status != 1)
+        return status;
+    return GetUserInfoFromRecordset(admin_, user);
+}
+
+int CMidAdmin::SelectUser(const AdoConnectionPtr& conn, AdoRecordsetPtr& rs, int userId) const {
+    return ado_.GetNonEmptyTableViaSQL(conn, rs, kSelectUser, {userId});
+}
+
+int CMidAdmin::GetAdminRecordByUserID(CUserInfo& user) {
+    AdoRecordsetPtr rs;
+    const int selected = SelectUser(connection_, rs, user.GetUserId());
+    if (selected != 1)
+        return selected;
+    return GetUserInfoFromRecordset(rs, user);
+}
+
+int CMidAdmin::GetUserInfoFromRecordset(const AdoRecordsetPtr& rs, CUserInfo& user) const {
+    try {
+        user.SetName(database::FieldText(ado_, rs, QStringLiteral("name")));
+        user.SetPassword(database::FieldText(ado_, rs, QStringLiteral("password")));
+        user.SetUserPath(database::FieldText(ado_, rs, QStringLiteral("userpath")));
+        user.SetTestFilePath(database::FieldText(ado_, rs, QStringLiteral("testfilePath")));
+        user.SetUserId(ado_.GetFieldLong(rs, QStringLiteral("userid")));
+        user.SetLastLoginDate(LastLoginText(ado_.GetFieldDate(rs, QStringLiteral("last_login_date"))));
+        if (ado_.GetFieldCount(rs) > kColumnsWithoutLogin) {
+            user.SetLoginTime(database::FieldText(ado_, rs, QStringLiteral("csDateTimeLogin")));
+            user.SetLogoutTime(database::FieldText(ado_, rs, QStringLiteral("csDateTimeLogout")));
+            user.SetSignatureLogin(database::FieldText(ado_, rs, QStringLiteral("csSignatureLogin")));
+        }
+        return 1;
+    } catch (const CAdoError& error) {
+        ado_.ReportComError(error, QStringLiteral("GetUserInfoFromRecordset"));
+        return 0;
+    }
+}
+
+QString CMidAdmin::WriteUserFields(const AdoRecordsetPtr& rs, const CUserInfo& user, int mask) const {
+    const bool loginColumns = ado_.GetFieldCount(rs) > kColumnsWithoutLogin;
+    QString stored = user.GetPassword();
+    if (mask & (kAccountFields | kPasswordField)) {
+        stored = StoredPassword(user.GetPassword());
+        ado_.SetFieldString(rs, QStringLiteral("password"), stored);
+    }
+    if (mask & kAccountFields) {
+        ado_.SetFieldString(rs, QStringLiteral("name"), user.GetName());
+        ado_.SetFieldString(rs, QStringLiteral("userpath"), user.GetUserPath());
+        ado_.SetFieldLong(rs, QStringLiteral("userid"), user.GetUserId());
+        ado_.SetFieldString(rs, QStringLiteral("testfilePath"), user.GetTestFilePath());
+    }
+    if (mask & kLoginFields) {
+        if (!user.GetLastLoginDate().isEmpty())
+            ado_.SetFieldString(rs, QStringLiteral("last_login_date"), user.GetLastLoginDate());
+        if (loginColumns) {
+            ado_.SetFieldString(rs, QStringLiteral("csDateTimeLogin"), user.GetLoginTime());
+            ado_.SetFieldString(rs, QStringLiteral("csSignatureLogin"), user.GetSignatureLogin());
+            ado_.SetFieldString(rs, QStringLiteral("csDateTimeLogout"), user.GetLogoutTime());
+        }
+    }
+    if ((mask & kLogoutFields) && loginColumns) {
+        ado_.SetFieldString(rs, QStringLiteral("csDateTimeLogout"), user.GetLogoutTime());
+        ado_.SetFieldString(rs, QStringLiteral("csSignatureLogin"), user.GetSignatureLogin());
+    }
+    return stored;
+}
+
+int CMidAdmin::UpdateUserInfoToRecordset(const AdoRecordsetPtr& rs, CUserInfo& user, int mask) const {
+    QString stored;
+    try {
+        database::OpenRecordset(rs);
+        stored = WriteUserFields(rs, user, mask);
+        rs->Update();
+    } catch (const CAdoError& error) {
+        database::CancelPendingEdit(rs);
+        if (error.Error() == ado::E_FAIL || error.Error() == ado::DB_E_DELETEDROW)
+            return error.Error();
+        ado_.ReportComError(error, QStringLiteral("UpdateUserInfoToRecordset"));
+        return 0;
+    }
+    user.SetPassword(stored);
+    return 1;
+}
+
+int CMidAdmin::UpdateAdminRecord(CUserInfo& user, int mask) {
+    AdoRecordsetPtr rs;
+    const int selected = SelectUser(connection_, rs, user.GetUserId());
+    if (selected != 1)
+        return selected;
+    const int status = UpdateUserInfoToRecordset(rs, user, mask);
+    try {
+        rs->Requery();
+        rs->Close();
+        rs.reset();
+        database::OpenRecordset(admin_).Requery();
+    } catch (const CAdoError& error) {
+        if (error.Error() == ado::adErrIllegalOperation)
+            return error.Error();
+        ado_.ReportComError(error, QStringLiteral("UpdateAdminRecord"));
+        return 0;
+    }
+    return status;
+}
+
+int CMidAdmin::DeleteAdminRecord(const CUserInfo& user) {
+    AdoRecordsetPtr rs;
+    const int selected = SelectUser(connection_, rs, user.GetUserId());
+    if (selected != 1)
+        return selected;
+    const int status = ado_.ADO_DeleteCurrentRecord(rs);
+    if (status == ado::E_FAIL || status == ado::DB_E_DELETEDROW)
+        Show(QStringLiteral("User data has been locked.  Please verify and try again."));
+    ado_.CloseTable(rs);
+    ado_.RefreshRecordset(admin_);
+    return status;
+}
+
+int CMidAdmin::AddUser(CUserInfo& user) {
+    int sameName = 0;
+    int status = ado_.GetRecordCountViaSQL(
+        connection_, QStringLiteral("select userid from ADMIN where name = ?1"), sameName, {user.GetName()});
+    if (status != 1)
+        return status;
+    if (sameName > 0)
+        return kNameAlreadyUsed;
+
+    int rows = 0;
+    status = ado_.GetRecordCountViaSQL(connection_, QStringLiteral("select userid from ADMIN"), rows);
+    if (status != 1)
+        return status;
+    int newId = 1;
+    if (rows > 0) {
+        const int lastId = GetMaxUserID();
+        if (lastId < 0)
+            return 0;
+        newId = lastId + 1;
+    }
+
+    const int previousId = user.GetUserId();
+    user.SetUserId(newId);
+    status = AddAdminRecordRaw(user);
+    if (status != 1) {
+        user.SetUserId(previousId);
+        return status;
+    }
+    return UpdateMaxUserID(newId);
+}
+
+int CMidAdmin::AddAdminRecordRaw(CUserInfo& user) {
+    QString stored;
+    try {
+        database::OpenRecordset(admin_).AddNew();
+        stored = WriteUserFields(admin_, user, kAccountFields | kLoginFields | kLogoutFields);
+        admin_->Update();
+        admin_->Requery();
+    } catch (const CAdoError& error) {
+        database::CancelPendingEdit(admin_);
+        ado_.ReportComError(error, QStringLiteral("AddAdminRecordRaw"));
+        return 0;
+    }
+    user.SetPassword(stored);
+    return 1;
+}
+
+int CMidAdmin::GetMaxUserID() {
+    try {
+        database::OpenRecordset(maxId_).Requery();
+        return ado_.GetFieldLong(maxId_, QStringLiteral("lastMaxID"));
+    } catch (const CAdoError& error) {
+        ado_.ReportComError(error, QStringLiteral("GetMaxUserID"));
+        return -1;
+    }
+}
+
+int CMidAdmin::UpdateMaxUserID(int id) {
+    try {
+        database::OpenRecordset(maxId_).MoveFirst();
+        ado_.SetFieldLong(maxId_, QStringLiteral("lastMaxID"), id);
+        maxId_->Update();
+        maxId_->Requery();
+        return 1;
+    } catch (const CAdoError& error) {
+        database::CancelPendingEdit(maxId_);
+        ado_.ReportComError(error, QStringLiteral("UpdateMaxUserID"));
+        return 0;
+    }
+}
+
+int CMidAdmin::UpdateUserLoginInfo(CUserInfo& user, const QString& folder, const QString& expectedSignature,
+                                   int mask) {
+    if (!loginConnection_) {
+        const QString path = platform::AppendSeparator(folder) + kFileName;
+        const int opened = OpenLoginConnection(path);
+        if (opened == ado::E_FAIL)
+            return kFileBusy;
+        if (opened != 1) {
+            Show(QStringLiteral("Error opening connection for ") + path);
+            return kConnectionNotOpened;
+        }
+    }
+
+    // Another workstation that holds the file's write lock makes the file busy, as a locked open
+    // does; the caller waits and tries again.
+    CAdoTransaction transaction(ado_, loginConnection_);
+    if (transaction.BeginStatus() == ado::E_FAIL)
+        return kFileBusy;
+    if (transaction.BeginStatus() != 1)
+        return transaction.BeginStatus();
+
+    AdoRecordsetPtr rs;
+    const int selected = SelectUser(loginConnection_, rs, user.GetUserId());
+    if (selected != 1)
+        return selected == kNotFound ? ado::DB_E_DELETEDROW : kTableNotOpened;
+    CUserInfo row;
+    if (GetUserInfoFromRecordset(rs, row) != 1)
+        return ado::DB_E_DELETEDROW;
+    if (!SameTextIgnoringCase(expectedSignature, row.GetSignatureLogin()))
+        return kSignatureChanged;
+    const int written = UpdateUserInfoToRecordset(rs, user, mask);
+    ado_.CloseTable(rs);
+    if (written != 1)
+        return written; // the transaction rolls back
+    return transaction.Commit();
+}
+
+int CMidAdmin::ReadUserFromFile(const QString& path, CUserInfo& user) {
+    const int opened = Open(path);
+    if (opened != 1) {
+        Show(QStringLiteral("Error opening Admin database file %1.").arg(path));
+        return opened;
+    }
+    const int status = GetAdminRecordByUserID(user);
+    if (status != 1)
+        Show(QStringLiteral("Error retrieving user information from Admin database file %1.").arg(path));
+    Close();
+    return status;
+}
