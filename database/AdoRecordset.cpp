@@ -89,6 +89,13 @@ bool IsStoredTable(sqlite3* db, const QString& table) {
     return stmt.Step();
 }
 
+void RefreshSchema(sqlite3* db) {
+    // Running any statement that reads the file compares the schema cookie and reloads the
+    // schema when another connection changed it.
+    database::sqlite::Statement check(db, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+    check.Step();
+}
+
 QString Utf8(const char* text) {
     return text ? QString::fromUtf8(text) : QString();
 }
@@ -126,6 +133,9 @@ void CAdoRecordset::Close() {
 
 void CAdoRecordset::Load() {
     sqlite3* db = connection_->Handle();
+    // A statement is prepared against the schema its connection last read, so a column another
+    // workstation has added since would be missing: read the schema first when it has changed.
+    RefreshSchema(db);
     database::sqlite::Statement probe(db, source_);
     const int columns = probe.ColumnCount();
     if (columns == 0 || !probe.ReadOnly())

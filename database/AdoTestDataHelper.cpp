@@ -210,6 +210,11 @@ void CAdoTestDataHelper::StoreMatchingRowStatistics(CMatchingStatistics& block, 
     ForEachRowField(row, block, statistics, [](auto& element, const auto& field) { element = field; });
 }
 
+// Files whose COMMON table predates the reference column have 24 fields or fewer.
+bool CAdoTestDataHelper::HasReferenceColumn(const AdoRecordsetPtr& rs) {
+    return rs->FieldIndex(QStringLiteral("reference")) >= 0;
+}
+
 int CAdoTestDataHelper::AddCommonRecord(const AdoRecordsetPtr& rs, const CQuestion& question) const {
     const QString operation = QStringLiteral("AddCommonRecord");
     if (question.GetType() == kMatchingType) {
@@ -221,7 +226,7 @@ int CAdoTestDataHelper::AddCommonRecord(const AdoRecordsetPtr& rs, const CQuesti
             rs->AddNew();
             SetKeyFields(rs, question);
             SetFieldLong(rs, QStringLiteral("match_index"), r);
-            if (r == 1)
+            if (r == 1 && HasReferenceColumn(rs))
                 SetFieldString(rs, QStringLiteral("reference"), block.reference);
             SetStatisticsFields(rs, MatchingRowStatistics(block, r - 1));
             const int status = UpdateRecord(rs, false, operation);
@@ -231,8 +236,7 @@ int CAdoTestDataHelper::AddCommonRecord(const AdoRecordsetPtr& rs, const CQuesti
     } else {
         rs->AddNew();
         SetKeyFields(rs, question);
-        // Files whose COMMON table predates the reference column have 24 fields or fewer.
-        if (GetFieldCount(rs) > 24 && rs->FieldIndex(QStringLiteral("reference")) >= 0)
+        if (GetFieldCount(rs) > 24 && HasReferenceColumn(rs))
             SetFieldString(rs, QStringLiteral("reference"), question.GetReference());
         SetStatisticsFields(rs, question.Statistics());
         const int status = UpdateRecord(rs, false, operation);

@@ -49,6 +49,9 @@ public:
     static void StoreMatchingRowStatistics(CMatchingStatistics& block, int row,
                                            const CQuestionStatistics& statistics);
 
+    // COMMON tables of files made before the reference column lack it.
+    static bool HasReferenceColumn(const AdoRecordsetPtr& rs);
+
     // "choice_A", "current_C", ...: the prefix followed by the letter A + k.
     static QString LetterColumn(const QString& prefix, int k);
 

@@ -1,5 +1,6 @@
 #include "database/MidAdminEx.h"
 
+#include "database/ConflictRetry.h"
 #include "database/FieldDefinition.h"
 #include "model/FileUtilities.h"
 #include "model/RecordLists.h"
@@ -45,7 +46,10 @@ int CMidAdminEx::LoadUserList(CUserArray& users) {
 
 int CMidAdminEx::SaveLoginWithRetry(CUserInfo& user, const QString& folder,
                                     const QString& expectedSignature) {
-    int failures = 0;
+    CConflictRetry retry(QStringLiteral(
+        "A conflict has occurred while opening the administration database.\nThis occurs when two "
+        "or more users try to open the administration\ndatabase at the same time.\nDo you want to "
+        "retry?"));
     for (;;) {
         const int status = UpdateUserLoginInfo(user, folder, expectedSignature, kLoginFields);
         if (status == 1)
@@ -56,14 +60,8 @@ int CMidAdminEx::SaveLoginWithRetry(CUserInfo& user, const QString& folder,
             user.SetSignatureLogin(QString());
             return status;
         }
-        if (++failures >= kLoginTries) {
-            if (platform::Prompt().YesNo(QStringLiteral(
-                    "A conflict has occurred while opening the administration database.\nThis "
-                    "occurs when two or more users try to open the administration\ndatabase at "
-                    "the same time.\nDo you want to retry?")) != platform::IDYES)
-                return kFileBusy;
-            failures = 0;
-        }
+        if (!retry.Again())
+            return kFileBusy;
         platform::Delay().Sleep(kLoginRetryMilliseconds);
     }
 }

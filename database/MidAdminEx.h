@@ -13,8 +13,7 @@ class CUserInfo;
 class CMidAdminEx : public CMidAdmin {
 public:
     static constexpr int kUserLoggedIn = 23;
-    // Tries of the login before the user is asked whether to go on, and the wait between tries.
-    static constexpr int kLoginTries = 68;
+    // The wait between tries of a login that finds the file busy.
     static constexpr int kLoginRetryMilliseconds = 2000;
 
     CMidAdminEx() = default;

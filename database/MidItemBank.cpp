@@ -5,7 +5,9 @@
 #include "model/BankSystemServices.h"
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/ItemBank.h"
+#include "model/ItemStatistics.h"
 #include "model/PasswordHash.h"
+#include "model/Question.h"
 #include "platform/Services.h"
 
 #include <array>
@@ -40,7 +42,10 @@ bool Has65Columns(int fieldCount) {
 
 } // namespace
 
-CMidItemBank::CMidItemBank() : keywords_(std::make_unique<CKeywordTables>(&conn_)) {}
+CMidItemBank::CMidItemBank()
+    : objectives_(std::make_unique<CObjectiveTable>(&conn_)),
+      keywords_(std::make_unique<CKeywordTables>(&conn_)),
+      questions_(std::make_unique<CQuestionTables>(&conn_)) {}
 
 CMidItemBank::~CMidItemBank() {
     Close();
@@ -65,6 +70,12 @@ int CMidItemBank::Open(const QString& path, int userId) {
                                   : kConnectionFailure);
         return 42;
     }
+    int status = objectives_->Open();
+    if (status != 1)
+        return status;
+    status = questions_->OpenAll();
+    if (status != 1)
+        return status;
     if (ado_.OpenTable(conn_, diffDiscrim_, QStringLiteral("select * from DIFFDISCRIM ")) != 1) {
         platform::Prompt().Ok(QStringLiteral("Error opening DifficultyDiscrimination table."));
         return 9;
@@ -82,7 +93,9 @@ int CMidItemBank::Open(const QString& path, int userId) {
 
 int CMidItemBank::Close() {
     ado_.CloseTable(ibInfo_);
+    objectives_->Close();
     keywords_->Close();
+    questions_->CloseAll();
     ado_.CloseTable(diffDiscrim_);
     ado_.CloseTable(diffDiscrimLabel_);
     ado_.CloseConnection(conn_);
@@ -353,4 +366,59 @@ bool CMidItemBank::HasNoAccessedQuestionsInObjective(int objectiveIndex) {
                               QStringLiteral("SELECT * FROM questionlink WHERE obj_index = ?1 AND "
                                              "date_accessed IS NOT NULL AND date_accessed <> ''"),
                               {objectiveIndex}) != 1;
+}
+
+// --- Levels of the whole item bank ---------------------------------------------------------------
+
+int CMidItemBank::CalculateDifficultyDiscriminationLevel(const CDifficultyDiscriminationLevels& levels,
+                                                         bool difficultyFlag) {
+    // The rows to write, and the same rows with their question's type, in one order.
+    AdoRecordsetPtr target;
+    if (ado_.OpenTable(conn_, target,
+                       QStringLiteral("select * from COMMON  Order by obj_index, ques_index, match_index")) !=
+        1) {
+        platform::Prompt().Ok(QStringLiteral("Error opening Common Data table."));
+        return 9;
+    }
+    AdoRecordsetPtr source;
+    if (ado_.OpenSelectQuery(
+            conn_, source, QStringLiteral("COMMON, QUESTIONLINK"), true,
+            QStringLiteral("COMMON.obj_index, COMMON.ques_index, COMMON.match_index"), false, false,
+            QStringLiteral("Questionlink.ques_type, Common.*"), true,
+            QStringLiteral("common.obj_index = questionlink.obj_index and common.ques_index = "
+                           "questionlink.ques_index")) != 1) {
+        ado_.CloseTable(target);
+        return 9;
+    }
+    CCommonTable& common = questions_->CommonTable();
+    const int count = ado_.ADO_GetRecordCount(source);
+    // Every row is rewritten in one transaction: all levels follow the new bounds, or none.
+    const int status = RunInTransaction(
+        ado_, conn_,
+        [&] {
+            for (int i = 1; i <= count; ++i) {
+                int type = 0;
+                CQuestionStatistics statistics;
+                int step = common.GetLevelRecordByRecordset(source, i, type, statistics);
+                if (step != 1)
+                    return step;
+                if (difficultyFlag) {
+                    const float value = CItemStatistics::ComputeDifficultyIndex(
+                        static_cast<std::uint32_t>(statistics.allCorrect), statistics.allStudents);
+                    step = common.UpdateDifficultyLevelByRecordset(
+                        target, i, CItemStatistics::ClassifyDifficultyLevel(value, levels, type));
+                } else {
+                    const float value = CItemStatistics::GetCumulativeDiscriminationOfRecord(statistics);
+                    step = common.UpdateDiscriminationLevelByRecordset(
+                        target, i, CItemStatistics::ClassifyDiscriminationLevel(value, levels, type));
+                }
+                if (step != 1)
+                    return step;
+            }
+            return ado_.UpdateRecord(target, true, QStringLiteral("CalculateDifficultyDiscriminationLevel"));
+        },
+        [] {});
+    ado_.CloseTable(source);
+    ado_.CloseTable(target);
+    return status;
 }

@@ -2,6 +2,8 @@
 
 #include "database/AdoHelper.h"
 #include "database/KeywordTables.h"
+#include "database/ObjectiveTable.h"
+#include "database/QuestionTables.h"
 
 #include <QString>
 #include <memory>
@@ -14,8 +16,10 @@ class CSelectionCriteria;
 // counters (MISC), its level settings (DIFFDISCRIM, one row per question type 1..5 in table order,
 // and DIFFDISCRIMLABEL), its keyword tables (CKeywordTables) and its objectives and questions.
 //
-// This base layer owns the connection, the table objects (which all work on that connection) and
-// the recordsets of IBINFO, DIFFDISCRIM and DIFFDISCRIMLABEL, and reads and writes single rows.
+// This base layer owns the connection, the table objects (objectives, keywords and the question
+// store, which all work on that connection) and the recordsets of IBINFO, DIFFDISCRIM and
+// DIFFDISCRIMLABEL, reads and writes single rows, and installs the question views of the item-bank
+// tree as the question store's QUESTIONLINK recordset.
 // Files that are not open are read and written by path through connections of their own. The
 // object never creates a file: new item banks are copies of the template.
 //
@@ -112,8 +116,35 @@ public:
     bool HasNoAccessedQuestions();
     bool HasNoAccessedQuestionsInObjective(int objectiveIndex);
 
+    // --- Question views ---------------------------------------------------------------------------
+
+    // Opens the view the criteria describe (always limited to the criteria's objective) and makes
+    // it the question store's QUESTIONLINK recordset, so that the store's positions walk the view.
+    // A view that cannot be opened has been reported and leaves the store without questions; the
+    // result is still 1 (the point-biserial views give their own result).
+    int BuildQuestionViewQuery(const CSelectionCriteria& criteria);
+    // The statement of the compound view with the keyword filter, with its values in params.
+    QString BuildCompoundViewQuery(const CSelectionCriteria& criteria, QVariantList& params) const;
+    // Orders the questions of the objective by their last (or cumulative) point biserial: writes
+    // each question's place into extra_f3 and opens the objective's questions in that order into
+    // result. The two conditions (the objective's, and the same with the COMMON join) take their
+    // values from params. 1; 9 when a recordset cannot be opened; else the failing step's result.
+    int ViewPBCC(AdoRecordsetPtr& result, const QString& objectiveCondition, const QString& joinCondition,
+                 const QVariantList& params, bool last);
+
+    // --- Levels of the whole item bank ------------------------------------------------------------
+
+    // Rewrites the difficulty level (difficultyFlag) or the discrimination level of every COMMON
+    // row from its cumulative statistics and the levels, in one transaction.
+    int CalculateDifficultyDiscriminationLevel(const CDifficultyDiscriminationLevels& levels,
+                                               bool difficultyFlag);
+
+    CObjectiveTable& ObjectiveTable() { return *objectives_; }
+    const CObjectiveTable& ObjectiveTable() const { return *objectives_; }
     CKeywordTables& KeywordTables() { return *keywords_; }
     const CKeywordTables& KeywordTables() const { return *keywords_; }
+    CQuestionTables& QuestionTables() { return *questions_; }
+    const CQuestionTables& QuestionTables() const { return *questions_; }
 
 protected:
     // Runs body and returns its status; a database error raised inside is reported under the
@@ -142,7 +173,12 @@ protected:
     const CAdoHelper& Ado() const { return ado_; }
 
 private:
+    // Opens the view statement and installs it (an empty handle when it cannot be opened).
+    void InstallQuestionView(AdoRecordsetPtr view);
+
+    std::unique_ptr<CObjectiveTable> objectives_;
     std::unique_ptr<CKeywordTables> keywords_;
+    std::unique_ptr<CQuestionTables> questions_;
     CAdoHelper ado_;
     AdoConnectionPtr conn_;
     AdoRecordsetPtr ibInfo_;

@@ -1,6 +1,7 @@
 #include "database/MidItemBankEx.h"
 
 #include "database/ColumnType.h"
+#include "database/ConflictRetry.h"
 #include "model/ItemBank.h"
 #include "model/KeywordPack.h"
 #include "model/Question.h"
@@ -10,25 +11,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kConflictTries = 68;
-
-// Runs the write again at once while another workstation holds its row; after every 68 refusals
-// in a row the user is asked whether to go on. No gives ado::E_FAIL.
-template <typename Write>
-int RetryWhileLocked(const QString& question, Write&& write) {
-    int failures = 0;
-    for (;;) {
-        const int status = write();
-        if (status != ado::E_FAIL)
-            return status;
-        if (++failures < kConflictTries)
-            continue;
-        if (platform::Prompt().YesNo(question) != platform::IDYES)
-            return ado::E_FAIL;
-        failures = 0;
-    }
-}
 
 // Runs step for categories 1..8 while it succeeds: 1, or the first failure.
 template <typename Step>
@@ -61,7 +43,12 @@ int CMidItemBankEx::UpdateItemBankInfoWithRetry(const CItemBank& itemBank, int f
             "A conflict has occurred while updating the item bank\n\"%1\".\nThis occurs when two or "
             "more users try to update the\nsame item bank at the same time.\nDo you want to retry?")
             .arg(itemBank.GetName());
-    return RetryWhileLocked(question, [&] { return UpdateItemBankInfo(itemBank, fieldGroups); });
+    CConflictRetry retry(question);
+    for (;;) {
+        const int status = UpdateItemBankInfo(itemBank, fieldGroups);
+        if (status != ado::E_FAIL || !retry.Again())
+            return status;
+    }
 }
 
 QString CMidItemBankEx::BuildItemBankInfoDateUpdate(const CItemBank& itemBank, int dateMask,

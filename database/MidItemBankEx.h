@@ -8,13 +8,21 @@
 class CKeywordArray;
 class CKeywordPack;
 class CKeywordSet;
+class CObjective;
+class CObjectiveArray;
 class CQuestion;
+class CQuestionArray;
 struct CKeyword;
 
 // The item-bank database object as the data system, the item-bank tree, the editors and the
 // importers hold it: the base layer with whole-list loading and saving, the retry of writes that
 // other workstations get in the way of, the item bank's level settings, the file upgrades and the
 // remaps.
+//
+// Every question write works on the default view of the question's objective (by name) and puts
+// the view of the tree's criteria back afterwards, also when the write fails; the result of a
+// write that succeeds is that of the restore. A write that another workstation holds up is tried
+// again at once; after 68 refusals in a row the user is asked whether to go on (No: ado::E_FAIL).
 class CMidItemBankEx : public CMidItemBank {
 public:
     // Bits of the date mask of the IBINFO date stamping (those of CItemBank::StampDates).
@@ -37,6 +45,70 @@ public:
     // The same on a file that is not open; a file without the 4.X columns takes only the created,
     // accessed and modified dates. 0 when the file's IBINFO cannot be read.
     int StampItemBankInfoDatesInFile(const QString& path, const CItemBank& itemBank, int dateMask);
+
+    // --- Question views ---------------------------------------------------------------------------
+
+    // Installs the default view of the objective (restore false), or the view of the tree's
+    // criteria again (restore true); nothing when the criteria are the objective's default view.
+    int SwitchQuestionView(bool restore, int objectiveIndex);
+    // Installs the criteria's view and brings the objective's question list up to date from it:
+    // every question the view shows gets its place as list number and in the side index (new ones
+    // are appended), the others list number -1.
+    int LoadQuestionListForView(CQuestionArray& list, const CSelectionCriteria& criteria, int accessState);
+
+    // --- Objectives -------------------------------------------------------------------------------
+
+    int RequeryObjectives();
+    // Rows of the objective table (in name order); the positions are the objectives' list numbers.
+    int GetObjectiveCount() const;
+    int GetObjective(int position, CObjective& objective);
+    int GetObjectiveByIndex(CObjective& objective);
+    int GetObjectiveByName(CObjective& objective);
+    int UpdateObjective(int position, const CObjective& objective);
+    int UpdateObjectiveByIndex(const CObjective& objective);
+    // 2 when the name exists; otherwise the objective gets a new id and its row.
+    int AddObjective(CObjective& objective);
+    // 7003 with "Error retrieving objective from the item bank for Test Question." when there is
+    // no objective of that id.
+    int GetObjectiveNameByIndex(int objectiveIndex, QString& name);
+    // Appends every objective of the file to the item bank's list, numbered by position, with its
+    // run-time word 1 when some question of it has been used.
+    int LoadObjectiveList(CItemBank& itemBank);
+    // Brings the list up to date with the table: stored fields copied, new objectives appended,
+    // list numbers and side index renewed (-1 for an objective whose row is gone).
+    int RefreshObjectiveList(CObjectiveArray& list);
+    // Appends the headers of the questions of the installed view to the objective's list.
+    int LoadObjectiveQuestions(CObjective& objective);
+    // Stores every question of the objective's list (as an import, or as new questions), with a
+    // progress window, then the objective's question count.
+    int AddObjectiveQuestions(CObjective& objective, bool import);
+    // Deletes every question row of the objective (nothing when its question count is 0).
+    int DeleteObjectiveQuestions(CObjective& objective);
+    // Deletes the objective's questions, then its row.
+    int DeleteObjective(CObjective& objective);
+
+    // --- Questions --------------------------------------------------------------------------------
+
+    int GetQuestionByPosition(int position, CQuestion& question, int mode);
+    // Rows of the installed view.
+    int GetViewQuestionCount() const;
+    int AddQuestionForImport(CQuestion& question);
+    int GetKeywordUseCount(int category, int keywordIndex, int& count);
+    // Reads the question of its keys (or its name); a matching question gets its matching tables
+    // first for the modes that read statistics.
+    int GetQuestion(CQuestion& question, int mode);
+    int GetQuestionByName(CQuestion& question, int mode);
+    void RequeryQuestionTables();
+    // The alphabetically last question name of the objective; "Question 0000" when it has none.
+    int GetLastQuestionName(int objectiveIndex, QString& name);
+
+    int UpdateQuestionWithRetry(const CQuestion& question, int writeMode);
+    // Writes only the question's in-use mark.
+    int UpdateQuestionInUseMarkWithRetry(const CQuestion& question);
+    // Stamps the dates of the mask with the current time, then writes the question's header.
+    int UpdateQuestionStamped(CQuestion& question, int dateMask);
+    int DeleteQuestion(const CQuestion& question);
+    int AddQuestion(CQuestion& question, bool keepIndex);
 
     // --- Keywords ---------------------------------------------------------------------------------
 
@@ -107,5 +179,15 @@ protected:
     const CItemStatistics& Statistics() const { return statistics_; }
 
 private:
+    // Runs write on the default view of the objective and restores the tree's view.
+    template <typename Write>
+    int WithObjectiveView(int objectiveIndex, Write&& write);
+    // The write, tried again while another workstation holds the question's rows.
+    template <typename Write>
+    int RetryQuestionWrite(const CQuestion& question, Write&& write);
+    // The objective's position in the objective table: its list number when the row there is
+    // still the objective's, else where the requeried table has it; 4 when it is gone.
+    int FindObjectivePosition(const CObjective& objective, int& position);
+
     CItemStatistics statistics_;
 };

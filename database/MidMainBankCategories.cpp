@@ -163,7 +163,7 @@ int ForEachCategory(Set& set, const Operation& operation) {
 
 } // namespace
 
-// --- Views -----------------------------------------------------------------------------------------------
+// --- Views ---------------------------------------------------------------------------------------
 
 AdoRecordsetPtr* CMidMainBank::CategoryView(Family family, int category) {
     if (category < 1 || category > kCategoryCount)
@@ -228,7 +228,7 @@ int CMidMainBank::OpenSystemKeywordTable(int userId, int category) {
     return OpenCategoryTable(Family::SystemKeywords, userId, category);
 }
 
-// --- Value rows --------------------------------------------------------------------------------------------
+// --- Value rows ----------------------------------------------------------------------------------
 
 template <typename Entry>
 int CMidMainBank::ReadCategoryRecord(Family family, int category, int position, Entry& entry) {
@@ -280,19 +280,10 @@ int CMidMainBank::DeleteCategoryRecord(Family family, int category, int index) {
     if (!view)
         return 0;
     const FamilyText& text = TextOf(family == Family::SystemKeywords);
-    int status = 0;
-    try {
-        AdoRecordsetPtr rs;
-        if (ado_.GetNonEmptyTableViaSQL(conn_, rs, SelectByIndex(text, category), {index}) != 1)
-            return 0;
-        status = ado_.ADO_DeleteCurrentRecord(rs);
-        ado_.CloseTable(rs);
-    } catch (const CAdoError& error) {
-        ado_.ReportComError(error, Text(text.deleteValue));
-        return 0;
-    }
-    RequeryIfOpen(*view);
-    return status;
+    const int status =
+        DeleteSelectedRow(SelectByIndex(text, category), {index}, Text(text.deleteValue), {view});
+    // A value that is not there (or cannot be selected) was not deleted.
+    return status == 4 || status == 9 ? 0 : status;
 }
 
 template <typename Entry>
@@ -300,18 +291,11 @@ int CMidMainBank::AppendCategoryRecord(Family family, int category, const Entry&
     AdoRecordsetPtr* view = CategoryView(family, category);
     if (!view || !*view)
         return 0;
-    const QString operation = Text(TextOf(family == Family::SystemKeywords).appendValue);
-    try {
-        AddNewRow(*view);
+    return StoreRow(*view, true, Text(TextOf(family == Family::SystemKeywords).appendValue), [&] {
         ado_.SetFieldString(*view, ValueColumn(category), entry.text);
         ado_.SetFieldLong(*view, QStringLiteral("index"), entry.index);
         ado_.SetFieldLong(*view, QStringLiteral("primary_userid"), entry.ownerId);
-    } catch (const CAdoError& error) {
-        CancelPending(*view);
-        ado_.ReportComError(error, operation);
-        return 0;
-    }
-    return ado_.UpdateRecord(*view, true, operation);
+    });
 }
 
 int CMidMainBank::GetMaxCategoryIndex(Family family, int category) {
@@ -330,7 +314,7 @@ int CMidMainBank::GetMaxCategoryIndex(Family family, int category) {
     }
 }
 
-// --- Labels ------------------------------------------------------------------------------------------------
+// --- Labels --------------------------------------------------------------------------------------
 
 template <typename Entry>
 int CMidMainBank::ReadCategoryLabel(Family family, int category, Entry& entry) {
@@ -355,17 +339,11 @@ int CMidMainBank::UpdateCategoryLabel(Family family, int category, const Entry& 
     const int status = ado_.ADO_PutCurrentRecordNumber(view, category);
     if (status != 1)
         return status;
-    try {
-        ado_.SetFieldString(view, Text(text.labelColumn), entry.label);
-    } catch (const CAdoError& error) {
-        CancelPending(view);
-        ado_.ReportComError(error, Text(text.updateLabel));
-        return 0;
-    }
-    return ado_.UpdateRecord(view, true, Text(text.updateLabel));
+    return StoreRow(view, false, Text(text.updateLabel),
+                    [&] { ado_.SetFieldString(view, Text(text.labelColumn), entry.label); });
 }
 
-// --- Attributes --------------------------------------------------------------------------------------------
+// --- Attributes ----------------------------------------------------------------------------------
 
 int CMidMainBank::GetAttributeRecord(int category, int position, CAttributeItem& entry) {
     return ReadCategoryRecord(Family::Attributes, category, position, entry);
@@ -430,7 +408,7 @@ int CMidMainBank::GetMaxAttributeIndex(int category) {
     return GetMaxCategoryIndex(Family::Attributes, category);
 }
 
-// --- System keywords ---------------------------------------------------------------------------------------
+// --- System keywords -----------------------------------------------------------------------------
 
 int CMidMainBank::GetSysKeywordRecord(int category, int position, CKeyword& entry) {
     return ReadCategoryRecord(Family::SystemKeywords, category, position, entry);
@@ -483,7 +461,7 @@ int CMidMainBank::UpdateSysKeywordLabelRecord(int category, const CKeyword& entr
     return UpdateCategoryLabel(Family::SystemKeywords, category, entry);
 }
 
-// --- Lists and packs ---------------------------------------------------------------------------------------
+// --- Lists and packs -----------------------------------------------------------------------------
 
 int CMidMainBankEx::LoadAttributeList(int category, CAttributeArray& list) {
     return LoadCategoryList(

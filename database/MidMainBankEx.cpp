@@ -14,7 +14,7 @@ CMidMainBank::~CMidMainBank() {
     Close();
 }
 
-// --- Open and close --------------------------------------------------------------------------------
+// --- Open and close ------------------------------------------------------------------------------
 
 QString CMidMainBank::UserCondition() const {
     if (userId_ == kAllUsers)
@@ -99,7 +99,7 @@ int CMidMainBank::Close() {
     return 1;
 }
 
-// --- Shared helpers ----------------------------------------------------------------------------------
+// --- Shared helpers ------------------------------------------------------------------------------
 
 int CMidMainBank::RetryOnConflict(int conflictCode, int waitMilliseconds, const QString& question,
                                   const std::function<int()>& attempt) {
@@ -122,12 +122,26 @@ void CMidMainBank::ShowMessage(const QString& text) {
     platform::Prompt().Ok(text);
 }
 
-void CMidMainBank::AddNewRow(const AdoRecordsetPtr& rs) {
+CAdoRecordset& CMidMainBank::Require(const AdoRecordsetPtr& rs) {
     if (!rs)
         throw CAdoError(ado::adErrObjectClosed,
                         QStringLiteral("Operation is not allowed when the object is closed."),
                         QStringLiteral("ADODB.Recordset"));
-    rs->AddNew();
+    return *rs;
+}
+
+int CMidMainBank::StoreRow(const AdoRecordsetPtr& rs, bool addNew, const QString& operation,
+                           const std::function<void()>& write, int failure) {
+    try {
+        if (addNew)
+            Require(rs).AddNew();
+        write();
+    } catch (const CAdoError& error) {
+        CancelPending(rs);
+        ado_.ReportComError(error, operation);
+        return failure;
+    }
+    return ado_.UpdateRecord(rs, true, operation);
 }
 
 void CMidMainBank::CancelPending(const AdoRecordsetPtr& rs) {
@@ -138,6 +152,25 @@ void CMidMainBank::CancelPending(const AdoRecordsetPtr& rs) {
     } catch (const CAdoError&) {
         // Nothing more can be done about a row that cannot even be dropped; Close drops it.
     }
+}
+
+int CMidMainBank::DeleteSelectedRow(const QString& sql, const QVariantList& params, const QString& operation,
+                                    std::initializer_list<const AdoRecordsetPtr*> views) {
+    int status = 0;
+    try {
+        AdoRecordsetPtr rs;
+        status = ado_.GetNonEmptyTableViaSQL(conn_, rs, sql, params);
+        if (status != 1)
+            return status;
+        status = ado_.ADO_DeleteCurrentRecord(rs);
+        ado_.CloseTable(rs);
+    } catch (const CAdoError& error) {
+        ado_.ReportComError(error, operation);
+        return 0;
+    }
+    for (const AdoRecordsetPtr* view : views)
+        RequeryIfOpen(*view);
+    return status;
 }
 
 int CMidMainBank::RequeryIfOpen(const AdoRecordsetPtr& rs) const {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class CAttributeArray;
@@ -179,12 +180,16 @@ protected:
 
     // Shows a plain message box.
     static void ShowMessage(const QString& text);
-    // Starts a new row on the recordset (raises when it is not open).
-    static void AddNewRow(const AdoRecordsetPtr& rs);
+    // The open recordset behind the handle (raises when there is none).
+    static CAdoRecordset& Require(const AdoRecordsetPtr& rs);
+    // Sets the fields of the current row (of a new row with the flag) and stores it with a
+    // requery: the store's result. A failure while setting them drops the pending row and is
+    // reported under the operation's name with the failure status.
+    int StoreRow(const AdoRecordsetPtr& rs, bool addNew, const QString& operation,
+                 const std::function<void()>& write, int failure = 0);
     // Drops the pending new or changed row of a recordset after a failed write.
     static void CancelPending(const AdoRecordsetPtr& rs);
 
-    int OpenUserId() const { return userId_; }
     const AdoRecordsetPtr& UserMainView() const { return userMain_; }
     const AdoRecordsetPtr& UserInstructionView() const { return userInstructions_; }
 
@@ -196,8 +201,7 @@ protected:
     AdoConnectionPtr conn_;
 
 private:
-    // The views of a category family.
-    // Null for a category outside 1..8.
+    // The views of a category family; null for a category outside 1..8.
     AdoRecordsetPtr* CategoryView(Family family, int category);
     AdoRecordsetPtr& LabelView(Family family);
     int OpenCategoryTables(Family family, int userId);
@@ -222,10 +226,14 @@ private:
     void WriteItemBank(const AdoRecordsetPtr& rs, const CItemBank& itemBank, int fieldGroups) const;
     void ReadInstruction(const AdoRecordsetPtr& rs, CInstruction& instruction, int parts) const;
     void WriteInstruction(const AdoRecordsetPtr& rs, const CInstruction& instruction, bool withIndex) const;
+    // Deletes the row the query selects, then requeries the views: the delete's result, or the
+    // selection's (4 when it selects nothing, 9 when it cannot be opened).
+    int DeleteSelectedRow(const QString& sql, const QVariantList& params, const QString& operation,
+                          std::initializer_list<const AdoRecordsetPtr*> views);
     // Requeries a view when it is open: 1, or the reported result.
     int RequeryIfOpen(const AdoRecordsetPtr& rs) const;
 
-    int userId_ = kAllUsers;
+    int userId_ = kAllUsers;           // the user the views were opened for
     AdoRecordsetPtr userMain_;         // the user's MAIN view, or the last search
     AdoRecordsetPtr masterMain_;       // every row of MAIN by bank_index
     AdoRecordsetPtr allInstructions_;  // every row of INSTRUCTION by instruct_index

@@ -17,7 +17,7 @@ QString SecondaryUserColumn(int slot) {
 
 } // namespace
 
-// --- Row reader and writer ---------------------------------------------------------------------------
+// --- Row reader and writer -----------------------------------------------------------------------
 
 void CMidMainBank::ReadInstruction(const AdoRecordsetPtr& rs, CInstruction& instruction, int parts) const {
     const int fields = ado_.GetFieldCount(rs);
@@ -76,7 +76,7 @@ void CMidMainBank::WriteInstruction(const AdoRecordsetPtr& rs, const CInstructio
     }
 }
 
-// --- Single rows ----------------------------------------------------------------------------------------
+// --- Single rows ---------------------------------------------------------------------------------
 
 int CMidMainBank::GetInstructionRecord(int position, CInstruction& instruction, int parts) {
     const int status = ado_.ADO_PutCurrentRecordNumber(userInstructions_, position);
@@ -116,16 +116,8 @@ int CMidMainBank::AddInstructionRecord(CInstruction& instruction) {
 }
 
 int CMidMainBank::AddInstructionRecordRaw(const CInstruction& instruction) {
-    const QString operation = QStringLiteral("AddInstructionRecordRaw");
-    try {
-        AddNewRow(userInstructions_);
-        WriteInstruction(userInstructions_, instruction, true);
-    } catch (const CAdoError& error) {
-        CancelPending(userInstructions_);
-        ado_.ReportComError(error, operation);
-        return 0;
-    }
-    const int status = ado_.UpdateRecord(userInstructions_, true, operation);
+    const int status = StoreRow(userInstructions_, true, QStringLiteral("AddInstructionRecordRaw"),
+                                [&] { WriteInstruction(userInstructions_, instruction, true); });
     if (status != 1)
         return status;
     return RequeryIfOpen(allInstructions_);
@@ -148,24 +140,12 @@ int CMidMainBank::UpdateInstructionRecordByIndex(const CInstruction& instruction
 }
 
 int CMidMainBank::DeleteInstructionRecordByIndex(int instructionIndex) {
-    int status = 0;
-    try {
-        AdoRecordsetPtr rs;
-        status = ado_.GetNonEmptyTableViaSQL(conn_, rs, kSelectInstructionByIndex, {instructionIndex});
-        if (status != 1)
-            return status;
-        status = ado_.ADO_DeleteCurrentRecord(rs);
-        ado_.CloseTable(rs);
-    } catch (const CAdoError& error) {
-        ado_.ReportComError(error, QStringLiteral("DeleteInstructionRecordByIndex"));
-        return 0;
-    }
-    RequeryIfOpen(userInstructions_);
-    RequeryIfOpen(allInstructions_);
-    return status;
+    return DeleteSelectedRow(kSelectInstructionByIndex, {instructionIndex},
+                             QStringLiteral("DeleteInstructionRecordByIndex"),
+                             {&userInstructions_, &allInstructions_});
 }
 
-// --- Counts ----------------------------------------------------------------------------------------------
+// --- Counts --------------------------------------------------------------------------------------
 
 int CMidMainBank::GetInstructionCount() {
     return ado_.ADO_GetRecordCount(userInstructions_);
@@ -223,7 +203,7 @@ int CMidMainBank::CountUserInstructions(int userId) {
     return -1;
 }
 
-// --- Retries ---------------------------------------------------------------------------------------------
+// --- Retries -------------------------------------------------------------------------------------
 
 int CMidMainBankEx::CreateInstructionWithRetry(CInstruction& instruction) {
     const QString question =

@@ -54,18 +54,12 @@ int CMidMainBank::UpdateDiffDiscrimRecord(const Levels& levels) {
     const int status = ado_.ADO_PutCurrentRecordNumber(diffDiscrim_, type);
     if (status != 1)
         return status;
-    const QString operation = QStringLiteral("UpdateDiffDiscrimRecord");
-    try {
+    return StoreRow(diffDiscrim_, false, QStringLiteral("UpdateDiffDiscrimRecord"), [&] {
         ado_.SetFieldFloat(diffDiscrim_, kDifficultyL, levels.GetEditDifficultyUpper());
         ado_.SetFieldFloat(diffDiscrim_, kDifficultyH, levels.GetEditDifficultyLower());
         ado_.SetFieldFloat(diffDiscrim_, kDiscriminationL, levels.GetEditDiscriminationLower());
         ado_.SetFieldFloat(diffDiscrim_, kDiscriminationH, levels.GetEditDiscriminationUpper());
-    } catch (const CAdoError& error) {
-        CancelPending(diffDiscrim_);
-        ado_.ReportComError(error, operation);
-        return 0;
-    }
-    return ado_.UpdateRecord(diffDiscrim_, true, operation);
+    });
 }
 
 int CMidMainBank::GetDiffDiscrimLabelRecord(Levels& levels) {
@@ -89,17 +83,11 @@ int CMidMainBank::UpdateDiffDiscrimLabelRecord(const Levels& levels) {
     const int status = ado_.ADO_PutCurrentRecordNumber(diffDiscrimLabel_, 1);
     if (status != 1)
         return status;
-    const QString operation = QStringLiteral("UpdateDiffDiscrimLabelRecord");
-    try {
+    return StoreRow(diffDiscrimLabel_, false, QStringLiteral("UpdateDiffDiscrimLabelRecord"), [&] {
         for (const auto& column : kLabelColumns)
             ado_.SetFieldString(diffDiscrimLabel_, QString::fromLatin1(column.column),
                                 levels.GetWorkingLabel(column.label));
-    } catch (const CAdoError& error) {
-        CancelPending(diffDiscrimLabel_);
-        ado_.ReportComError(error, operation);
-        return 0;
-    }
-    return ado_.UpdateRecord(diffDiscrimLabel_, true, operation);
+    });
 }
 
 int CMidMainBankEx::LoadDifficultyDiscriminationSettings(Levels& levels) {

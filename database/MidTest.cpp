@@ -1,5 +1,6 @@
 #include "database/MidTest.h"
 
+#include "database/RowAccess.h"
 #include "platform/Services.h"
 
 // Opening and closing a test file in its three forms.
@@ -15,6 +16,12 @@ void CMidTest::CloseAll() {
          {&info_, &questions_, &postback_, &quesContents_, &common_, &responseFreq_, &misc_})
         ado_->CloseTable(*rs);
     ado_->CloseConnection(connection_);
+}
+
+void CMidTest::DropPendingEdits() const noexcept {
+    for (const AdoRecordsetPtr* rs :
+         {&info_, &questions_, &postback_, &quesContents_, &common_, &responseFreq_, &misc_})
+        database::CancelPendingEdit(*rs);
 }
 
 int CMidTest::OpenTestConnection(const QString& path) {

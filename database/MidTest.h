@@ -188,16 +188,20 @@ protected:
     static int RunSteps(std::initializer_list<std::function<int()>> steps);
 
     // Runs an operation's body; an engine error raised inside is reported with the operation's name
-    // and gives `failure`.
+    // and gives `failure`. A row the body left half set is dropped, so that no later move or
+    // AddNew saves it.
     template <typename Body>
     int Guarded(const char* operation, Body&& body, int failure = 0) const {
         try {
             return body();
         } catch (const CAdoError& error) {
+            DropPendingEdits();
             ado_->ReportComError(error, QString::fromLatin1(operation));
             return failure;
         }
     }
+    // Cancels the pending edit or new row of every held recordset.
+    void DropPendingEdits() const noexcept;
 
 private:
     int OpenForm(const QString& path, std::initializer_list<int (CMidTest::*)()> openers);

@@ -205,9 +205,12 @@ int CMidTest::ReadBackupCommonRecords(CQuestion& question) {
                 CAdoTestDataHelper::StoreMatchingRowStatistics(*question.MatchingStatistics(), i - 1, row);
             }
         } else {
-            QString reference;
-            ado_->GetFieldString(rs, QStringLiteral("reference"), reference);
-            question.SetReference(reference);
+            // Without a reference column the question keeps the one of its QUESTIONS row.
+            if (CAdoTestDataHelper::HasReferenceColumn(rs)) {
+                QString reference;
+                ado_->GetFieldString(rs, QStringLiteral("reference"), reference);
+                question.SetReference(reference);
+            }
             contents_.GetStatisticsFields(rs, question.Statistics());
         }
         ado_->CloseTable(rs);

@@ -1,10 +1,10 @@
 #include "database/MidTestListEx.h"
 
 #include "database/ColumnType.h"
+#include "database/ConflictRetry.h"
 #include "database/FieldDefinition.h"
 #include "model/RecordLists.h"
 #include "model/Test.h"
-#include "platform/DateText.h"
 #include "platform/Services.h"
 
 #include <QStringList>
@@ -17,20 +17,14 @@ void Show(const QString& text) {
     platform::Prompt().Ok(text);
 }
 
-// Repeats a write while it meets the conflict; after 68 conflicts in a row the user is asked
-// whether to go on (No: the conflict code).
+// Repeats a write while it meets the conflict, as the retry allows (No: the conflict code).
 template <typename Write>
 int RetryOnConflict(int conflict, const QString& question, Write write) {
-    int failures = 0;
+    CConflictRetry retry(question);
     for (;;) {
         const int status = write();
-        if (status != conflict)
+        if (status != conflict || !retry.Again())
             return status;
-        if (++failures >= CMidTestListEx::kTriesBeforeAsking) {
-            if (platform::Prompt().YesNo(question) != platform::IDYES)
-                return conflict;
-            failures = 0;
-        }
     }
 }
 
@@ -56,8 +50,8 @@ void CopyRowColumns(const CTest& row, CTest& test) {
 QVariant StoredDate(const QString& text, const QString& column) {
     if (text.trimmed().isEmpty())
         return QVariant();
-    if (const auto when = database::ParseDateValue(text))
-        return platform::ToIsoText(*when);
+    if (const auto iso = database::DateTextToIso(text))
+        return *iso;
     throw CAdoError(ado::DB_E_CANTCONVERTVALUE,
                     QStringLiteral("The date \"%1\" for %2 is not a date.").arg(text, column));
 }

@@ -13,9 +13,6 @@ class CTestArray;
 // remap of stored test paths.
 class CMidTestListEx : public CMidTestList {
 public:
-    // Conflicts in a row before the user is asked whether to go on.
-    static constexpr int kTriesBeforeAsking = 68;
-
     CMidTestListEx() = default;
 
     // Appends one test per row of the user's view, numbered by its row: 1, or the status of the

@@ -46,6 +46,23 @@ void SetPositions(CTestQuestion& entry, const CMidTest::VersionSlots& values) {
         entry.SetVersionPosition(v, values[v]);
 }
 
+// The slots of the entry's first row: its positions, and its answers (a matching entry: the
+// answers and pair flag of its first response row).
+void ReadSlotFields(const CAdoHelper& ado, const AdoRecordsetPtr& rs, CTestQuestion& entry, bool matching) {
+    QString text;
+    ado.GetFieldString(rs, QStringLiteral("ques_pos"), text);
+    SetPositions(entry, CMidTest::ParseVersionSlots(text));
+    ado.GetFieldString(rs, QStringLiteral("ques_ans"), text);
+    const CMidTest::VersionSlots answers = CMidTest::ParseVersionSlots(text);
+    if (matching) {
+        entry.Rows().rowAnswers[0] = answers;
+        entry.Rows().isPair[0] = ado.GetFieldBool(rs, QStringLiteral("notoddmatchingques")) ? 1 : 0;
+        return;
+    }
+    for (int v = 0; v < CMidTest::kVersionCount; ++v)
+        entry.SetVersionAnswer(v, answers[v]);
+}
+
 } // namespace
 
 int CMidTest::MatchingRowCount(const CTestQuestion& entry) {
@@ -133,24 +150,6 @@ void CMidTest::ReadEntryFields(const AdoRecordsetPtr& rs, CTestQuestion& entry, 
     }
     if (HasScoreMode(rs))
         entry.SetScoreMode(ado.GetFieldRawLong(rs, QStringLiteral("score_mode")));
-}
-
-// The values of the entry's first row: its positions, and its answers (a matching entry: the
-// answers and pair flag of its first response row).
-static void ReadSlotFields(const CAdoHelper& ado, const AdoRecordsetPtr& rs, CTestQuestion& entry,
-                           bool matching) {
-    QString text;
-    ado.GetFieldString(rs, QStringLiteral("ques_pos"), text);
-    SetPositions(entry, CMidTest::ParseVersionSlots(text));
-    ado.GetFieldString(rs, QStringLiteral("ques_ans"), text);
-    const CMidTest::VersionSlots answers = CMidTest::ParseVersionSlots(text);
-    if (matching) {
-        entry.Rows().rowAnswers[0] = answers;
-        entry.Rows().isPair[0] = ado.GetFieldBool(rs, QStringLiteral("notoddmatchingques")) ? 1 : 0;
-        return;
-    }
-    for (int v = 0; v < CMidTest::kVersionCount; ++v)
-        entry.SetVersionAnswer(v, answers[v]);
 }
 
 int CMidTest::ReadMatchingRows(CTestQuestion& entry, int& extraRows) {
@@ -359,6 +358,8 @@ int CMidTest::RunInTransaction(const std::function<int()>& body) {
     try {
         status = body();
     } catch (const CAdoError&) {
+        // The half-set row must not be saved by the requery.
+        DropPendingEdits();
         transaction.Rollback();
         RequeryHeldTables();
         throw;

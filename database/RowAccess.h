@@ -2,10 +2,12 @@
 
 #include "database/AdoHelper.h"
 #include "database/AdoRecordset.h"
+#include "database/PendingEdit.h"
 
 #include <QString>
 
-// Small helpers of the table classes that read and edit rows of their own recordsets.
+// Small helpers of the table classes that read and edit rows of their own recordsets (with
+// CancelPendingEdit of PendingEdit.h).
 namespace database {
 
 // The recordset behind the handle; raises adErrObjectClosed when it is empty or closed, so that
@@ -15,16 +17,6 @@ inline CAdoRecordset& OpenRecordset(const AdoRecordsetPtr& rs) {
         throw CAdoError(ado::adErrObjectClosed, QStringLiteral("The recordset is not open."),
                         QStringLiteral("ADODB.Recordset"));
     return *rs;
-}
-
-// Drops the pending changes of a failed write, so that the row stays as stored and a retry sets
-// its fields again. A failure to cancel adds nothing to the failure being handled.
-inline void CancelPendingEdit(const AdoRecordsetPtr& rs) noexcept {
-    try {
-        if (rs && rs->IsOpen() && rs->GetEditMode() != CAdoRecordset::adEditNone)
-            rs->CancelUpdate();
-    } catch (const CAdoError&) {
-    }
 }
 
 // The text of a field of the current row (Null reads empty); raises.

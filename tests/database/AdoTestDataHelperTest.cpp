@@ -187,8 +187,11 @@ protected:
 TEST_F(OldCommonLayoutTest, ACommonTableWithoutReferenceGetsTheOtherColumns) {
     auto question = MakeQuestion(kMultipleChoiceType, 1, 1, 1);
     ASSERT_EQ(helper.AddCommonRecord(common, *question), 1);
+    auto matching = MakeQuestion(kMatchingType, 1, 1, 2, 2, 2);
+    ASSERT_EQ(helper.AddCommonRecord(common, *matching), 1);
     EXPECT_TRUE(fakes.prompt.Records().empty());
-    EXPECT_EQ(Value(path, QStringLiteral("select last_numStudent from COMMON")).toInt(), 30);
+    EXPECT_EQ(Count(path, QStringLiteral("select * from COMMON where last_numStudent = 30")), 1);
+    EXPECT_EQ(Count(path, QStringLiteral("select * from COMMON where ques_index = 2")), 2);
 }
 
 TEST_F(AdoTestDataHelperTest, TheFirstFailedRowStopsTheWriterAndKeepsTheRowsBeforeIt) {

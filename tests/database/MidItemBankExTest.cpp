@@ -6,29 +6,14 @@
 #include "model/Question.h"
 #include "tests/database/MidItemBankTestSupport.h"
 
-#include <sqlite3.h>
-
-using database_testing::ItemBankFileTest;
+using database_testing::OpenItemBankTest;
 using platform::IDNO;
 using platform::IDYES;
 
 namespace {
 
-constexpr int kUser = 5;
-
-// Lets a test see the object's connection.
-class TestItemBank : public CMidItemBankEx {
-public:
-    using CMidItemBankEx::Connection;
-};
-
-class MidItemBankExTest : public ItemBankFileTest {
+class MidItemBankExTest : public OpenItemBankTest {
 protected:
-    void OpenBank() {
-        path = MakeItemBank();
-        ASSERT_EQ(bank.Open(path, kUser), 1);
-    }
-
     QStringList Texts(const CKeywordArray& list) {
         QStringList texts;
         for (const CKeyword& keyword : list)
@@ -42,9 +27,6 @@ protected:
         keyword->index = index;
         return keyword;
     }
-
-    QString path;
-    TestItemBank bank;
 };
 
 // --- Retry of the information row ----------------------------------------------------------------
@@ -57,7 +39,7 @@ protected:
         // Another workstation is writing: every store of ours is refused at once.
         ASSERT_EQ(ado.BeginTransaction(theirs), 1);
         ASSERT_EQ(ado.ExecuteSQL(theirs, "UPDATE MISC SET csHeader = 'theirs'"), 1);
-        sqlite3_busy_timeout(bank.Connection()->Handle(), 0);
+        bank.RefuseLockedWritesAtOnce();
         itemBank.SetName(QStringLiteral("Chemistry"));
     }
 

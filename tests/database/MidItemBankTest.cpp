@@ -69,6 +69,8 @@ TEST_F(MidItemBankTest, AMissingTableStopsTheOpenWithItsMessage) {
         const char* table;
         const char* message;
     } cases[] = {
+        {"OBJECTIVE", "Error opening Objective table."},
+        {"QUESTIONLINK", "Error opening QuestionLink table."},
         {"DIFFDISCRIM", "Error opening DifficultyDiscrimination table."},
         {"IBINFO", "Error opening Itembank Info table."},
         {"DIFFDISCRIMLABEL", "Error opening DifficultyDiscrimination Label table."},

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "database/MidItemBankEx.h"
+#include "model/Question.h"
 #include "tests/database/DatabaseTestSupport.h"
+
+#include <sqlite3.h>
 
 namespace database_testing {
 
@@ -52,6 +56,48 @@ protected:
         AdoConnectionPtr conn = Connect(path);
         return conn ? Scalar(conn, sql, params) : QVariant();
     }
+};
+
+// The item-bank database object with its connection in view.
+class TestItemBank : public CMidItemBankEx {
+public:
+    using CMidItemBankEx::Connection;
+
+    // Another workstation's lock then refuses a write at once, not after the engine's wait.
+    void RefuseLockedWritesAtOnce() { sqlite3_busy_timeout(Connection()->Handle(), 0); }
+};
+
+// An item-bank file open in the database object.
+class OpenItemBankTest : public ItemBankFileTest {
+protected:
+    static constexpr int kUser = 5;
+
+    void OpenBank() {
+        path = MakeItemBank();
+        ASSERT_EQ(bank.Open(path, kUser), 1);
+    }
+
+    // Statements and values on the object's own connection.
+    void Run(const QString& sql, const QVariantList& params = {}) {
+        ASSERT_EQ(ado.ExecuteSQL(bank.Connection(), sql, params), 1) << sql.toStdString();
+    }
+    QVariant Value(const QString& sql, const QVariantList& params = {}) {
+        return Scalar(bank.Connection(), sql, params);
+    }
+
+    // The names of the installed question view, in its order.
+    QStringList ViewNames() {
+        QStringList names;
+        for (int i = 1; i <= bank.GetViewQuestionCount(); ++i) {
+            CQuestion question(1);
+            EXPECT_EQ(bank.GetQuestionByPosition(i, question, CQuestionTables::kReadHeader), 1);
+            names << question.GetName();
+        }
+        return names;
+    }
+
+    QString path;
+    TestItemBank bank;
 };
 
 } // namespace database_testing

@@ -304,4 +304,22 @@ TEST_F(BackupWithoutCommonTest, QuestionDataThatCannotBeWrittenGive7221) {
     EXPECT_EQ(Count(path, QStringLiteral("select * from POSTBACK")), 0);
 }
 
+class BackupWithOldCommonTest : public BackupTestTest {
+protected:
+    BackupWithOldCommonTest()
+        : BackupTestTest(database::SchemaBuildOptions{{}, {}, {{"COMMON", {"reference"}}}}) {
+        EXPECT_EQ(db.OpenBackupTest(path), 1);
+    }
+};
+
+TEST_F(BackupWithOldCommonTest, ACommonTableWithoutReferenceIsWrittenAndReadWithoutIt) {
+    auto question = MakeQuestion(kMultipleChoiceType, 1, 1, 1);
+    ASSERT_EQ(Backup(*question), 1);
+    auto probe = Probe(*question);
+    ASSERT_EQ(db.ReadBackupQuestion(*probe), 1);
+    EXPECT_EQ(probe->GetReference(), "page 1"); // from the question's own row
+    EXPECT_EQ(probe->Statistics().allStudents, 120);
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
 } // namespace

@@ -316,6 +316,20 @@ TEST_F(TestEntriesTest, DeletingRemovesTheRowsAndPostBackRows) {
     EXPECT_EQ(read.GetQuestionIndex(), 4);
 }
 
+TEST_F(TestEntriesTest, AWriteThatFailsHalfWayLeavesNoHalfRow) {
+    // A plain test file has no column for the question's own text.
+    auto question = MakeQuestion(kMultipleChoiceType, 1, 1, 1);
+    auto entry = MakeEntry(*question);
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(test.AddOnlineTestQuestion(*entry, *question), 0);
+    ExpectReport(QStringLiteral("AddTestQuestionRecordByConnectionAndTable"));
+
+    auto next = MakeEntry(*MakeQuestion(kTrueFalseType, 1, 1, 2));
+    ASSERT_EQ(test.AddTestQuestion(*next), 1);
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(next->GetRowNumber(), 1);
+}
+
 class OldQuestionsLayoutTest : public TestEntriesTest {
 protected:
     OldQuestionsLayoutTest()

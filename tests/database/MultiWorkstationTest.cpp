@@ -94,3 +94,19 @@ TEST_F(MultiWorkstationTest, AFileHeldExclusivelyIsBusyWhenOpened) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MultiWorkstationTest, ARecordsetSeesColumnsTheOtherWorkstationAdded) {
+    AdoRecordsetPtr before = Query(mine, QStringLiteral("select * from PEOPLE"));
+    const int columns = ado.GetFieldCount(before);
+    ASSERT_EQ(ado.CloseTable(before), 1);
+
+    ASSERT_EQ(ado.ExecuteSQL(theirs, QStringLiteral("ALTER TABLE PEOPLE ADD COLUMN extra INTEGER")), 1);
+
+    AdoRecordsetPtr after = Query(mine, QStringLiteral("select * from PEOPLE"));
+    EXPECT_EQ(ado.GetFieldCount(after), columns + 1);
+    EXPECT_NE(ado.GetFieldType(after, QStringLiteral("extra")), -1);
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+exambry_bench(rtf exambry_richtext_rtf)
