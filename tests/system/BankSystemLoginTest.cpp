@@ -52,6 +52,7 @@ protected:
         typed.SetPassword(typedPassword);
         if (!system->GetUserList()->HasSamePassword(typed))
             return 0;
+        ShellFlags().newestSchemaFlag = system->IsMainDatabase65(data.Folder());
         CUserInfo* user = system->GetUserList()->FindByName(name);
         const QString expected = user->GetSignatureLogin();
         user->StampLogin();

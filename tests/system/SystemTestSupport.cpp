@@ -124,7 +124,7 @@ QString TestDataFolder::FilePath(const QString& relative) const {
 
 BankSystemTest::BankSystemTest()
     : system(std::make_unique<CBankSystem>()), savedWorkstation_(qgetenv(kWorkstationVariable)),
-      hadWorkstation_(qEnvironmentVariableIsSet(kWorkstationVariable)),
+      hadWorkstation_(qEnvironmentVariableIsSet(kWorkstationVariable)), savedFlags_(ShellFlags()),
       installed_(std::make_unique<ScopedBankSystem>(system.get())) {
     qputenv(kWorkstationVariable, workstation.path().toUtf8());
 }
@@ -132,6 +132,7 @@ BankSystemTest::BankSystemTest()
 BankSystemTest::~BankSystemTest() {
     installed_.reset();
     system.reset();
+    ShellFlags() = savedFlags_;
     if (hadWorkstation_)
         qputenv(kWorkstationVariable, savedWorkstation_);
     else
@@ -389,6 +390,8 @@ int BankSystemTest::LogIn(int userId) {
     const int opened = system->OpenAdminDatabase(data.Folder());
     if (opened != 1)
         return opened;
+    // The login stores whether the databases have the newest layout before the user's data opens.
+    ShellFlags().newestSchemaFlag = system->IsMainDatabase65(data.Folder());
     CUserInfo* user = UserRecord(userId);
     if (!user)
         return -1;

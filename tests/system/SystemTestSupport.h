@@ -2,6 +2,7 @@
 
 #include "database/AdoHelper.h"
 #include "model/BankSystemServices.h"
+#include "model/ShellServices.h"
 #include "system/BankSystem.h"
 #include "tests/support/FakeServices.h"
 
@@ -124,6 +125,7 @@ private:
     CAdoHelper ado_;
     QByteArray savedWorkstation_;
     bool hadWorkstation_ = false;
+    CShellFlags savedFlags_;
     std::unique_ptr<ScopedBankSystem> installed_;
     int nextFileNumber_ = 1;
 };
