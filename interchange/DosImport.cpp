@@ -217,3 +217,18 @@ void CDOSImport::SetDefaultCategoryLabels() {
     for (const char* label : kLabels)
         categoryLabels_ << QString::fromLatin1(label).section(u':', 0, 0).trimmed();
 }
+
+// ---- test ----
+
+int CDOSImport::OpenDOSTest(const QString& path) {
+    if (const int status = testFile_.Open(path); status != dos_status::kOk) {
+        Report(QStringLiteral("Error opening test file "));
+        return status;
+    }
+    const int status = testFile_.ReadAll();
+    if (status == dos_status::kTestInvalidSignature)
+        Report(QStringLiteral("Error reading question from DOS test file. Detecting invalid test file."));
+    else if (status != dos_status::kOk)
+        Report(QStringLiteral("Error retrieving question from DOS test file"));
+    return status;
+}

@@ -2,6 +2,7 @@
 
 #include "interchange/DosItemBankReader.h"
 #include "interchange/DosRecords.h"
+#include "interchange/DosTestReader.h"
 #include "interchange/DosTextItemBankReader.h"
 
 #include <QString>
@@ -42,6 +43,9 @@ public:
     void AssignTextCategoryCodes();
     void SetDefaultCategoryLabels();
 
+    // Reads a DOS test (".EXM"); 1 or the status of the failure, after its message.
+    int OpenDOSTest(const QString& path);
+
     int GetQuestionCount() const { return questions_.GetSize(); }
     CDOSQuestionArray& GetQuestions() { return questions_; }
     const CDOSQuestionArray& GetQuestions() const { return questions_; }
@@ -53,6 +57,7 @@ public:
     const QString& GetBasePath() const { return basePath_; }
     // The folder of the chosen item-bank file, where its figures are.
     const QString& GetFigureFolder() const { return figureFolder_; }
+    const CDOSTestFile& GetTestFile() const { return testFile_; }
 
 private:
     int ReadBinaryQuestions();
@@ -70,5 +75,6 @@ private:
     QStringList categoryLabels_;
     int layoutKind_ = 0;
     QString basePath_;
+    CDOSTestFile testFile_;
     QString figureFolder_;
 };
