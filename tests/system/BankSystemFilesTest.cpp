@@ -55,11 +55,6 @@ protected:
         ASSERT_EQ(LogIn(pat), 1);
     }
 
-    CItemBank* Bank(int index) { return system->FindItemBankByIndex(index); }
-    CTest* Test(int index) { return system->GetTestList()->FindByIndex(index); }
-    QString LastBox() const {
-        return fakes.prompt.Records().empty() ? QString() : fakes.prompt.Records().back().text;
-    }
     QVariant MainColumn(int bankIndex, const QString& column) {
         return Scalar(MainFile(data), QStringLiteral("select %1 from MAIN where bank_index = ?1").arg(column),
                       {bankIndex});
