@@ -34,11 +34,6 @@ protected:
         ASSERT_EQ(LogIn(lee), 1);
     }
 
-    CItemBank* Bank(int index) { return system->FindItemBankByIndex(index); }
-    CTest* Test(int index) { return system->GetTestList()->FindByIndex(index); }
-    QString LastBox() const {
-        return fakes.prompt.Records().empty() ? QString() : fakes.prompt.Records().back().text;
-    }
     void SetBankSharing(int bankIndex, int secondary, bool publicUse) {
         Execute(
             MainFile(data),

@@ -355,12 +355,19 @@ int BankSystemTest::AddTest(const QString& name, int ownerId, const QList<EntryS
         entry.SetItemBankId(spec.bankIndex);
         entry.SetObjectiveId(spec.objectiveIndex);
         entry.SetQuestionIndex(spec.questionIndex);
+        // An entry of a stored question takes its data as the test list view gives it.
+        if (spec.type != 0 && spec.bankIndex > 0) {
+            CQuestion question(spec.type);
+            question.SetItemBankIndex(spec.bankIndex);
+            question.SetObjectiveIndex(spec.objectiveIndex);
+            question.SetQuestionIndex(spec.questionIndex);
+            AdoConnectionPtr connection = Connect(ItemBankFile(spec.bankIndex));
+            CQuestionTables store(&connection);
+            if (store.OpenAll() == 1 && store.GetQuestion(question, CQuestionTables::kReadScoring) == 1)
+                entry.InitFromQuestion(question, true);
+        }
         entry.SetName(spec.name);
         entry.SetPrimaryUserId(ownerId);
-        if (spec.type == 3) {
-            entry.SetPairCount(2);
-            entry.SetChoiceCount(2);
-        }
         ++position;
         for (int version = 0; version < std::max(versionCount, 1); ++version)
             entry.SetVersionPosition(version, position);
@@ -384,6 +391,18 @@ QString BankSystemTest::TestFile(int testIndex) {
 
 CUserInfo* BankSystemTest::UserRecord(int userId) {
     return system->GetUserList() ? system->GetUserList()->FindById(userId) : nullptr;
+}
+
+CItemBank* BankSystemTest::Bank(int bankIndex) const {
+    return system->FindItemBankByIndex(bankIndex);
+}
+
+CTest* BankSystemTest::Test(int testIndex) const {
+    return system->GetTestList() ? system->GetTestList()->FindByIndex(testIndex) : nullptr;
+}
+
+QString BankSystemTest::LastBox() const {
+    return fakes.prompt.Records().empty() ? QString() : fakes.prompt.Records().back().text;
 }
 
 int BankSystemTest::LogIn(int userId) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 
+class CItemBank;
 class CQuestion;
 class CTest;
 
@@ -107,8 +108,12 @@ protected:
     void Execute(const QString& file, const QString& sql, const QVariantList& params = {});
     QVariant Scalar(const QString& file, const QString& sql, const QVariantList& params = {});
 
-    // The user record of the system object's user list.
+    // Records of the system object's lists.
     CUserInfo* UserRecord(int userId);
+    CItemBank* Bank(int bankIndex) const;
+    CTest* Test(int testIndex) const;
+    // The text of the last message box; empty when none was shown.
+    QString LastBox() const;
     // OpenAdminDatabase, then OpenUserData for the user: the status of the last step.
     int LogIn(int userId);
 
