@@ -175,7 +175,7 @@ TEST(PackageFuzzTest, TextsXmlCannotCarryAreRefusedWhenWriting) {
     EXPECT_THROW(package.ToXmlDocument(), XmlDomError);
 }
 
-// Pieces spliced into documents: markup, entities, numbers and flags the readers refuse.
+// Fragments spliced into documents: markup, entities, numbers and flags the readers refuse.
 const char* const kFragments[] = {
     "<",
     ">",
@@ -316,7 +316,7 @@ TEST(PackageFuzzTest, RandomDocumentsNeverCrash) {
     Random random(99);
     for (int round = 0; round < 500; ++round) {
         QString text;
-        for (int pieces = random.Below(40); pieces > 0; --pieces)
+        for (int parts = random.Below(40); parts > 0; --parts)
             text += random.Chance(60)
                         ? QString::fromUtf8(kFragments[random.Below(static_cast<int>(std::size(kFragments)))])
                         : random.Text(6);

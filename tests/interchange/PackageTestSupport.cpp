@@ -116,9 +116,9 @@ TestPackage FullPackage() {
 
     for (int i = 1; i <= 3; ++i) {
         Ptr<PackageInstruction> instruction = MakePtr<PackageInstruction>();
-        instruction->SetName(QStringLiteral("Part %1").arg(i));
+        instruction->SetName(QStringLiteral("Section %1").arg(i));
         instruction->SetRTF(i == 2 ? QString()
-                                   : QStringLiteral("{\\rtf1 Read part %1 carefully.\\par}").arg(i));
+                                   : QStringLiteral("{\\rtf1 Read section %1 carefully.\\par}").arg(i));
         package.GetInstructions().push_back(instruction);
     }
 

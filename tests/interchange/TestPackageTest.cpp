@@ -268,7 +268,7 @@ TEST_F(TestPackageTest, WritesEveryElementAndAttributeInOrder) {
                        "scrambleQuestions=\"true\" scrambleAnswers=\"false\" id=\"T-77\"/>")))
         << xml.toStdString();
     EXPECT_TRUE(xml.contains(
-        QStringLiteral("<instruction RTF=\"{\\rtf1 Read part 1 carefully.\\par}\" name=\"Part 1\"/>")));
+        QStringLiteral("<instruction RTF=\"{\\rtf1 Read section 1 carefully.\\par}\" name=\"Section 1\"/>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<keywordLabel name=\"Label 2\" number=\"2\"/>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<ibAttribute name=\"State\" RTF=\"{\\rtf1 State value}\"/>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<keyword name=\"Geography\" number=\"1\"/>")));
