@@ -155,6 +155,6 @@ int CExtDataTable::AddExtDataRecordData(const CQuestion& question, const QString
         const int updated = Ado().UpdateRecord(rs, false, operation);
         if (updated != 1 || !requery)
             return updated;
-        return Requery();
+        return RequeryAfterAppend();
     });
 }

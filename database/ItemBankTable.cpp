@@ -6,7 +6,8 @@
 #include <utility>
 
 CItemBankTable::CItemBankTable(AdoConnectionPtr* connection, Layout layout)
-    : connection_(connection), layout_(std::move(layout)) {}
+    : connection_(connection), layout_(std::move(layout)),
+      ordered_(layout_.baseQuery.contains(QStringLiteral("order by"), Qt::CaseInsensitive)) {}
 
 CItemBankTable::~CItemBankTable() {
     Close();

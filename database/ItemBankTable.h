@@ -75,12 +75,17 @@ protected:
         });
     }
 
-    // Appends rows (append() -> status) and requeries the table recordset.
+    // Brings the table recordset up to date after rows were appended to it. A table recordset in
+    // stored order holds the appended rows at its end already, just where a requery would put
+    // them, so only an ordered one is requeried.
+    int RequeryAfterAppend() { return ordered_ ? Requery() : 1; }
+
+    // Appends rows (append() -> status) and brings the table recordset up to date.
     template <typename Append>
     int AppendAndRequery(const QString& operation, Append&& append) {
         return Guarded(operation, [&] {
             const int appended = append();
-            return appended == 1 ? Requery() : appended;
+            return appended == 1 ? RequeryAfterAppend() : appended;
         });
     }
 
@@ -106,6 +111,7 @@ private:
     AdoConnectionPtr* connection_; // the owner's member, not owned
     AdoRecordsetPtr recordset_;
     Layout layout_;
+    bool ordered_; // the base query orders the rows
 };
 
 // The keys of a question's rows, bound to ?1 (obj_index) and ?2 (ques_index).

@@ -42,6 +42,11 @@ TEST_F(QuestionStoreTest, EveryTypeRoundTripsWithAllItsFields) {
         ExpectSameStoredQuestion(*question, *read);
     }
     EXPECT_EQ(store->GetQuestionCount(), 5);
+    // The table recordsets hold every row written.
+    EXPECT_EQ(store->CommonTable().Recordset()->RecordCount(), 8);
+    EXPECT_EQ(store->ResponseFreqTable().Recordset()->RecordCount(), 6);
+    EXPECT_EQ(store->ExtDataTable().Recordset()->RecordCount(), 3);
+    EXPECT_EQ(store->MatchTable().Recordset()->RecordCount(), 1);
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 

@@ -1,0 +1,1 @@
+exambry_bench(item_bank_questions exambry_database)

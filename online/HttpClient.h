@@ -1,0 +1,39 @@
+#pragma once
+
+#include "online/InetException.h"
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+
+namespace InetStuff {
+
+// Posts one SOAP request body, wrapped in the envelope, to a service address and returns the
+// reply's bytes. The transfer runs on a worker thread made for this one request; the calling
+// thread waits for it at most timeoutMs milliseconds (connecting, sending and reading the whole
+// reply) and then gives up, leaving the worker to stop on its own. Only https addresses are
+// posted to: the request carries the service password. Certificates and host names are always
+// verified, redirects are not followed and no proxy is used. Every failure throws InetException.
+QByteArray PostSoapEnvelope(const QString& url, const QString& soapAction, const QByteArray& body,
+                            std::uint32_t timeoutMs);
+
+// Waits at most the limit until the workers of earlier posts, including those left behind by a
+// time-out, have ended; true when none is left. The application calls it before it exits.
+bool WaitForPendingTransfers(std::chrono::milliseconds limit);
+
+// Makes the posts started on this thread while it lives trust the certificates of a PEM file in
+// place of the system's certificate bundle; certificates and host names are still verified. The
+// test suite uses it to talk to its own throw-away server.
+class ScopedTrustAnchors {
+public:
+    explicit ScopedTrustAnchors(const QString& pemFile);
+    ~ScopedTrustAnchors();
+    ScopedTrustAnchors(const ScopedTrustAnchors&) = delete;
+    ScopedTrustAnchors& operator=(const ScopedTrustAnchors&) = delete;
+
+private:
+    QByteArray previous_;
+};
+
+} // namespace InetStuff

@@ -1,0 +1,332 @@
+#pragma once
+
+#include "model/BankSystemServices.h"
+#include "system/UserSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class CAttributePack;
+class CInstructionArray;
+class CItemBank;
+class CItemBankArray;
+class CKeywordPack;
+class CMidAdminEx;
+class CMidItemBankEx;
+class CMidMainBankEx;
+class CMidTestEx;
+class CMidTestListEx;
+class CObjective;
+class CQuestion;
+class CSelectionCriteria;
+class CTest;
+class CTestArray;
+class CTestQuestion;
+class CUserArray;
+class CUserInfo;
+class CUserPreference;
+
+// The data system of a run: it owns the long-lived database objects (administration, main and
+// test-list databases, and the one item-bank and one test database object that serve whichever item
+// bank or test is open), the logged-in user's lists (item banks, tests, instructions, users), the
+// attribute and keyword sets, the two view criteria of the item-bank tree and the user's
+// preferences; it knows the current user, the open item bank and the current test. The records
+// reach it through the IBankSystem interface.
+//
+// Every operation returns a status (1 success); a failure is reported in a message box where it
+// is found and passed up unchanged.
+class CBankSystem final : public IBankSystem {
+public:
+    // User ids.
+    static constexpr int kAdministratorId = 0;
+    static constexpr int kAllUsers = -888;
+    static constexpr int kNoUser = -1;
+
+    // Status codes besides those of IBankSystem.
+    static constexpr int kAccessRevoked = 2;
+    static constexpr int kTestRemoved = 3;
+    static constexpr int kItemBankRemoved = 4;
+    static constexpr int kTestNotGenerated = 5;
+    static constexpr int kInternalLogicError = 1000;
+    static constexpr int kUserRemoved = 3016;
+    static constexpr int kItemBankFileNotDeleted = 4010;
+    static constexpr int kDefaultKeywordsNotWritten = 4011;
+    static constexpr int kTestOpenFailed = 5002;
+    static constexpr int kTestCloseFailed = 5004;
+    static constexpr int kTestInfoNotWritten = 5005;
+    static constexpr int kTestFileNotDeleted = 5010;
+    static constexpr int kTestFileMissing = 5015;
+    static constexpr int kSourcesMissing = 7019;
+    static constexpr int kKeywordsNotRead = 7027;
+
+    // Question read modes of the item-bank database.
+    static constexpr int kReadWhole = 1;
+    static constexpr int kReadWithoutTexts = 3;
+    static constexpr int kReadWithStatistics = 4;
+
+    // The most questions an item bank holds.
+    static constexpr int kQuestionLimit = 2000;
+    // The question type proposed for the first new question (Multiple-Choice).
+    static constexpr int kDefaultNewQuestionType = 2;
+
+    inline static const QString kTemplateItemBank = QStringLiteral("TemplateItemBank.MDB");
+    inline static const QString kTemplateTest = QStringLiteral("TemplateTest.MDB");
+    inline static const QString kTemplateTestOL = QStringLiteral("TemplateTestOL.MDB");
+    inline static const QString kTemplateInstructionBank = QStringLiteral("TemplateInstructionBank.MDB");
+    inline static const QString kTemplateTestBackup = QStringLiteral("TemplateTestBackup.MDB");
+    // The extension of item-bank and test files, and of online-test files.
+    inline static const QString kDatabaseExtension = QStringLiteral(".MDB");
+    inline static const QString kOnlineTestExtension = QStringLiteral(".tol");
+
+    // Runs the Edit Keyword List dialog on the keyword set for the item bank and the user:
+    // platform::IDOK or platform::IDCANCEL.
+    using KeywordListDialog = std::function<int(CKeywordPack& keywords, CItemBank& itemBank, int userId)>;
+
+    CBankSystem();
+    // Closes the open item bank, then every database object, then drops the lists.
+    ~CBankSystem() override;
+    CBankSystem(const CBankSystem&) = delete;
+    CBankSystem& operator=(const CBankSystem&) = delete;
+
+    // --- Start-up, login and logout ---------------------------------------------------------------
+
+    // Makes a new administration database object on "Admin.mdb" of the folder and loads the user list
+    // (not keeping a current user).
+    int OpenAdminDatabase(const QString& dataFolder);
+    // The first opening of a user's data at start-up: folders, Administrator record, preferences,
+    // view criteria, main database, attribute and system keyword sets and, for a user other than
+    // the Administrator, the test-list database, the item-bank, instruction and test lists and the
+    // last test.
+    int OpenUserData(const QString& dataFolder, CUserInfo* user);
+    // The same after a logout; the folders and the Administrator record stay as they are.
+    int ReopenUserData(CUserInfo* user);
+    // The logout: closes the open item bank, drops the sets, the lists, the test-list, test and
+    // item-bank database objects, the view criteria and the preferences; nobody is logged in.
+    // The administration and main databases and the user list stay.
+    void CloseUserData();
+
+    // A new preferences object loaded from the logged-in user's settings file; always 1.
+    int LoadPreferences();
+    // A new main database object on "MAIN.mdb" of the system folder for the user, with the item-bank
+    // view criteria.
+    int OpenMainDatabase(int userId);
+    // A new test-list database object on "TLIST.mdb" of the system folder for the user.
+    int OpenTestListDatabase(int userId);
+    // Closes the attribute tables of the main database and opens them for the user.
+    int ReopenAttributeTables(int userId);
+    // The user with id 0 of the user list (null when none), remembered as the Administrator.
+    CUserInfo* FindAdministrator();
+    // With AutoLoadTest: the test of the stored "LastLoadedTest" path becomes the current test (it
+    // is not opened). Always 1.
+    int ReloadLastTest();
+    // With AutoLoadTest: writes the current test's stored path (empty without one) as
+    // "LastLoadedTest" into the user's settings file.
+    void SaveLastLoadedTest();
+
+    QString GetTemplateItemBankPath() const { return dataFolder_ + templateItemBank_; }
+    QString GetTemplateTestPath() const { return dataFolder_ + templateTest_; }
+    QString GetTemplateOnlineTestPath() const { return dataFolder_ + templateTestOL_; }
+    QString GetTemplateInstructionBankPath() const { return dataFolder_ + templateInstructionBank_; }
+    QString GetTemplateBackupTestPath() const { return dataFolder_ + templateTestBackup_; }
+
+    // Database version probes of the login: the ADMIN table has more than 6 columns; the main
+    // database's INSTRUCTION table has more than 7 (4.X) or more than 11 (6.5) columns. Without a
+    // main database object one is opened on the folder for the probe and dropped again.
+    bool IsAdminDatabase4X() const;
+    bool IsMainDatabase4X(const QString& dataFolder);
+    bool IsMainDatabase65(const QString& dataFolder);
+
+    // Each closes and drops one database object.
+    void DeleteAdminDatabase();
+    void DeleteMainDatabase();
+    void DeleteItemBankDatabase();
+    void DeleteTestListDatabase();
+    void DeleteTestDatabase();
+
+    // --- Lists and access rights ------------------------------------------------------------------
+
+    // A new item-bank list read through the item-bank view criteria, with the access states of
+    // the current user: 1000 when nobody is logged in.
+    int LoadItemBankList();
+    // Re-reads the item-bank records of the criteria into the existing list and recomputes the
+    // access states; "Error refreshing item bank list." on failure.
+    int RefreshItemBankRecord(const CSelectionCriteria& criteria, CItemBank* itemBank);
+    // A new test list from the test-list database, with the access states of the current user.
+    int LoadTestList();
+    // A new instruction list of the current user's instructions with their access states.
+    int LoadInstructionList();
+    // Reloads the user list from the administration database. With keep the list object stays and
+    // the current user is found again by id (3016 after "Administrator had removed your user
+    // access." when he is gone); without it nobody is current.
+    int LoadUserList(bool keep);
+    // New attribute, system keyword and item-bank keyword sets filled from their databases.
+    int LoadAttributes();
+    int LoadSystemKeywords();
+    int LoadItemBankKeywords();
+    // Runs the dialog on the item-bank keyword set: 1 when the edited lists were saved into the
+    // item bank, 2 otherwise (a cancelled dialog's changes are dropped by reloading the set).
+    int EditItemBankKeywordList(CItemBank* itemBank, const KeywordListDialog& dialog);
+    // Opens the item bank (stamping its accessed date) and reads its objectives anew.
+    int LoadItemBankObjectives(CItemBank& itemBank);
+    // Opens the item bank (stamping its accessed date) and reads every question of the objective
+    // anew (without their texts).
+    int LoadObjectiveQuestions(CItemBank& itemBank, CObjective& objective);
+    // The objectives, then the questions of each objective.
+    int LoadWholeItemBank(CItemBank& itemBank);
+    CItemBank* FindItemBankByIndex(int bankIndex) const;
+    int UpdateItemBankAccessStates(int userId);
+    int UpdateTestAccessStates(int userId);
+    // Before another owner's item bank is used: 1 usable, 4 removed, 2 revoked, 1000 null.
+    int CheckItemBankAccess(CItemBank* itemBank);
+    // Before another owner's test is used: 1 usable, 3 removed, 2 revoked, 5 (with checkGenerated)
+    // no longer generated, 1000 null.
+    int CheckTestAccess(CTest* test, bool checkGenerated);
+    // Re-reads the user's account: 1 logged in now, 0 not; the read's status when the account is
+    // gone; 1000 when the user list has no such id.
+    int VerifyUserRecord(int userId);
+
+    // --- Item-bank and test files -----------------------------------------------------------------
+
+    // Makes the item bank the open one (closing another): 1, 4014 file missing, 4003, 4002, 4004.
+    int OpenItemBank(CItemBank* itemBank, bool stampAccessed);
+    int CloseItemBank(CItemBank* itemBank);
+    // Copies the item-bank template to the item bank's file, opens it and, with writeDefaults,
+    // writes the default keywords, the default levels and the information row.
+    int CreateItemBankFile(CItemBank* itemBank, bool writeDefaults);
+    int DeleteItemBankFile(CItemBank* itemBank);
+    // 1 (after the warning) when the item bank holds 2000 questions or more, else 0.
+    int IsItemBankFull(CItemBank* itemBank);
+    // -1 when the item bank cannot be opened.
+    int GetItemBankQuestionCount(CItemBank* itemBank);
+    // For the primary owner: stamps the dates of the mask into the record, the main database and
+    // the item bank's own information row.
+    int StampItemBankDates(CItemBank* itemBank, int dateMask);
+
+    int OpenTest(CTest* test);
+    int CloseTest(CTest* test);
+    // Opens the test, reads it with its entries, validates it and reads its keyword labels.
+    int LoadTest(CTest* test);
+    int ReadTestInformation(CTest* test);
+    int CreateTestFile(CTest* test);
+    int DeleteTestFile(CTest* test);
+    // The writes of the open current test: 1 at once when the test is not open, 1000 when it is
+    // open but not the current test.
+    int SaveTestInfo(CTest* test);
+    int SaveTestQuestions(CTest* test);
+    int SaveTestVersionPositions(CTest* test);
+    int SaveScrambledTestQuestions(CTest* test);
+    int RecordTestPrinted(CTest* test);
+    int StampTestDates(CTest* test, int dateMask);
+
+    // IBankSystem: reads the question from its item bank (found in the item-bank list by the
+    // question's bank index) and brings the entry, when given, up to date.
+    int FetchItemBankQuestion(CTestQuestion* entry, CQuestion& question, int readMode,
+                              int stampFlag) override;
+    int LoadQuestionKeywords(CQuestion& question);
+    // The eight keyword texts of the entry become the names of the question's keywords in the
+    // item-bank keyword set.
+    void CopyKeywordTexts(const CQuestion& question, CTestQuestion& entry) const;
+    // Attaches to every question entry its question read with statistics (mode 4).
+    int AttachItemBankQuestions(CTest& test);
+
+    // --- Test validation --------------------------------------------------------------------------
+
+    // Checks every entry against its item bank or instruction: 1 (valid flag 1); 7019 after the
+    // list of missing sources (valid flag 0); 1000 without an instruction list.
+    int ValidateTest(CTest& test, bool refresh);
+    // Refreshes every entry from its source before versions are generated.
+    int RefreshTestFromSources(CTest& test);
+    // The keyword labels of the item bank of the test's first question.
+    int LoadTestKeywordLabels(CTest* test);
+
+    // --- State ------------------------------------------------------------------------------------
+
+    CTest* GetCurrentTest() override { return currentTest_; }
+    CSelectionCriteria& GetItemBankViewCriteria() override { return *itemBankViewCriteria_; }
+    CSelectionCriteria& GetQuestionViewCriteria() override { return *questionViewCriteria_; }
+
+    const QString& GetSystemFolder() const { return systemFolder_; }
+    const QString& GetDataFolder() const { return dataFolder_; }
+    // The settings folders of the logged-in user and of the Administrator.
+    CSettingsFolders GetSettingsFolders() const;
+
+    CMidAdminEx* GetAdminDatabase() const { return midAdminEx_.get(); }
+    CMidMainBankEx* GetMainDatabase() const { return midMainBankEx_.get(); }
+    CMidItemBankEx* GetItemBankDatabase() const { return midItemBankEx_.get(); }
+    CMidTestListEx* GetTestListDatabase() const { return midTestListEx_.get(); }
+    CMidTestEx* GetTestDatabase() const { return midTestEx_.get(); }
+
+    CUserArray* GetUserList() const { return userArray_.get(); }
+    CItemBankArray* GetItemBankList() const { return itemBankArray_.get(); }
+    CTestArray* GetTestList() const { return testArray_.get(); }
+    CInstructionArray* GetInstructionList() const { return instructionArray_.get(); }
+    CAttributePack* GetAttributes() const { return attributePack_.get(); }
+    CKeywordPack* GetItemBankKeywords() const { return itemBankKeywordPack_.get(); }
+    CKeywordPack* GetSystemKeywords() const { return systemKeywordPack_.get(); }
+    CUserPreference* GetPreferences() const { return userPreference_.get(); }
+
+    CUserInfo* GetCurrentUser() const { return currentUser_; }
+    void SetCurrentUser(CUserInfo* user) { currentUser_ = user; }
+    CUserInfo* GetAdministrator() const { return administrator_; }
+    CItemBank* GetOpenItemBank() const { return openItemBank_; }
+    int GetNewQuestionType() const { return newQuestionType_; }
+    void SetNewQuestionType(int type) { newQuestionType_ = type; }
+
+private:
+    // The steps of OpenUserData and ReopenUserData after the folders.
+    int OpenUserDataSteps(CUserInfo* user);
+    int CurrentUserId() const;
+    // Drops the lists, keeping no pointer into them.
+    void DeleteItemBankList();
+    void DeleteTestList();
+    // The INSTRUCTION column count of the main database, opening it on the folder when needed; -1
+    // when it cannot be opened.
+    int MainInstructionFieldCount(const QString& dataFolder);
+    // The native file of an item bank or test; empty when its stored path does not name a file
+    // inside the data folder.
+    QString ItemBankFile(const CItemBank& itemBank) const;
+    QString TestFile(const CTest& test) const;
+    QString DisplayedItemBankFile(const CItemBank& itemBank) const;
+    // The checks of the save operations: 1 to go on, else the result to return.
+    int CheckOpenCurrentTest(const CTest* test, bool& skip) const;
+    // The item bank of an entry: by id, else by the entry's item-bank name (storing its id).
+    CItemBank* FindEntryItemBank(CTestQuestion& entry) const;
+    // Reads the open item bank's keyword labels into the test (7004 after the message).
+    int ReadTestKeywordLabels(CTest& test);
+
+    QString systemFolder_;
+    QString dataFolder_;
+    QString templateItemBank_ = kTemplateItemBank;
+    QString templateTest_ = kTemplateTest;
+    QString templateTestOL_ = kTemplateTestOL;
+    QString templateInstructionBank_ = kTemplateInstructionBank;
+    QString templateTestBackup_ = kTemplateTestBackup;
+    std::unique_ptr<CMidAdminEx> midAdminEx_;
+    std::unique_ptr<CMidMainBankEx> midMainBankEx_;
+    std::unique_ptr<CMidItemBankEx> midItemBankEx_;
+    std::unique_ptr<CMidTestListEx> midTestListEx_;
+    std::unique_ptr<CMidTestEx> midTestEx_;
+    std::unique_ptr<CItemBankArray> itemBankArray_;
+    std::unique_ptr<CAttributePack> attributePack_;
+    std::unique_ptr<CKeywordPack> itemBankKeywordPack_;
+    std::unique_ptr<CKeywordPack> systemKeywordPack_;
+    std::unique_ptr<CUserArray> userArray_;
+    std::unique_ptr<CTestArray> testArray_;
+    std::unique_ptr<CInstructionArray> instructionArray_;
+    CUserInfo* currentUser_ = nullptr;
+    CItemBank* openItemBank_ = nullptr;
+    CTest* currentTest_ = nullptr;
+    // Both criteria live as long as the system object, so that the database objects that hold
+    // them never see them go; a new login starts them afresh.
+    std::unique_ptr<CSelectionCriteria> itemBankViewCriteria_;
+    std::unique_ptr<CSelectionCriteria> questionViewCriteria_;
+    int newQuestionType_ = kDefaultNewQuestionType;
+    std::unique_ptr<CUserPreference> userPreference_;
+    CUserInfo* administrator_ = nullptr;
+};
+
+// The names as a message lists them: at most twenty, separated by ", ", five to a line, " ..."
+// after the twentieth when there are more.
+QString FormatNameList(const QStringList& names);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/Files.h"
+
+#include <QString>
+#include <QStringList>
+
+// The installer step: a new data folder holding the three system databases ("ADMIN.mdb",
+// "MAIN.mdb", "TLIST.mdb") in the newest layout, the five templates new item banks, tests, online
+// tests, backup tests and instruction backups are copied from, the two report databases, the data
+// folder's own settings file with the default set, and the Administrator's account (user id 0) with
+// its password, its folder and a settings file holding the defaults.
+//
+// Everything is built in a hidden staging folder inside the data folder and then moved into place,
+// "ADMIN.mdb" last, so that a data folder holding the administration database is complete. A
+// folder that holds a database of a data folder already is refused, and a failure leaves the
+// folder as it was found (one that did not exist is removed again).
+class CDataFolderSetup {
+public:
+    // Results of Create.
+    static constexpr int kFailed = 0;
+    static constexpr int kCreated = 1;
+    static constexpr int kAlreadyInstalled = 2;
+    static constexpr int kPasswordRefused = 3;
+
+    // The account password rules of the program's user dialogs; the login takes no longer text.
+    static constexpr int kMinimumPasswordLength = 2;
+    static constexpr int kMaximumPasswordLength = 20;
+
+    CDataFolderSetup() = default;
+    virtual ~CDataFolderSetup() = default;
+    CDataFolderSetup(const CDataFolderSetup&) = delete;
+    CDataFolderSetup& operator=(const CDataFolderSetup&) = delete;
+
+    // Why a typed password cannot become the Administrator's; empty when it can.
+    static QString CheckAdministratorPassword(const QString& password);
+
+    // Creates the data folder (missing parent folders too) with the Administrator's password, which
+    // is stored only as its hash. 1; 2 when the folder holds a data folder's database already; 3
+    // when the password breaks the rules; 0 when a step failed. GetErrorText says why.
+    int Create(const QString& folder, const QString& administratorPassword);
+
+    // The reason of the last refusal or failure; empty after success.
+    const QString& GetErrorText() const { return error_; }
+    // After success: the Administrator's folder relative to the data folder ("U1234567\").
+    const QString& GetAdministratorFolder() const { return administratorFolder_; }
+
+    // What the data folder lacks of what Create makes, one line each ("ADMIN.mdb", "the
+    // Administrator's password", ...); empty when nothing is missing. File names are matched
+    // without regard to case.
+    static QStringList FindMissingParts(const QString& folder);
+
+protected:
+    // Moves one built file or folder from the staging folder into the data folder, or back when a
+    // later move fails. Virtual so that a test can make a move fail.
+    virtual platform::FileError MoveIntoPlace(const QString& source, const QString& target);
+
+private:
+    int Fail(int status, const QString& text);
+    bool BuildInto(const QString& staging, const QString& target, const QString& password);
+    bool SetUpAdministrator(const QString& staging, const QString& target, const QString& password);
+    bool MoveAll(const QString& staging, const QString& target, const QStringList& names);
+
+    QString error_;
+    QString administratorFolder_;
+    bool dataFolderSettings_ = false; // the data folder's own settings file is among the built files
+};

@@ -1,0 +1,39 @@
+#include "system/DataPaths.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace data_paths {
+
+std::optional<QString> Resolve(const QString& dataFolder, const QString& storedPath) {
+    if (dataFolder.isEmpty())
+        return std::nullopt;
+    QString parts = platform::ToStoredPath(storedPath);
+    while (parts.endsWith(u'\\'))
+        parts.chop(1);
+    QString current = platform::StripSeparator(platform::ToNativePath(dataFolder));
+    if (parts.isEmpty())
+        return current;
+    for (const QString& part : parts.split(u'\\')) {
+        const auto resolved = platform::ResolveInFolder(current, part);
+        if (!resolved)
+            return std::nullopt;
+        current = *resolved;
+    }
+    return current;
+}
+
+std::optional<QString> ResolveFile(const QString& dataFolder, const QString& storedPath,
+                                   const QString& suffix) {
+    if (storedPath.isEmpty() || storedPath.endsWith(u'\\') || storedPath.endsWith(u'/'))
+        return std::nullopt;
+    return Resolve(dataFolder, storedPath + suffix);
+}
+
+QString DisplayPath(const QString& dataFolder, const QString& storedPath, const QString& suffix) {
+    return dataFolder + storedPath + suffix;
+}
+
+} // namespace data_paths

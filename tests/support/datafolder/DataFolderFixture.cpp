@@ -1,0 +1,38 @@
+#include "tests/support/datafolder/DataFolderFixture.h"
+
+#include "model/PasswordHash.h"
+#include "model/ShellServices.h"
+#include "platform/Paths.h"
+#include "system/DataFolderSetup.h"
+
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace testing_support {
+
+DataFolderFixture::DataFolderFixture(QString administratorPassword)
+    : folder_(dir_.filePath(QStringLiteral("data")) + u'/'), password_(std::move(administratorPassword)) {
+    password::SetHashCost(password::MinimumHashCost());
+    if (!dir_.isValid()) {
+        ADD_FAILURE() << "No temporary folder for the data folder.";
+        return;
+    }
+    CDataFolderSetup setup;
+    if (setup.Create(folder_, password_) != CDataFolderSetup::kCreated) {
+        ADD_FAILURE() << "The data folder was not made: " << setup.GetErrorText().toStdString();
+        return;
+    }
+    administratorFolder_ = setup.GetAdministratorFolder();
+    valid_ = true;
+}
+
+QString DataFolderFixture::FilePath(const QString& name) const {
+    return platform::ResolveInFolder(folder_, name).value_or(folder_ + name);
+}
+
+QString DataFolderFixture::AdministratorSettingsFile() const {
+    return platform::ResolveFilePath(
+        platform::ToNativePath(folder_ + administratorFolder_ + kSettingsFileName));
+}
+
+} // namespace testing_support

@@ -1,0 +1,258 @@
+// The installer command as users run it: the built exambry-datafolder with a password file, and on
+// a pseudo terminal for the password typed twice without echo.
+#include "database/MidAdminEx.h"
+#include "model/PasswordHash.h"
+#include "model/UserInfo.h"
+#include "system/DataFolderSetup.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kTool = QStringLiteral(EXAMBRY_DATAFOLDER_TOOL);
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the tool in a session of its own, without a controlling terminal.
+ToolRun RunTool(const QStringList& arguments) {
+    QProcess process;
+    process.setChildProcessModifier([] { ::setsid(); });
+    process.start(kTool, arguments);
+    process.closeWriteChannel();
+    ToolRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "the tool did not finish";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The Administrator's stored password in the data folder.
+QString StoredAdministratorPassword(const QString& folder) {
+    CMidAdminEx admin;
+    CUserInfo administrator;
+    administrator.SetUserId(CUserInfo::kAdministratorId);
+    if (admin.OpenInFolder(folder) != 1 || admin.GetAdminRecordByUserID(administrator) != 1)
+        return {};
+    return administrator.GetPassword();
+}
+
+class DataFolderToolTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString PasswordFile(const QByteArray& bytes) {
+        const QString path = Path(QStringLiteral("password-%1").arg(++files_));
+        EXPECT_TRUE(testing_support::WriteFileBytes(path, bytes));
+        return path;
+    }
+
+    testing_support::FakeServices fakes;
+    QTemporaryDir dir;
+
+private:
+    int files_ = 0;
+};
+
+TEST_F(DataFolderToolTest, CreateWithAPasswordFileThenRefuseASecondCreate) {
+    const QString data = Path(QStringLiteral("data"));
+    ToolRun run = RunTool({QStringLiteral("create"), data, QStringLiteral("--password-file"),
+                           PasswordFile("Sesame-42\r\nsecond line is not read\n")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Created the data folder"))) << run.out.toStdString();
+    EXPECT_TRUE(CDataFolderSetup::FindMissingParts(data).isEmpty());
+    const QString stored = StoredAdministratorPassword(data);
+    EXPECT_TRUE(password::IsPasswordHash(stored));
+    EXPECT_TRUE(password::CheckPassword(QStringLiteral("Sesame-42"), stored));
+    EXPECT_FALSE(password::CheckPassword(QStringLiteral("second line is not read"), stored));
+
+    run = RunTool({QStringLiteral("check"), data});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("complete"))) << run.out.toStdString();
+
+    const QByteArray admin = testing_support::ReadFileBytes(data + QStringLiteral("/ADMIN.mdb"));
+    run = RunTool(
+        {QStringLiteral("create"), QStringLiteral("--password-file=") + PasswordFile("Other-pw\n"), data});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("holds a data folder already"))) << run.err.toStdString();
+    EXPECT_EQ(testing_support::ReadFileBytes(data + QStringLiteral("/ADMIN.mdb")), admin);
+    EXPECT_EQ(StoredAdministratorPassword(data), stored);
+}
+
+TEST_F(DataFolderToolTest, CheckListsWhatIsMissing) {
+    const ToolRun run = RunTool({QStringLiteral("check"), dir.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("missing: ADMIN.mdb\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("missing: TemplateItemBank.MDB\n")));
+}
+
+TEST_F(DataFolderToolTest, BadPasswordsAndCommandLinesCreateNothing) {
+    const QString data = Path(QStringLiteral("data"));
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("create"), data, QStringLiteral("--password-file"), PasswordFile("\nsecret\n")},
+         4,
+         "The password is empty."},
+        {{QStringLiteral("create"), data, QStringLiteral("--password-file"), PasswordFile("x")},
+         4,
+         "at least 2 characters"},
+        {{QStringLiteral("create"), data, QStringLiteral("--password-file"), PasswordFile("\xff\xfe")},
+         4,
+         "not UTF-8"},
+        {{QStringLiteral("create"), data, QStringLiteral("--password-file"),
+          PasswordFile(QByteArray(5000, 'a'))},
+         4,
+         "too large"},
+        {{QStringLiteral("create"), data, QStringLiteral("--password-file"), Path(QStringLiteral("none"))},
+         4,
+         "cannot be read"},
+        {{QStringLiteral("create"), data}, 4, "There is no terminal"},
+        {{}, 2, "No command given."},
+        {{QStringLiteral("create")}, 2, "one command and one folder"},
+        {{QStringLiteral("remove"), data}, 2, "Unknown command remove."},
+        {{QStringLiteral("create"), data, QStringLiteral("--password-file")}, 2, "needs a file name"},
+        {{QStringLiteral("create"), data, QStringLiteral("--force")}, 2, "Unknown option --force."},
+        {{QStringLiteral("check"), data, QStringLiteral("--password-file"), PasswordFile("secret")},
+         2,
+         "check takes no password file"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(data)) << c.message;
+    }
+}
+
+// The tool started on a new pseudo terminal that is its controlling terminal (standard input,
+// output and error stay pipes, so the password can only come from the terminal).
+class TerminalRun {
+public:
+    explicit TerminalRun(const QStringList& arguments) {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+            ADD_FAILURE() << "no pseudo terminal";
+            return;
+        }
+        const QByteArray slave = ::ptsname(master_);
+        process_.setChildProcessModifier([slave] {
+            ::setsid();
+            ::open(slave.constData(), O_RDWR); // a session leader's first terminal becomes its own
+        });
+        process_.start(kTool, arguments);
+        process_.waitForStarted();
+    }
+    ~TerminalRun() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    TerminalRun(const TerminalRun&) = delete;
+    TerminalRun& operator=(const TerminalRun&) = delete;
+
+    // Reads the terminal until its output ends with the text (or a time-out); everything read is
+    // kept in Seen().
+    bool WaitFor(const QByteArray& text) {
+        const QDeadlineTimer deadline(30000);
+        while (!seen_.endsWith(text)) {
+            pollfd fd{master_, POLLIN, 0};
+            const int ready = ::poll(&fd, 1, static_cast<int>(deadline.remainingTime()));
+            if (ready <= 0)
+                return false;
+            char buffer[256];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            seen_.append(buffer, n);
+        }
+        return true;
+    }
+    void Type(const QByteArray& text) {
+        ASSERT_EQ(::write(master_, text.constData(), text.size()), text.size());
+    }
+    bool EchoIsOn() const {
+        termios settings{};
+        return ::tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ECHO);
+    }
+    const QByteArray& Seen() const { return seen_; }
+    QProcess& Process() { return process_; }
+
+private:
+    int master_ = -1;
+    QProcess process_;
+    QByteArray seen_;
+};
+
+TEST_F(DataFolderToolTest, PasswordIsTypedTwiceWithoutEcho) {
+    const QString data = Path(QStringLiteral("data"));
+    TerminalRun run({QStringLiteral("create"), data});
+    ASSERT_TRUE(run.WaitFor("Administrator's password: ")) << run.Seen().toStdString();
+    EXPECT_FALSE(run.EchoIsOn());
+    run.Type("Open-Sesame\n");
+    ASSERT_TRUE(run.WaitFor("Confirm the password: "));
+    run.Type("Open-Sesam\n"); // a typing error: asked again
+    ASSERT_TRUE(run.WaitFor("Administrator's password: "));
+    run.Type("Open-Sesame\n");
+    ASSERT_TRUE(run.WaitFor("Confirm the password: "));
+    run.Type("open-SESAME\n"); // passwords ignore case
+    ASSERT_TRUE(run.Process().waitForFinished(120000));
+
+    EXPECT_EQ(run.Process().exitCode(), 0);
+    EXPECT_TRUE(
+        QString::fromUtf8(run.Process().readAllStandardError()).contains(QStringLiteral("do not match")));
+    EXPECT_FALSE(run.Seen().contains("Sesam")) << run.Seen().toStdString();
+    EXPECT_TRUE(run.EchoIsOn());
+    EXPECT_TRUE(password::CheckPassword(QStringLiteral("Open-Sesame"), StoredAdministratorPassword(data)));
+}
+
+TEST_F(DataFolderToolTest, EndOfInputOrAnInterruptCreatesNothingAndGivesTheEchoBack) {
+    const QString data = Path(QStringLiteral("data"));
+    {
+        TerminalRun run({QStringLiteral("create"), data});
+        ASSERT_TRUE(run.WaitFor("Administrator's password: "));
+        run.Type("\x04"); // end of input
+        ASSERT_TRUE(run.Process().waitForFinished(30000));
+        EXPECT_EQ(run.Process().exitCode(), 4);
+        EXPECT_TRUE(QString::fromUtf8(run.Process().readAllStandardError())
+                        .contains(QStringLiteral("No password was given")));
+        EXPECT_TRUE(run.EchoIsOn());
+    }
+    {
+        TerminalRun run({QStringLiteral("create"), data});
+        ASSERT_TRUE(run.WaitFor("Administrator's password: "));
+        EXPECT_FALSE(run.EchoIsOn());
+        ::kill(static_cast<pid_t>(run.Process().processId()), SIGINT);
+        ASSERT_TRUE(run.Process().waitForFinished(30000));
+        EXPECT_EQ(run.Process().exitStatus(), QProcess::CrashExit);
+        EXPECT_TRUE(run.EchoIsOn());
+    }
+    EXPECT_FALSE(QFileInfo::exists(data));
+}
+
+} // namespace

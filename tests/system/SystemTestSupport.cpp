@@ -1,0 +1,401 @@
+#include "tests/system/SystemTestSupport.h"
+
+#include "database/DatabasePassword.h"
+#include "database/MidAdminEx.h"
+#include "database/MidItemBank.h"
+#include "database/MidTestEx.h"
+#include "database/MidTestListEx.h"
+#include "database/ObjectiveTable.h"
+#include "database/QuestionTables.h"
+#include "database/SchemaBuilder.h"
+#include "model/ItemBank.h"
+#include "model/PasswordHash.h"
+#include "model/Question.h"
+#include "model/RecordLists.h"
+#include "model/ShellServices.h"
+#include "model/Test.h"
+#include "model/TestQuestion.h"
+#include "model/TestQuestionList.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace system_testing {
+
+namespace {
+
+const QString kAdministratorFolder = QStringLiteral("U0000000\\");
+const char* const kWorkstationVariable = "EXAMBRY_WORKSTATION_DIR";
+
+QString Native(const QString& stored) {
+    return platform::ToNativePath(stored);
+}
+
+} // namespace
+
+QString AdminFile(const TestDataFolder& data) {
+    return data.FilePath(database::DatabaseFileName(database::DatabaseKind::Admin));
+}
+
+QString MainFile(const TestDataFolder& data) {
+    return data.FilePath(database::DatabaseFileName(database::DatabaseKind::Main));
+}
+
+QString TestListFile(const TestDataFolder& data) {
+    return data.FilePath(database::DatabaseFileName(database::DatabaseKind::TestList));
+}
+
+// --- The data folder -----------------------------------------------------------------------------
+
+namespace {
+
+// The data folder every test starts from, built once per test program: copying its files is much
+// quicker than running the schema scripts for every test.
+class PristineDataFolder {
+public:
+    PristineDataFolder() {
+        if (!dir_.isValid())
+            return;
+        const QString folder = dir_.path() + u'/';
+        using database::DatabaseKind;
+        for (DatabaseKind kind : {DatabaseKind::Admin, DatabaseKind::Main, DatabaseKind::TestList,
+                                  DatabaseKind::ItemBank, DatabaseKind::Test, DatabaseKind::OnlineTest,
+                                  DatabaseKind::BackupTest, DatabaseKind::InstructionBank}) {
+            QString error;
+            if (!database::BuildDatabaseFile(kind, folder + database::DatabaseFileName(kind), {}, &error)) {
+                ADD_FAILURE() << error.toStdString();
+                return;
+            }
+        }
+        if (!QDir().mkdir(Native(folder + kAdministratorFolder)))
+            return;
+        CAdoHelper ado;
+        AdoConnectionPtr admin;
+        if (ado.OpenConnection(admin, folder + database::DatabaseFileName(DatabaseKind::Admin), QString(),
+                               database::DatabasePassword(), CAdoHelper::kFileTypeMdb) != 1)
+            return;
+        if (ado.ExecuteSQL(admin,
+                           QStringLiteral("UPDATE ADMIN SET userpath = ?1, password = ?2 WHERE userid = 0"),
+                           {kAdministratorFolder, password::HashPassword(QStringLiteral("admin"))}) != 1)
+            return;
+        WriteDefaultSettings(Native(folder + kAdministratorFolder) + kSettingsFileName, folder);
+        valid_ = true;
+    }
+
+    // Copies every file and folder into the (empty) target folder.
+    bool CopyTo(const QString& target) const { return valid_ && CopyFolder(dir_.path(), target); }
+
+private:
+    static bool CopyFolder(const QString& source, const QString& target) {
+        const QDir from(source);
+        for (const QFileInfo& entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString to = target + u'/' + entry.fileName();
+            const bool copied = entry.isDir() ? QDir().mkdir(to) && CopyFolder(entry.filePath(), to)
+                                              : QFile::copy(entry.filePath(), to);
+            if (!copied)
+                return false;
+        }
+        return true;
+    }
+
+    QTemporaryDir dir_;
+    bool valid_ = false;
+};
+
+} // namespace
+
+TestDataFolder::TestDataFolder() {
+    password::SetHashCost(password::MinimumHashCost());
+    static const PristineDataFolder pristine;
+    if (!dir_.isValid())
+        return;
+    folder_ = dir_.path() + u'/';
+    administratorFolder_ = kAdministratorFolder;
+    valid_ = pristine.CopyTo(dir_.path());
+}
+
+QString TestDataFolder::FilePath(const QString& relative) const {
+    return Native(folder_ + relative);
+}
+
+// --- The fixture ---------------------------------------------------------------------------------
+
+BankSystemTest::BankSystemTest()
+    : system(std::make_unique<CBankSystem>()), savedWorkstation_(qgetenv(kWorkstationVariable)),
+      hadWorkstation_(qEnvironmentVariableIsSet(kWorkstationVariable)), savedFlags_(ShellFlags()),
+      installed_(std::make_unique<ScopedBankSystem>(system.get())) {
+    qputenv(kWorkstationVariable, workstation.path().toUtf8());
+}
+
+BankSystemTest::~BankSystemTest() {
+    installed_.reset();
+    system.reset();
+    ShellFlags() = savedFlags_;
+    if (hadWorkstation_)
+        qputenv(kWorkstationVariable, savedWorkstation_);
+    else
+        qunsetenv(kWorkstationVariable);
+}
+
+AdoConnectionPtr BankSystemTest::Connect(const QString& file) {
+    AdoConnectionPtr connection;
+    EXPECT_EQ(ado_.OpenConnection(connection, file, QString(), database::DatabasePassword(),
+                                  CAdoHelper::kFileTypeMdb),
+              1)
+        << file.toStdString();
+    return connection;
+}
+
+void BankSystemTest::Execute(const QString& file, const QString& sql, const QVariantList& params) {
+    const AdoConnectionPtr connection = Connect(file);
+    ASSERT_TRUE(connection);
+    ASSERT_EQ(ado_.ExecuteSQL(connection, sql, params), 1) << sql.toStdString();
+}
+
+QVariant BankSystemTest::Scalar(const QString& file, const QString& sql, const QVariantList& params) {
+    const AdoConnectionPtr connection = Connect(file);
+    AdoRecordsetPtr rs;
+    if (!connection || ado_.OpenTable(connection, rs, sql, params) != 1 || !rs || rs->RecordCount() == 0)
+        return {};
+    return rs->GetValue(0);
+}
+
+int BankSystemTest::AddUser(const QString& name, const QString& password) {
+    CMidAdminEx admin;
+    EXPECT_EQ(admin.Open(AdminFile(data)), 1);
+    CUserArray users;
+    auto user = std::make_unique<CUserInfo>();
+    user->SetName(name);
+    user->SetPassword(password);
+    user->SetAdded(1);
+    CUserInfo* added = user.get();
+    users.Add(std::move(user));
+    EXPECT_EQ(admin.ApplyUserListChanges(users, data.Folder()), 1);
+    return added->GetUserId();
+}
+
+QString BankSystemTest::UserFolderOf(int userId) {
+    if (userId == 0)
+        return data.AdministratorFolder();
+    return Scalar(AdminFile(data), QStringLiteral("select userpath from ADMIN where userid = ?1"), {userId})
+        .toString();
+}
+
+QString BankSystemTest::UserSettingsFile(int userId) {
+    return data.FilePath(UserFolderOf(userId)) + kSettingsFileName;
+}
+
+// --- Item banks ----------------------------------------------------------------------------------
+
+int BankSystemTest::NextBankIndex() {
+    return Scalar(MainFile(data), QStringLiteral("select lastMaxID from MAXID")).toInt() + 1;
+}
+
+int BankSystemTest::AddItemBank(const QString& name, int ownerId, const SecondaryUsers& secondary,
+                                bool publicUse) {
+    const int bankIndex = NextBankIndex();
+    const QString path =
+        UserFolderOf(ownerId) + QStringLiteral("I%1").arg(nextFileNumber_++, 7, 10, QChar(u'0'));
+    Execute(
+        MainFile(data),
+        QStringLiteral("INSERT INTO MAIN (bank_name, bank_path, bank_index, bank_basename, bank_num_ques, "
+                       "bank_num_objs, primary_userid, primary_loginName, secondary_userid, "
+                       "secondary2_userid, secondary3_userid, secondary4_userid, secondary5_userid, "
+                       "public_use, attrib_1, attrib_2, attrib_3, attrib_4, attrib_5, attrib_6, attrib_7, "
+                       "attrib_8, uReserved, uMaskMode) VALUES (?1, ?2, ?3, ?1, 0, 0, ?4, '', ?5, ?6, ?7, "
+                       "?8, ?9, ?10, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0)"),
+        {name, path, bankIndex, ownerId, secondary[0], secondary[1], secondary[2], secondary[3], secondary[4],
+         publicUse ? 1 : 0});
+    Execute(MainFile(data), QStringLiteral("UPDATE MAXID SET lastMaxID = ?1"), {bankIndex});
+
+    const QString file = data.FilePath(path) + QStringLiteral(".MDB");
+    EXPECT_TRUE(
+        QFile::copy(data.FilePath(database::DatabaseFileName(database::DatabaseKind::ItemBank)), file));
+    CItemBank itemBank;
+    itemBank.SetName(name);
+    itemBank.SetPath(path);
+    itemBank.SetId(bankIndex);
+    itemBank.SetPrimaryUserId(ownerId);
+    for (int slot = 1; slot <= 5; ++slot)
+        itemBank.SetSecondaryUserId(slot, secondary[slot - 1]);
+    itemBank.SetPublicUse(publicUse ? 1 : 0);
+    CMidItemBank writer;
+    EXPECT_EQ(writer.UpdateItemBankInfoInFile(file, itemBank), 1);
+    return bankIndex;
+}
+
+QString BankSystemTest::ItemBankPath(int bankIndex) {
+    return Scalar(MainFile(data), QStringLiteral("select bank_path from MAIN where bank_index = ?1"),
+                  {bankIndex})
+        .toString();
+}
+
+QString BankSystemTest::ItemBankFile(int bankIndex) {
+    return data.FilePath(ItemBankPath(bankIndex)) + QStringLiteral(".MDB");
+}
+
+int BankSystemTest::AddObjective(int bankIndex, const QString& name) {
+    AdoConnectionPtr connection = Connect(ItemBankFile(bankIndex));
+    CObjectiveTable objectives(&connection);
+    EXPECT_EQ(objectives.Open(), 1);
+    CObjective objective;
+    objective.SetName(name);
+    EXPECT_EQ(objectives.AddObjective(objective), 1);
+    return objective.GetObjectiveIndex();
+}
+
+int BankSystemTest::AddQuestion(int bankIndex, int objectiveIndex, int type, const QString& name,
+                                int keyword1) {
+    AdoConnectionPtr connection = Connect(ItemBankFile(bankIndex));
+    CQuestionTables store(&connection);
+    EXPECT_EQ(store.OpenAll(), 1);
+    CQuestion question(type);
+    question.SetName(name);
+    question.SetItemBankIndex(bankIndex);
+    question.SetObjectiveIndex(objectiveIndex);
+    question.SetKeywordIndex(1, keyword1);
+    question.SetPoints(1.0f);
+    question.SetScoreMode(1);
+    if (type == 2) {
+        question.SetChoiceCount(4);
+        question.AnswersList() = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                  QStringLiteral("D")};
+    } else if (type == 3) {
+        question.CreateMatchingTables();
+        question.SetPairCount(2);
+        question.SetChoiceCount(2);
+        question.StimuliList() = {QStringLiteral("one"), QStringLiteral("two")};
+        question.AnswersList() = {QStringLiteral("1"), QStringLiteral("2")};
+    }
+    EXPECT_EQ(store.AddQuestion(question, false), 1);
+    return question.GetQuestionIndex();
+}
+
+void BankSystemTest::AddKeyword(int bankIndex, int category, int index, const QString& text) {
+    Execute(ItemBankFile(bankIndex),
+            QStringLiteral("INSERT INTO KEYW%1 (\"index\", data%1, primary_userid) VALUES (?1, ?2, 0)")
+                .arg(category),
+            {index, text});
+}
+
+void BankSystemTest::SetKeywordLabel(int bankIndex, int category, const QString& label) {
+    Execute(ItemBankFile(bankIndex), QStringLiteral("UPDATE KEYWLABEL SET key_label = ?1 WHERE rowid = ?2"),
+            {label, category});
+}
+
+void BankSystemTest::DeleteQuestionRows(int bankIndex, int objectiveIndex, int questionIndex) {
+    Execute(ItemBankFile(bankIndex),
+            QStringLiteral("DELETE FROM QUESTIONLINK WHERE obj_index = ?1 AND ques_index = ?2"),
+            {objectiveIndex, questionIndex});
+}
+
+// --- Instructions --------------------------------------------------------------------------------
+
+int BankSystemTest::AddInstruction(const QString& name, int ownerId, const SecondaryUsers& secondary,
+                                   bool publicUse) {
+    const int index =
+        Scalar(MainFile(data), QStringLiteral("select coalesce(max(instruct_index), 0) from INSTRUCTION"))
+            .toInt() +
+        1;
+    Execute(
+        MainFile(data),
+        QStringLiteral("INSERT INTO INSTRUCTION (instruct_name, instruct_contents, instruct_index, "
+                       "primary_userid, secondary_userid, secondary2_userid, secondary3_userid, "
+                       "secondary4_userid, secondary5_userid, public_use, uMaskMode, uReserved1, uReserved2) "
+                       "VALUES (?1, '', ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 0, 0, 0)"),
+        {name, index, ownerId, secondary[0], secondary[1], secondary[2], secondary[3], secondary[4],
+         publicUse ? 1 : 0});
+    return index;
+}
+
+void BankSystemTest::DeleteInstructionRow(int instructionIndex) {
+    Execute(MainFile(data), QStringLiteral("DELETE FROM INSTRUCTION WHERE instruct_index = ?1"),
+            {instructionIndex});
+}
+
+// --- Tests ---------------------------------------------------------------------------------------
+
+EntrySpec BankSystemTest::QuestionEntry(int bankIndex, int objectiveIndex, int questionIndex,
+                                        const QString& name, int type) const {
+    return {type, bankIndex, objectiveIndex, questionIndex, name};
+}
+
+EntrySpec BankSystemTest::InstructionEntry(int instructionIndex, const QString& name) const {
+    return {0, 0, 0, instructionIndex, name};
+}
+
+int BankSystemTest::AddTest(const QString& name, int ownerId, const QList<EntrySpec>& entries,
+                            const SecondaryUsers& secondary, int versionCount) {
+    CTest test;
+    test.SetName(name);
+    test.SetBaseName(name);
+    test.SetPath(UserFolderOf(ownerId) +
+                 QStringLiteral("T%1_%2").arg(nextFileNumber_++, 7, 10, QChar(u'0')).arg(name));
+    test.SetPrimaryUserId(ownerId);
+    for (int slot = 1; slot <= 5; ++slot)
+        test.SetSecondaryUserId(slot, secondary[slot - 1]);
+    test.SetQuestionCount(static_cast<int>(entries.size()));
+    test.SetVersionCount(versionCount);
+
+    CMidTestListEx list;
+    EXPECT_EQ(list.OpenInFolder(data.Folder(), CMidTestList::kAllUsers), 1);
+    EXPECT_EQ(list.CreateTestListRecordWithRetry(test), 1);
+
+    const QString file = data.FilePath(test.GetPath()) + QStringLiteral(".MDB");
+    EXPECT_TRUE(QFile::copy(data.FilePath(database::DatabaseFileName(database::DatabaseKind::Test)), file));
+    CMidTestEx writer;
+    EXPECT_EQ(writer.OpenTestForEditing(file), 1);
+    EXPECT_EQ(writer.UpdateTestInfo(test), 1);
+    int position = 0;
+    for (const EntrySpec& spec : entries) {
+        CTestQuestion entry;
+        entry.SetType(spec.type);
+        entry.SetItemBankId(spec.bankIndex);
+        entry.SetObjectiveId(spec.objectiveIndex);
+        entry.SetQuestionIndex(spec.questionIndex);
+        entry.SetName(spec.name);
+        entry.SetPrimaryUserId(ownerId);
+        if (spec.type == 3) {
+            entry.SetPairCount(2);
+            entry.SetChoiceCount(2);
+        }
+        ++position;
+        for (int version = 0; version < std::max(versionCount, 1); ++version)
+            entry.SetVersionPosition(version, position);
+        EXPECT_EQ(writer.AddTestQuestion(entry), 1);
+    }
+    writer.CloseTest();
+    return test.GetIndex();
+}
+
+QString BankSystemTest::TestPath(int testIndex) {
+    return Scalar(TestListFile(data), QStringLiteral("select test_path from TESTLIST where test_index = ?1"),
+                  {testIndex})
+        .toString();
+}
+
+QString BankSystemTest::TestFile(int testIndex) {
+    return data.FilePath(TestPath(testIndex)) + QStringLiteral(".MDB");
+}
+
+// --- Login ---------------------------------------------------------------------------------------
+
+CUserInfo* BankSystemTest::UserRecord(int userId) {
+    return system->GetUserList() ? system->GetUserList()->FindById(userId) : nullptr;
+}
+
+int BankSystemTest::LogIn(int userId) {
+    const int opened = system->OpenAdminDatabase(data.Folder());
+    if (opened != 1)
+        return opened;
+    // The login stores whether the databases have the newest layout before the user's data opens.
+    ShellFlags().newestSchemaFlag = system->IsMainDatabase65(data.Folder());
+    CUserInfo* user = UserRecord(userId);
+    if (!user)
+        return -1;
+    return system->OpenUserData(data.Folder(), user);
+}
+
+} // namespace system_testing

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "database/AdoHelper.h"
+#include "model/BankSystemServices.h"
+#include "model/ShellServices.h"
+#include "system/BankSystem.h"
+#include "tests/support/FakeServices.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+class CQuestion;
+class CTest;
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace system_testing {
+
+using SecondaryUsers = std::array<int, 5>;
+inline constexpr SecondaryUsers kNoSecondaryUsers{-1, -1, -1, -1, -1};
+
+// A data folder in a temporary folder: the three system databases, the five templates, and the
+// Administrator (user id 0) with a folder and a settings file holding the defaults.
+class TestDataFolder {
+public:
+    TestDataFolder();
+
+    bool IsValid() const { return valid_; }
+    // Native, ending in "/".
+    const QString& Folder() const { return folder_; }
+    // The native path of a file of the data folder.
+    QString FilePath(const QString& relative) const;
+    // The Administrator's folder as stored ("U0000000\").
+    const QString& AdministratorFolder() const { return administratorFolder_; }
+
+private:
+    QTemporaryDir dir_;
+    QString folder_;
+    QString administratorFolder_;
+    bool valid_ = false;
+};
+
+// One entry of a test made by the fixture: a question (type 1-5) or an instruction (type 0).
+struct EntrySpec {
+    int type = 1;
+    int bankIndex = 0;
+    int objectiveIndex = 0;
+    int questionIndex = 0; // the instruction's id for an instruction
+    QString name;
+};
+
+// A data folder with scripted message boxes and a system object installed as the data system.
+// The helpers below write users, item banks, objectives, questions, keywords, instructions and
+// tests straight into the files, as another workstation would.
+class BankSystemTest : public ::testing::Test {
+protected:
+    BankSystemTest();
+    ~BankSystemTest() override;
+
+    void SetUp() override { ASSERT_TRUE(data.IsValid()); }
+
+    // A new account with a folder and a default settings file: its user id.
+    int AddUser(const QString& name, const QString& password = QStringLiteral("pw"));
+    // The account's folder as stored ("U1234567\"), read from the administration database.
+    QString UserFolderOf(int userId);
+    // The native path of the user's settings file.
+    QString UserSettingsFile(int userId);
+
+    // A new item bank of the owner (row in MAIN, file in the owner's folder): its bank index.
+    int AddItemBank(const QString& name, int ownerId, const SecondaryUsers& secondary = kNoSecondaryUsers,
+                    bool publicUse = false);
+    QString ItemBankPath(int bankIndex);
+    // The native file of an item bank.
+    QString ItemBankFile(int bankIndex);
+    int AddObjective(int bankIndex, const QString& name);
+    // A question of the type in the objective, its keyword of category 1 set to keyword1: its
+    // question index.
+    int AddQuestion(int bankIndex, int objectiveIndex, int type, const QString& name, int keyword1 = 0);
+    // Keyword values and labels of an item bank.
+    void AddKeyword(int bankIndex, int category, int index, const QString& text);
+    void SetKeywordLabel(int bankIndex, int category, const QString& label);
+    void DeleteQuestionRows(int bankIndex, int objectiveIndex, int questionIndex);
+
+    int AddInstruction(const QString& name, int ownerId, const SecondaryUsers& secondary = kNoSecondaryUsers,
+                       bool publicUse = false);
+    void DeleteInstructionRow(int instructionIndex);
+
+    // A new test of the owner (row in TLIST, file in the owner's folder): its test index.
+    int AddTest(const QString& name, int ownerId, const QList<EntrySpec>& entries = {},
+                const SecondaryUsers& secondary = kNoSecondaryUsers, int versionCount = 0);
+    QString TestPath(int testIndex);
+    QString TestFile(int testIndex);
+    // The entry of a question or instruction as the fixture stored it.
+    EntrySpec QuestionEntry(int bankIndex, int objectiveIndex, int questionIndex, const QString& name,
+                            int type = 1) const;
+    EntrySpec InstructionEntry(int instructionIndex, const QString& name) const;
+
+    // Runs a statement on a system database or any file of the data folder.
+    void Execute(const QString& file, const QString& sql, const QVariantList& params = {});
+    QVariant Scalar(const QString& file, const QString& sql, const QVariantList& params = {});
+
+    // The user record of the system object's user list.
+    CUserInfo* UserRecord(int userId);
+    // OpenAdminDatabase, then OpenUserData for the user: the status of the last step.
+    int LogIn(int userId);
+
+    testing_support::FakeServices fakes;
+    // This workstation's folder (login signatures), apart from the data folder.
+    QTemporaryDir workstation;
+    TestDataFolder data;
+    std::unique_ptr<CBankSystem> system;
+
+private:
+    AdoConnectionPtr Connect(const QString& file);
+    int NextBankIndex();
+
+    CAdoHelper ado_;
+    QByteArray savedWorkstation_;
+    bool hadWorkstation_ = false;
+    CShellFlags savedFlags_;
+    std::unique_ptr<ScopedBankSystem> installed_;
+    int nextFileNumber_ = 1;
+};
+
+// The file of a system database of the data folder.
+QString AdminFile(const TestDataFolder& data);
+QString MainFile(const TestDataFolder& data);
+QString TestListFile(const TestDataFolder& data);
+
+} // namespace system_testing

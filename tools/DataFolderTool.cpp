@@ -1,0 +1,232 @@
+// exambry-datafolder: the installer step. "create DIR" makes a data folder with the system
+// databases, the templates, the report databases and the Administrator's account; the password is
+// asked for on the terminal (twice, without echo) or read from the first line of a file. "check DIR"
+// lists what a data folder lacks.
+#include "system/DataFolderSetup.h"
+#include "tools/TerminalPassword.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// Exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;          // create failed, or check found parts missing
+constexpr int kExitUsage = 2;           // the command line is wrong
+constexpr int kExitAlreadyThere = 3;    // the folder holds a data folder already
+constexpr int kExitPasswordRefused = 4; // no acceptable password was given
+
+constexpr int kTerminalTries = 3;
+constexpr qint64 kMaxPasswordFileBytes = 4096;
+
+const char* const kUsage =
+    "Usage: exambry-datafolder create DIR [--password-file FILE]\n"
+    "       exambry-datafolder check DIR\n"
+    "\n"
+    "create  makes the data folder DIR (created when missing) with the system databases, the\n"
+    "        templates, the report databases and the Administrator's account. The Administrator's\n"
+    "        password is asked for twice on the terminal, or read from the first line of FILE.\n"
+    "        A folder that holds a data folder's database already is left alone.\n"
+    "check   lists what the data folder DIR lacks.\n"
+    "\n"
+    "Exit codes: 0 done; 1 failed, or something is missing (check); 2 wrong command line;\n"
+    "3 DIR holds a data folder already; 4 no acceptable password.\n";
+
+void Print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fputc('\n', stream);
+}
+
+void Error(const QString& text) {
+    Print(stderr, QStringLiteral("exambry-datafolder: ") + text);
+}
+
+int Usage(const QString& problem) {
+    Error(problem);
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+}
+
+struct CommandLine {
+    QString command;
+    QString folder;
+    std::optional<QString> passwordFile;
+};
+
+// The parsed command line, or the problem with it.
+std::optional<CommandLine> Parse(const QStringList& arguments, QString& problem) {
+    CommandLine line;
+    QStringList positional;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"--password-file" || argument.startsWith(QStringLiteral("--password-file="))) {
+            if (line.passwordFile) {
+                problem = QStringLiteral("--password-file is given twice.");
+                return std::nullopt;
+            }
+            if (argument.contains(u'=')) {
+                line.passwordFile = argument.section(u'=', 1);
+            } else if (i + 1 < arguments.size()) {
+                line.passwordFile = arguments[++i];
+            } else {
+                problem = QStringLiteral("--password-file needs a file name.");
+                return std::nullopt;
+            }
+            if (line.passwordFile->isEmpty()) {
+                problem = QStringLiteral("--password-file needs a file name.");
+                return std::nullopt;
+            }
+        } else if (argument.startsWith(u'-') && argument.size() > 1) {
+            problem = QStringLiteral("Unknown option %1.").arg(argument);
+            return std::nullopt;
+        } else {
+            positional << argument;
+        }
+    }
+    if (positional.size() != 2) {
+        problem = positional.isEmpty() ? QStringLiteral("No command given.")
+                                       : QStringLiteral("Give one command and one folder.");
+        return std::nullopt;
+    }
+    line.command = positional[0];
+    line.folder = positional[1];
+    if (line.command != u"create" && line.command != u"check") {
+        problem = QStringLiteral("Unknown command %1.").arg(line.command);
+        return std::nullopt;
+    }
+    if (line.command == u"check" && line.passwordFile) {
+        problem = QStringLiteral("check takes no password file.");
+        return std::nullopt;
+    }
+    if (line.folder.isEmpty()) {
+        problem = QStringLiteral("The folder name is empty.");
+        return std::nullopt;
+    }
+    return line;
+}
+
+// The first line of the file, without its line ending.
+std::optional<QString> ReadPasswordFile(const QString& path, QString& problem) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = QStringLiteral("The password file %1 cannot be read: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(kMaxPasswordFileBytes + 1);
+    if (bytes.size() > kMaxPasswordFileBytes) {
+        problem = QStringLiteral("The password file %1 is too large to hold a password.").arg(path);
+        return std::nullopt;
+    }
+    QByteArray first = bytes.left(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'));
+    if (first.endsWith('\r'))
+        first.chop(1);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString password = decoder.decode(first);
+    if (decoder.hasError()) {
+        problem = QStringLiteral("The password file %1 is not UTF-8 text.").arg(path);
+        return std::nullopt;
+    }
+    const QString refusal = CDataFolderSetup::CheckAdministratorPassword(password);
+    if (!refusal.isEmpty()) {
+        problem = QStringLiteral("The password in %1 is refused: %2").arg(path, refusal);
+        return std::nullopt;
+    }
+    return password;
+}
+
+// Asks twice on the terminal until both answers agree and the password is acceptable.
+std::optional<QString> AskPassword(QString& problem) {
+    for (int attempt = 0; attempt < kTerminalTries; ++attempt) {
+        QString first;
+        switch (ReadHiddenLine(QStringLiteral("Administrator's password: "), first)) {
+        case TerminalRead::Line:
+            break;
+        case TerminalRead::NoTerminal:
+            problem = QStringLiteral("There is no terminal to ask for the Administrator's password on; "
+                                     "give it with --password-file FILE.");
+            return std::nullopt;
+        case TerminalRead::EndOfInput:
+            problem = QStringLiteral("No password was given.");
+            return std::nullopt;
+        case TerminalRead::Failed:
+            problem = QStringLiteral("The terminal cannot be read without echo.");
+            return std::nullopt;
+        }
+        const QString refusal = CDataFolderSetup::CheckAdministratorPassword(first);
+        if (!refusal.isEmpty()) {
+            Error(refusal);
+            continue;
+        }
+        QString second;
+        if (ReadHiddenLine(QStringLiteral("Confirm the password: "), second) != TerminalRead::Line) {
+            problem = QStringLiteral("No password was given.");
+            return std::nullopt;
+        }
+        // Passwords compare without regard to case, as the login does.
+        if (first.compare(second, Qt::CaseInsensitive) != 0) {
+            Error(QStringLiteral("The passwords do not match."));
+            continue;
+        }
+        return first;
+    }
+    problem = QStringLiteral("No acceptable password after %1 tries.").arg(kTerminalTries);
+    return std::nullopt;
+}
+
+int Create(const CommandLine& line) {
+    QString problem;
+    const std::optional<QString> password =
+        line.passwordFile ? ReadPasswordFile(*line.passwordFile, problem) : AskPassword(problem);
+    if (!password) {
+        Error(problem + QStringLiteral(" Nothing was created."));
+        return kExitPasswordRefused;
+    }
+    CDataFolderSetup setup;
+    switch (setup.Create(line.folder, *password)) {
+    case CDataFolderSetup::kCreated:
+        Print(stdout, QStringLiteral("Created the data folder %1; the Administrator's folder is %2.")
+                          .arg(line.folder, setup.GetAdministratorFolder()));
+        return kExitOk;
+    case CDataFolderSetup::kAlreadyInstalled:
+        Error(setup.GetErrorText());
+        return kExitAlreadyThere;
+    case CDataFolderSetup::kPasswordRefused:
+        Error(setup.GetErrorText() + QStringLiteral(" Nothing was created."));
+        return kExitPasswordRefused;
+    default:
+        Error(setup.GetErrorText() + QStringLiteral(" Nothing was created."));
+        return kExitFailed;
+    }
+}
+
+int Check(const CommandLine& line) {
+    const QStringList missing = CDataFolderSetup::FindMissingParts(line.folder);
+    if (missing.isEmpty()) {
+        Print(stdout, QStringLiteral("The data folder %1 is complete.").arg(line.folder));
+        return kExitOk;
+    }
+    for (const QString& part : missing)
+        Print(stdout, QStringLiteral("missing: ") + part);
+    return kExitFailed;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    QString problem;
+    const std::optional<CommandLine> line = Parse(arguments, problem);
+    if (!line)
+        return Usage(problem);
+    return line->command == u"create" ? Create(*line) : Check(*line);
+}
