@@ -279,6 +279,7 @@ protected:
 };
 
 TEST_F(KeywordListTest, ConfirmedEditsAreWrittenIntoTheItemBank) {
+    EXPECT_TRUE(fakes.progress.texts.contains(QStringLiteral("Retrieving Keywords from Item Bank...")));
     EXPECT_EQ(system->GetItemBankKeywords()->GetCategorySize(2), 2);
     EXPECT_EQ(system->EditItemBankKeywordList(Bank(leesBank), AddingDialog(platform::IDOK)), 1);
     EXPECT_EQ(StoredKeywords(2), 3);

@@ -343,6 +343,19 @@ TEST_F(FilesTest, ATestWhoseFileIsGoneDoesNotOpen) {
     EXPECT_FALSE(system->GetCurrentTest());
 }
 
+TEST_F(FilesTest, ATestPathLeavingTheDataFolderNamesNoFile) {
+    const QString outside = QDir(data.Folder()).absoluteFilePath(QStringLiteral("../Elsewhere.MDB"));
+    ASSERT_TRUE(QFile::copy(TestFile(quiz), outside));
+    CTest* test = Test(quiz);
+    test->SetPath(QStringLiteral("..\\Elsewhere"));
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(system->OpenTest(test), 5002);
+    EXPECT_TRUE(LastBox().startsWith(QStringLiteral("Error opening connection to test file ")));
+    EXPECT_EQ(system->DeleteTestFile(test), 5015);
+    EXPECT_TRUE(QFile::exists(outside));
+    QFile::remove(outside);
+}
+
 TEST_F(FilesTest, LoadingATestReadsValidatesAndStampsIt) {
     CTest* test = Test(midterm);
     ASSERT_EQ(system->LoadTest(test), 1);
