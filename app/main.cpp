@@ -1,23 +1,21 @@
-#include "model/ui/MessageBoxPrompt.h"
-#include "platform/Services.h"
+#include "shell/CommandLine.h"
+#include "shell/ExambryWinApp.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ExambryWin"));
     QApplication::setOrganizationName(QStringLiteral("Exambry"));
 
-    CMessageBoxPrompt prompt;
-    platform::Services services;
-    services.prompt = &prompt;
-    platform::InstallServices(services);
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Exambry"));
-    window.resize(1024, 720);
-    prompt.SetParent(&window);
-    window.showMaximized();
-    return QApplication::exec();
+    CExambryWinApp app(QDir::currentPath());
+    app.InstallPlatformServices();
+    if (!app.InitInstance(JoinCommandLine(QApplication::arguments().mid(1)))) {
+        app.ExitInstance();
+        return 0;
+    }
+    const int result = QApplication::exec();
+    app.ExitInstance();
+    return result;
 }

@@ -1,5 +1,6 @@
 #include "online/HttpClient.h"
 
+#include "interchange/XmlHelpers.h"
 #include "online/CurlHandles.h"
 #include "online/ServiceUrl.h"
 #include "online/SoapEnvelope.h"
@@ -194,6 +195,17 @@ QByteArray ReplyText(const QByteArray& received) {
     return text;
 }
 
+// A reply that carries a SOAP Fault fails with the Fault's code and text, read from the raw reply.
+void ThrowIfFault(const QByteArray& reply) {
+    const std::string fault =
+        XmlStuff::ExtractRawElement(std::string_view(reply.constData(), reply.size()), "SOAP-ENV:Fault");
+    if (fault.empty())
+        return;
+    const std::string code = XmlStuff::GetRawElementText(XmlStuff::ExtractRawElement(fault, "faultcode"));
+    const std::string text = XmlStuff::GetRawElementText(XmlStuff::ExtractRawElement(fault, "faultstring"));
+    throw InetException(QString::fromStdString(code), QString::fromStdString(text));
+}
+
 } // namespace
 
 QByteArray PostSoapEnvelope(const QString& url, const QString& soapAction, const QByteArray& body,
@@ -262,7 +274,10 @@ QByteArray PostSoapEnvelope(const QString& url, const QString& soapAction, const
         throw InetException(QString::number(block->status),
                             QStringLiteral("Error %1 accessing %2").arg(described, shownUrl));
     }
-    return ReplyText(block->reply);
+    QByteArray reply = ReplyText(block->reply);
+    lock.unlock();
+    ThrowIfFault(reply);
+    return reply;
 }
 
 bool WaitForPendingTransfers(std::chrono::milliseconds limit) {

@@ -28,11 +28,6 @@ constexpr int k4XInstructionFields = 11;
 // ADMIN columns without the login columns.
 constexpr int kAdminFieldsWithoutLogin = 6;
 
-int Report(const QString& text, int status) {
-    platform::Prompt().Ok(text);
-    return status;
-}
-
 } // namespace
 
 CBankSystem::CBankSystem()
@@ -58,6 +53,11 @@ CBankSystem::~CBankSystem() {
     instructionArray_.reset();
     testArray_.reset();
     userPreference_.reset();
+}
+
+int CBankSystem::ShowMessage(const QString& text, int status) {
+    platform::Prompt().Ok(text);
+    return status;
 }
 
 // --- Database objects ----------------------------------------------------------------------------
@@ -196,7 +196,7 @@ int CBankSystem::OpenUserDataSteps(CUserInfo* user) {
 
     int status = OpenMainDatabase(user->GetUserId());
     if (status != 1)
-        return Report(QStringLiteral("Error initializing main bank."), status);
+        return ShowMessage(QStringLiteral("Error initializing main bank."), status);
     LoadAttributes();
     LoadSystemKeywords();
     if (user->IsAdministrator())
@@ -212,13 +212,15 @@ int CBankSystem::OpenUserDataSteps(CUserInfo* user) {
 
     status = LoadItemBankList();
     if (status != 1)
-        return Report(QStringLiteral("Error retrieving item bank list from main database."), status);
+        return ShowMessage(QStringLiteral("Error retrieving item bank list from main database."), status);
     status = LoadInstructionList();
     if (status != 1)
-        return Report(QStringLiteral("Error retrieving instruction information from main database."), status);
+        return ShowMessage(QStringLiteral("Error retrieving instruction information from main database."),
+                           status);
     status = LoadTestList();
     if (status != 1)
-        return Report(QStringLiteral("Error retrieving test information from test list database."), status);
+        return ShowMessage(QStringLiteral("Error retrieving test information from test list database."),
+                           status);
     return ReloadLastTest();
 }
 

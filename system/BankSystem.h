@@ -275,6 +275,8 @@ public:
     void SetNewQuestionType(int type) { newQuestionType_ = type; }
 
 private:
+    // Shows the message in an OK box and gives the status.
+    static int ShowMessage(const QString& text, int status);
     // The steps of OpenUserData and ReopenUserData after the folders.
     int OpenUserDataSteps(CUserInfo* user);
     int CurrentUserId() const;

@@ -22,11 +22,6 @@ constexpr int kAllInfoFields = 7;
 // The date mask of the test-list and information writes of a saved test: accessed and modified.
 constexpr int kSavedTestDates = CTest::kDateAccessed | CTest::kDateModified;
 
-int Report(const QString& text, int status, platform::PromptIcon icon = platform::PromptIcon::Warning) {
-    platform::Prompt().Ok(text, icon);
-    return status;
-}
-
 bool FileExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
@@ -59,10 +54,11 @@ int CBankSystem::OpenItemBank(CItemBank* itemBank, bool stampAccessed) {
         return 1;
     const QString file = ItemBankFile(*itemBank);
     if (!FileExists(file))
-        return Report(QStringLiteral("Item Bank %1 is not found.\nThis may be due to a path or file name "
-                                     "change.\nPlease verify and try again.")
-                          .arg(DisplayedItemBankFile(*itemBank)),
-                      kItemBankFileMissing);
+        return ShowMessage(
+            QStringLiteral("Item Bank %1 is not found.\nThis may be due to a path or file name "
+                           "change.\nPlease verify and try again.")
+                .arg(DisplayedItemBankFile(*itemBank)),
+            kItemBankFileMissing);
     if (openItemBank_ && CloseItemBank(openItemBank_) != 1)
         return kPreviousItemBankNotClosed;
     if (midItemBankEx_->Open(file, CurrentUserId()) != 1) {
@@ -96,10 +92,11 @@ int CBankSystem::CreateItemBankFile(CItemBank* itemBank, bool writeDefaults) {
         return kInternalLogicError;
     const QString file = ItemBankFile(*itemBank);
     if (file.isEmpty())
-        return Report(QStringLiteral("Item Bank %1 is not found.\nThis may be due to a path or file name "
-                                     "change.\nPlease verify and try again.")
-                          .arg(DisplayedItemBankFile(*itemBank)),
-                      kItemBankFileMissing);
+        return ShowMessage(
+            QStringLiteral("Item Bank %1 is not found.\nThis may be due to a path or file name "
+                           "change.\nPlease verify and try again.")
+                .arg(DisplayedItemBankFile(*itemBank)),
+            kItemBankFileMissing);
     int status = CopyFileChecked(platform::ResolveFilePath(platform::ToNativePath(GetTemplateItemBankPath())),
                                  file, kReportMissingSource | kReportCopyFailure);
     if (status != 1)
@@ -112,24 +109,25 @@ int CBankSystem::CreateItemBankFile(CItemBank* itemBank, bool writeDefaults) {
         LoadSystemKeywords();
     status = midItemBankEx_->AddKeywordSet(*systemKeywordPack_);
     if (status != 1)
-        return Report(QStringLiteral("Error saving the Default keyword data to a new item bank."),
-                      kDefaultKeywordsNotWritten);
+        return ShowMessage(QStringLiteral("Error saving the Default keyword data to a new item bank."),
+                           kDefaultKeywordsNotWritten);
     CDifficultyDiscriminationLevels levels;
     status =
         midMainBankEx_ ? midMainBankEx_->LoadDifficultyDiscriminationSettings(levels) : kInternalLogicError;
     if (status != 1)
-        return Report(QStringLiteral("Error retrieving Difficulty and Discrimination information from "
-                                     "MainBank database."),
-                      status);
+        return ShowMessage(QStringLiteral("Error retrieving Difficulty and Discrimination information from "
+                                          "MainBank database."),
+                           status);
     status = midItemBankEx_->SaveDifficultyDiscriminationSettings(levels);
     if (status != 1)
-        return Report(QStringLiteral("Error updating Difficulty and Discrimination information to an item "
-                                     "bank database."),
-                      status);
+        return ShowMessage(
+            QStringLiteral("Error updating Difficulty and Discrimination information to an item "
+                           "bank database."),
+            status);
     status = midItemBankEx_->UpdateItemBankInfoWithRetry(*itemBank, kAllInfoFields);
     if (status != 1)
-        return Report(QStringLiteral("Error updating the item bank information to an item bank database."),
-                      status);
+        return ShowMessage(
+            QStringLiteral("Error updating the item bank information to an item bank database."), status);
     return 1;
 }
 
@@ -169,7 +167,7 @@ int CBankSystem::StampItemBankDates(CItemBank* itemBank, int dateMask) {
     int status =
         midMainBankEx_ ? midMainBankEx_->StampItemBankDates(*itemBank, dateMask) : kInternalLogicError;
     if (status != 1)
-        return Report(QStringLiteral("Error stamping item bank dates to main database."), status);
+        return ShowMessage(QStringLiteral("Error stamping item bank dates to main database."), status);
     if (itemBank->IsOpen() && itemBank->GetDatabase())
         status = itemBank->GetDatabase()->StampItemBankInfoDates(*itemBank, dateMask);
     else if (midItemBankEx_)
@@ -177,7 +175,7 @@ int CBankSystem::StampItemBankDates(CItemBank* itemBank, int dateMask) {
     else
         status = kInternalLogicError;
     if (status != 1)
-        return Report(QStringLiteral("Error stamping item bank dates to item bank database."), status);
+        return ShowMessage(QStringLiteral("Error stamping item bank dates to item bank database."), status);
     return 1;
 }
 
@@ -201,7 +199,7 @@ int CBankSystem::OpenTest(CTest* test) {
         midTestEx_ = std::make_unique<CMidTestEx>();
     const QString file = TestFile(*test);
     if (file.isEmpty())
-        return Report(
+        return ShowMessage(
             QStringLiteral("Error opening connection to test file %1.\nThis may be due to a path or "
                            "file name change that occurred outside of Exambry's control.\n")
                 .arg(data_paths::DisplayPath(dataFolder_, test->GetPath(), kDatabaseExtension)),
@@ -278,8 +276,7 @@ int CBankSystem::ReadTestInformation(CTest* test) {
 int CBankSystem::CreateTestFile(CTest* test) {
     if (!test)
         return kInternalLogicError;
-    const QString file =
-        data_paths::ResolveFile(dataFolder_, test->GetPath(), kDatabaseExtension).value_or(QString());
+    const QString file = TestFile(*test);
     if (file.isEmpty())
         return kTestOpenFailed;
     int status = CopyFileChecked(platform::ResolveFilePath(platform::ToNativePath(GetTemplateTestPath())),
@@ -372,7 +369,7 @@ int CBankSystem::RecordTestPrinted(CTest* test) {
     if (status != 1)
         return status;
     if (!midTestListEx_ || midTestListEx_->UpdateTestListRecordWithRetry(*test, 0) != 1)
-        return Report(QStringLiteral("Error updating the test information to test list database."), 0);
+        return ShowMessage(QStringLiteral("Error updating the test information to test list database."), 0);
     return 1;
 }
 
@@ -384,7 +381,7 @@ int CBankSystem::StampTestDates(CTest* test, int dateMask) {
     test->StampDates(dateMask);
     int status = midTestListEx_ ? midTestListEx_->StampTestListDates(*test, dateMask) : kInternalLogicError;
     if (status != 1)
-        return Report(QStringLiteral("Error stamping test dates to main database."), status);
+        return ShowMessage(QStringLiteral("Error stamping test dates to main database."), status);
     if (test->IsOpen() && test->GetDatabase()) {
         status = test->GetDatabase()->StampTestDates(*test, dateMask);
     } else {
@@ -396,6 +393,6 @@ int CBankSystem::StampTestDates(CTest* test, int dateMask) {
         file.CloseTest();
     }
     if (status != 1)
-        return Report(QStringLiteral("Error stamping test dates to item bank database."), status);
+        return ShowMessage(QStringLiteral("Error stamping test dates to item bank database."), status);
     return 1;
 }

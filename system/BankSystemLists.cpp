@@ -12,15 +12,6 @@
 #include "system/BankSystem.h"
 #include "system/UserPreference.h"
 
-namespace {
-
-int Report(const QString& text, int status) {
-    platform::Prompt().Ok(text);
-    return status;
-}
-
-} // namespace
-
 // --- Lists ---------------------------------------------------------------------------------------
 
 void CBankSystem::DeleteItemBankList() {
@@ -68,7 +59,7 @@ int CBankSystem::RefreshItemBankRecord(const CSelectionCriteria& criteria, CItem
         itemBankArray_ = std::make_unique<CItemBankArray>();
     const int status = midMainBankEx_->RefreshItemBankList(*itemBankArray_, criteria);
     if (status != 1)
-        return Report(QStringLiteral("Error refreshing item bank list."), status);
+        return ShowMessage(QStringLiteral("Error refreshing item bank list."), status);
     return UpdateItemBankAccessStates(currentUser_->GetUserId());
 }
 
@@ -119,7 +110,7 @@ int CBankSystem::LoadUserList(bool keep) {
         return 1;
     currentUser_ = userArray_->FindById(rememberedId);
     if (!currentUser_)
-        return Report(QStringLiteral("Administrator had removed your user access."), kUserRemoved);
+        return ShowMessage(QStringLiteral("Administrator had removed your user access."), kUserRemoved);
     return 1;
 }
 
@@ -148,9 +139,9 @@ int CBankSystem::LoadItemBankKeywords() {
 
 int CBankSystem::EditItemBankKeywordList(CItemBank* itemBank, const KeywordListDialog& dialog) {
     if (!itemBank)
-        return Report(QStringLiteral("Please open an item bank for editing keyword list."), 2);
+        return ShowMessage(QStringLiteral("Please open an item bank for editing keyword list."), 2);
     if (OpenItemBank(itemBank, false) != 1)
-        return Report(QStringLiteral("Error opening item bank for editing question."), 2);
+        return ShowMessage(QStringLiteral("Error opening item bank for editing question."), 2);
     if (!itemBankKeywordPack_)
         LoadItemBankKeywords();
 
@@ -161,11 +152,11 @@ int CBankSystem::EditItemBankKeywordList(CItemBank* itemBank, const KeywordListD
         return 2;
     }
     if (OpenItemBank(itemBank, false) != 1)
-        return Report(QStringLiteral("Error opening item bank for editing objective."), 2);
+        return ShowMessage(QStringLiteral("Error opening item bank for editing objective."), 2);
     if (!itemBank->GetDatabase())
-        return Report(QStringLiteral("The target item bank is not opened. (Internal Logic error)"), 2);
+        return ShowMessage(QStringLiteral("The target item bank is not opened. (Internal Logic error)"), 2);
     if (itemBank->GetDatabase()->SaveKeywordSet(*itemBankKeywordPack_) != 1)
-        return Report(QStringLiteral("Error update keyword to item bank database."), 2);
+        return ShowMessage(QStringLiteral("Error update keyword to item bank database."), 2);
     itemBankKeywordPack_->SetChanged(false);
     return 1;
 }
@@ -192,45 +183,48 @@ int CBankSystem::UpdateTestAccessStates(int userId) {
 
 int CBankSystem::CheckItemBankAccess(CItemBank* itemBank) {
     if (!itemBank)
-        return Report(QStringLiteral("Item bank pointer is not valid. (Internal Logic Error)"),
-                      kInternalLogicError);
+        return ShowMessage(QStringLiteral("Item bank pointer is not valid. (Internal Logic Error)"),
+                           kInternalLogicError);
     if (itemBank->IsPrimaryOwner())
         return 1;
     if (!midMainBankEx_ || midMainBankEx_->GetMainBankRecordByIndex(*itemBank) != 1)
-        return Report(
+        return ShowMessage(
             QStringLiteral("ItemBank \"%1\" had been removed by primary user.").arg(itemBank->GetName()),
             kItemBankRemoved);
     itemBank->UpdateAccessState(CurrentUserId());
     if (!itemBank->IsSecondaryUser() && !itemBank->IsPublicAccess())
-        return Report(QStringLiteral("Your access right to item bank \"%1\"\nhas been revoked by primary "
-                                     "user.\nYou are not permitted to access this item bank anymore.\nTo "
-                                     "refresh the Selection window, please press <F5>\nor select from the "
-                                     "menu option View - Refresh.")
-                          .arg(itemBank->GetName()),
-                      kAccessRevoked);
+        return ShowMessage(
+            QStringLiteral("Your access right to item bank \"%1\"\nhas been revoked by primary "
+                           "user.\nYou are not permitted to access this item bank anymore.\nTo "
+                           "refresh the Selection window, please press <F5>\nor select from the "
+                           "menu option View - Refresh.")
+                .arg(itemBank->GetName()),
+            kAccessRevoked);
     return 1;
 }
 
 int CBankSystem::CheckTestAccess(CTest* test, bool checkGenerated) {
     if (!test)
-        return Report(QStringLiteral("Test pointer is not valid. (Internal Logic Error)"),
-                      kInternalLogicError);
+        return ShowMessage(QStringLiteral("Test pointer is not valid. (Internal Logic Error)"),
+                           kInternalLogicError);
     if (test->IsPrimaryAccess())
         return 1;
     if (!midTestListEx_ || midTestListEx_->GetTestListRecordByIndex(test->GetIndex(), *test) != 1)
-        return Report(QStringLiteral("Test \"%1\" may have been removed by primary user.\nPlease verify and "
-                                     "try again.")
-                          .arg(test->GetName()),
-                      kTestRemoved);
+        return ShowMessage(
+            QStringLiteral("Test \"%1\" may have been removed by primary user.\nPlease verify and "
+                           "try again.")
+                .arg(test->GetName()),
+            kTestRemoved);
     test->ComputeAccessState(CurrentUserId());
     if (!test->IsSecondaryAccess())
-        return Report(QStringLiteral("Cannot open test.  Your access to test %1\nhas been revoked by primary "
-                                     "user.  To refresh the Selection\nwindow, please press F5 or select "
-                                     "Refresh from the View menu.\n")
-                          .arg(test->GetName()),
-                      kAccessRevoked);
+        return ShowMessage(
+            QStringLiteral("Cannot open test.  Your access to test %1\nhas been revoked by primary "
+                           "user.  To refresh the Selection\nwindow, please press F5 or select "
+                           "Refresh from the View menu.\n")
+                .arg(test->GetName()),
+            kAccessRevoked);
     if (checkGenerated && !test->HasVersions())
-        return Report(
+        return ShowMessage(
             QStringLiteral("Test \"%1\" has been ungenerated by primary user.").arg(test->GetName()),
             kTestNotGenerated);
     return 1;
@@ -239,12 +233,12 @@ int CBankSystem::CheckTestAccess(CTest* test, bool checkGenerated) {
 int CBankSystem::VerifyUserRecord(int userId) {
     CUserInfo* user = userArray_ ? userArray_->FindById(userId) : nullptr;
     if (!user)
-        return Report(QStringLiteral("Error retrieving user from user array (Internal Logic Error)."),
-                      kInternalLogicError);
+        return ShowMessage(QStringLiteral("Error retrieving user from user array (Internal Logic Error)."),
+                           kInternalLogicError);
     if (!midAdminEx_)
         return kInternalLogicError;
     const int status = midAdminEx_->GetAdminRecordByUserID(*user);
     if (status != 1)
-        return Report(QStringLiteral("User \"%1\" had been removed.").arg(user->GetName()), status);
+        return ShowMessage(QStringLiteral("User \"%1\" had been removed.").arg(user->GetName()), status);
     return user->HasSignatureLogin() ? 1 : 0;
 }

@@ -17,11 +17,6 @@ namespace {
 constexpr int kKeywordCategories = 8;
 constexpr int kQuestionsByNameCode = 22;
 
-int Report(const QString& text, int status) {
-    platform::Prompt().Ok(text);
-    return status;
-}
-
 } // namespace
 
 int CBankSystem::FetchItemBankQuestion(CTestQuestion* entry, CQuestion& question, int readMode,
@@ -42,9 +37,10 @@ int CBankSystem::FetchItemBankQuestion(CTestQuestion* entry, CQuestion& question
     if (status == kNotFound)
         return kNotFound;
     if (status != 1)
-        return Report(QStringLiteral("Error retrieving question from item bank.\nIt may have been deleted by "
-                                     "another user.\nPlease press F5 to refresh your screen(1)."),
-                      kQuestionNotRead);
+        return ShowMessage(
+            QStringLiteral("Error retrieving question from item bank.\nIt may have been deleted by "
+                           "another user.\nPlease press F5 to refresh your screen(1)."),
+            kQuestionNotRead);
     if (LoadQuestionKeywords(question) != 1)
         return kKeywordsNotRead;
     question.SetAccessState(itemBank->GetAccessState());
@@ -54,7 +50,7 @@ int CBankSystem::FetchItemBankQuestion(CTestQuestion* entry, CQuestion& question
         CKeyword keyword;
         if (midItemBankEx_->GetKeywordRecordByIndex(category, question.GetKeywordIndex(category), keyword) !=
             1)
-            return Report(
+            return ShowMessage(
                 QStringLiteral("Error retrieving question keyword from Item Bank for Test Question."),
                 kKeywordNotRead);
         entry->SetKeywordText(category, keyword.text);
@@ -70,7 +66,7 @@ int CBankSystem::FetchItemBankQuestion(CTestQuestion* entry, CQuestion& question
 
 int CBankSystem::LoadQuestionKeywords(CQuestion& question) {
     if (!midItemBankEx_ || midItemBankEx_->LoadQuestionKeywords(question) != 1)
-        return Report(QStringLiteral("Error retrieving keywords for question."), kKeywordsNotRead);
+        return ShowMessage(QStringLiteral("Error retrieving keywords for question."), kKeywordsNotRead);
     return 1;
 }
 

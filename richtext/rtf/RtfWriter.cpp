@@ -361,4 +361,30 @@ QString WriteRtf(const Document& document) {
     return Writer(document).Write();
 }
 
+QString EscapeText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += u'\\';
+            out += qc;
+        } else if (c == u'\t') {
+            out += QLatin1String("\\tab ");
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += qc;
+        } else if (c > 0x7F) {
+            const QByteArray byte = platform::EncodeCp1252(QString(qc));
+            if (byte != "?") {
+                out +=
+                    QStringLiteral("\\'%1").arg(static_cast<unsigned char>(byte[0]), 2, 16, QLatin1Char('0'));
+            } else {
+                out += QStringLiteral("\\u%1?").arg(c > 0x7FFF ? static_cast<int>(c) - 0x10000
+                                                               : static_cast<int>(c));
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace rtf

@@ -23,4 +23,10 @@ namespace rtf {
 // reader makes them: maximal runs, sorted tabs, faces without ';' or surrounding blanks.
 QString WriteRtf(const Document& document);
 
+// Plain text as the text of an RTF group: backslash and braces escaped, a tab as \tab, text
+// outside ASCII as \'hh when Windows-1252 has the character, else as \uN?; other control
+// characters are dropped. The result is ASCII and ends no control word, so it can stand anywhere
+// text may stand.
+QString EscapeText(const QString& text);
+
 } // namespace rtf

@@ -1,5 +1,6 @@
 #include "interchange/XmlDom.h"
 
+#include "PrintQString.h"
 #include "interchange/XmlException.h"
 #include "tests/support/TestFiles.h"
 

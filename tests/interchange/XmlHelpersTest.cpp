@@ -1,5 +1,6 @@
 #include "interchange/XmlHelpers.h"
 
+#include "PrintQString.h"
 #include "interchange/XmlException.h"
 #include "tests/support/FakeServices.h"
 

@@ -1,10 +1,10 @@
 #include "online/HttpClient.h"
 
 #include "StandInServer.h"
+#include "TlsServerFixture.h"
 #include "online/ServiceUrl.h"
 #include "online/SoapEnvelope.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <optional>
@@ -48,28 +48,7 @@ QByteArray Entity(const QByteArray& request) {
     return request.mid(request.indexOf("\r\n\r\n") + 4);
 }
 
-class HttpClientTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::signal(SIGPIPE, SIG_IGN);
-        ownHost = TestCertificate::Make(QStringLiteral("IP:127.0.0.1"));
-        otherHost = TestCertificate::Make(QStringLiteral("DNS:elsewhere.invalid"));
-    }
-    static void TearDownTestSuite() {
-        ownHost.reset();
-        otherHost.reset();
-    }
-    void SetUp() override {
-        if (!ownHost || !otherHost)
-            GTEST_SKIP() << "the openssl command is needed to make the stand-in server's certificate";
-        trust.emplace(ownHost->CertificateFile());
-    }
-    void TearDown() override { EXPECT_TRUE(InetStuff::WaitForPendingTransfers(std::chrono::seconds(10))); }
-
-    static inline std::optional<TestCertificate> ownHost;
-    static inline std::optional<TestCertificate> otherHost;
-    std::optional<InetStuff::ScopedTrustAnchors> trust;
-};
+using HttpClientTest = online_testing::TlsServerTest;
 
 TEST_F(HttpClientTest, PostsTheEnvelopeWithTheServiceHeadersAndReturnsTheReply) {
     StandInServer server(&*ownHost, {{HttpResponse("HTTP/1.0 200 OK", "<reply>fine</reply>")}});
@@ -109,6 +88,29 @@ TEST_F(HttpClientTest, EachPieceOfTheReplyEndsAtItsFirstZeroByte) {
     StandInServer server(&*ownHost, {{HttpResponse("HTTP/1.0 200 OK", body)}});
     EXPECT_EQ(PostSoapEnvelope(server.Url(), QStringLiteral("urn:harborUser"), "<x/>", kWaitMs),
               QByteArray(10, 'a') + QByteArray(45, 'c'));
+}
+
+TEST_F(HttpClientTest, AReplyCarryingASoapFaultFailsWithItsCodeAndString) {
+    struct Case {
+        QByteArray reply;
+        QString code;
+        QString message;
+    };
+    const Case cases[] = {
+        {"<x:Envelope><x:Body><soap-env:fault><faultcode>SOAP-ENV:Client</faultcode>"
+         "<faultstring>Invalid login</faultstring></soap-env:fault></x:Body></x:Envelope>",
+         QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Invalid login")},
+        {"<SOAP-ENV:Fault><faultstring>No code</faultstring></SOAP-ENV:Fault>", QString(),
+         QStringLiteral("No code")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        StandInServer server(&*ownHost, {{HttpResponse("HTTP/1.0 200 OK", c.reply)}});
+        const auto failure = PostFails(server.Url());
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->code, c.code);
+        EXPECT_EQ(failure->message, c.message);
+    }
 }
 
 TEST_F(HttpClientTest, AStatusOtherThan200FailsWithTheStatusAndItsText) {

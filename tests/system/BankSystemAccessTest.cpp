@@ -34,11 +34,6 @@ protected:
         ASSERT_EQ(LogIn(lee), 1);
     }
 
-    CItemBank* Bank(int index) { return system->FindItemBankByIndex(index); }
-    CTest* Test(int index) { return system->GetTestList()->FindByIndex(index); }
-    QString LastBox() const {
-        return fakes.prompt.Records().empty() ? QString() : fakes.prompt.Records().back().text;
-    }
     void SetBankSharing(int bankIndex, int secondary, bool publicUse) {
         Execute(
             MainFile(data),
@@ -284,6 +279,7 @@ protected:
 };
 
 TEST_F(KeywordListTest, ConfirmedEditsAreWrittenIntoTheItemBank) {
+    EXPECT_TRUE(fakes.progress.texts.contains(QStringLiteral("Retrieving Keywords from Item Bank...")));
     EXPECT_EQ(system->GetItemBankKeywords()->GetCategorySize(2), 2);
     EXPECT_EQ(system->EditItemBankKeywordList(Bank(leesBank), AddingDialog(platform::IDOK)), 1);
     EXPECT_EQ(StoredKeywords(2), 3);

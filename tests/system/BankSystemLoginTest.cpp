@@ -201,6 +201,23 @@ TEST_F(LoginTest, AMissingAdministrationDatabaseFailsTheStartUp) {
     EXPECT_FALSE(system->IsAdminDatabase4X());
 }
 
+TEST_F(LoginTest, TheAttributeTablesAreOpenedAgainForAUser) {
+    ASSERT_EQ(LogIn(pat), 1);
+    Execute(MainFile(data),
+            QStringLiteral("INSERT INTO ATTRIB1 (\"index\", data1, primary_userid) VALUES (1, 'Texas', ?1)"),
+            {lee});
+    const auto values = [this] {
+        system->LoadAttributes();
+        QStringList texts;
+        for (const CAttributeItem& item : *system->GetAttributes()->GetCategoryList(1))
+            texts << item.text;
+        return texts;
+    };
+    EXPECT_EQ(values(), QStringList({QStringLiteral("<None>")}));
+    ASSERT_EQ(system->ReopenAttributeTables(lee), 1);
+    EXPECT_EQ(values(), QStringList({QStringLiteral("<None>"), QStringLiteral("Texas")}));
+}
+
 // --- The last test -------------------------------------------------------------------------------
 
 class LastTestTest : public LoginTest {

@@ -17,16 +17,15 @@
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "platform/Paths.h"
+#include "system/DataPaths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace system_testing {
 
 namespace {
 
-const QString kAdministratorFolder = QStringLiteral("U0000000\\");
 const char* const kWorkstationVariable = "EXAMBRY_WORKSTATION_DIR";
 
 QString Native(const QString& stored) {
@@ -49,75 +48,13 @@ QString TestListFile(const TestDataFolder& data) {
 
 // --- The data folder -----------------------------------------------------------------------------
 
-namespace {
-
-// The data folder every test starts from, built once per test program: copying its files is much
-// quicker than running the schema scripts for every test.
-class PristineDataFolder {
-public:
-    PristineDataFolder() {
-        if (!dir_.isValid())
-            return;
-        const QString folder = dir_.path() + u'/';
-        using database::DatabaseKind;
-        for (DatabaseKind kind : {DatabaseKind::Admin, DatabaseKind::Main, DatabaseKind::TestList,
-                                  DatabaseKind::ItemBank, DatabaseKind::Test, DatabaseKind::OnlineTest,
-                                  DatabaseKind::BackupTest, DatabaseKind::InstructionBank}) {
-            QString error;
-            if (!database::BuildDatabaseFile(kind, folder + database::DatabaseFileName(kind), {}, &error)) {
-                ADD_FAILURE() << error.toStdString();
-                return;
-            }
-        }
-        if (!QDir().mkdir(Native(folder + kAdministratorFolder)))
-            return;
-        CAdoHelper ado;
-        AdoConnectionPtr admin;
-        if (ado.OpenConnection(admin, folder + database::DatabaseFileName(DatabaseKind::Admin), QString(),
-                               database::DatabasePassword(), CAdoHelper::kFileTypeMdb) != 1)
-            return;
-        if (ado.ExecuteSQL(admin,
-                           QStringLiteral("UPDATE ADMIN SET userpath = ?1, password = ?2 WHERE userid = 0"),
-                           {kAdministratorFolder, password::HashPassword(QStringLiteral("admin"))}) != 1)
-            return;
-        WriteDefaultSettings(Native(folder + kAdministratorFolder) + kSettingsFileName, folder);
-        valid_ = true;
-    }
-
-    // Copies every file and folder into the (empty) target folder.
-    bool CopyTo(const QString& target) const { return valid_ && CopyFolder(dir_.path(), target); }
-
-private:
-    static bool CopyFolder(const QString& source, const QString& target) {
-        const QDir from(source);
-        for (const QFileInfo& entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString to = target + u'/' + entry.fileName();
-            const bool copied = entry.isDir() ? QDir().mkdir(to) && CopyFolder(entry.filePath(), to)
-                                              : QFile::copy(entry.filePath(), to);
-            if (!copied)
-                return false;
-        }
-        return true;
-    }
-
-    QTemporaryDir dir_;
-    bool valid_ = false;
-};
-
-} // namespace
-
-TestDataFolder::TestDataFolder() {
-    password::SetHashCost(password::MinimumHashCost());
-    static const PristineDataFolder pristine;
-    if (!dir_.isValid())
-        return;
-    folder_ = dir_.path() + u'/';
-    administratorFolder_ = kAdministratorFolder;
-    valid_ = pristine.CopyTo(dir_.path());
-}
+TestDataFolder::TestDataFolder()
+    : folder_(fixture_.Folder()), administratorFolder_(fixture_.AdministratorFolder()),
+      valid_(fixture_.IsValid()) {}
 
 QString TestDataFolder::FilePath(const QString& relative) const {
-    return Native(folder_ + relative);
+    // Names are matched without regard to case, as the program does.
+    return data_paths::Resolve(folder_, relative).value_or(Native(folder_ + relative));
 }
 
 // --- The fixture ---------------------------------------------------------------------------------
@@ -184,7 +121,7 @@ QString BankSystemTest::UserFolderOf(int userId) {
 }
 
 QString BankSystemTest::UserSettingsFile(int userId) {
-    return data.FilePath(UserFolderOf(userId)) + kSettingsFileName;
+    return data.FilePath(UserFolderOf(userId) + kSettingsFileName);
 }
 
 // --- Item banks ----------------------------------------------------------------------------------
@@ -355,12 +292,19 @@ int BankSystemTest::AddTest(const QString& name, int ownerId, const QList<EntryS
         entry.SetItemBankId(spec.bankIndex);
         entry.SetObjectiveId(spec.objectiveIndex);
         entry.SetQuestionIndex(spec.questionIndex);
+        // An entry of a stored question takes its data as the test list view gives it.
+        if (spec.type != 0 && spec.bankIndex > 0) {
+            CQuestion question(spec.type);
+            question.SetItemBankIndex(spec.bankIndex);
+            question.SetObjectiveIndex(spec.objectiveIndex);
+            question.SetQuestionIndex(spec.questionIndex);
+            AdoConnectionPtr connection = Connect(ItemBankFile(spec.bankIndex));
+            CQuestionTables store(&connection);
+            if (store.OpenAll() == 1 && store.GetQuestion(question, CQuestionTables::kReadScoring) == 1)
+                entry.InitFromQuestion(question, true);
+        }
         entry.SetName(spec.name);
         entry.SetPrimaryUserId(ownerId);
-        if (spec.type == 3) {
-            entry.SetPairCount(2);
-            entry.SetChoiceCount(2);
-        }
         ++position;
         for (int version = 0; version < std::max(versionCount, 1); ++version)
             entry.SetVersionPosition(version, position);
@@ -384,6 +328,18 @@ QString BankSystemTest::TestFile(int testIndex) {
 
 CUserInfo* BankSystemTest::UserRecord(int userId) {
     return system->GetUserList() ? system->GetUserList()->FindById(userId) : nullptr;
+}
+
+CItemBank* BankSystemTest::Bank(int bankIndex) const {
+    return system->FindItemBankByIndex(bankIndex);
+}
+
+CTest* BankSystemTest::Test(int testIndex) const {
+    return system->GetTestList() ? system->GetTestList()->FindByIndex(testIndex) : nullptr;
+}
+
+QString BankSystemTest::LastBox() const {
+    return fakes.prompt.Records().empty() ? QString() : fakes.prompt.Records().back().text;
 }
 
 int BankSystemTest::LogIn(int userId) {

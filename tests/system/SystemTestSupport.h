@@ -5,6 +5,7 @@
 #include "model/ShellServices.h"
 #include "system/BankSystem.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/datafolder/DataFolderFixture.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <ostream>
 
+class CItemBank;
 class CQuestion;
 class CTest;
 
@@ -27,8 +29,9 @@ namespace system_testing {
 using SecondaryUsers = std::array<int, 5>;
 inline constexpr SecondaryUsers kNoSecondaryUsers{-1, -1, -1, -1, -1};
 
-// A data folder in a temporary folder: the three system databases, the five templates, and the
-// Administrator (user id 0) with a folder and a settings file holding the defaults.
+// A data folder made by the installer's code in a temporary folder: the three system databases,
+// the templates, and the Administrator (user id 0) with a folder and a settings file holding the
+// defaults.
 class TestDataFolder {
 public:
     TestDataFolder();
@@ -38,14 +41,14 @@ public:
     const QString& Folder() const { return folder_; }
     // The native path of a file of the data folder.
     QString FilePath(const QString& relative) const;
-    // The Administrator's folder as stored ("U0000000\").
+    // The Administrator's folder as stored ("U1234567\").
     const QString& AdministratorFolder() const { return administratorFolder_; }
 
 private:
-    QTemporaryDir dir_;
+    testing_support::DataFolderFixture fixture_;
     QString folder_;
     QString administratorFolder_;
-    bool valid_ = false;
+    bool valid_;
 };
 
 // One entry of a test made by the fixture: a question (type 1-5) or an instruction (type 0).
@@ -107,8 +110,12 @@ protected:
     void Execute(const QString& file, const QString& sql, const QVariantList& params = {});
     QVariant Scalar(const QString& file, const QString& sql, const QVariantList& params = {});
 
-    // The user record of the system object's user list.
+    // Records of the system object's lists.
     CUserInfo* UserRecord(int userId);
+    CItemBank* Bank(int bankIndex) const;
+    CTest* Test(int testIndex) const;
+    // The text of the last message box; empty when none was shown.
+    QString LastBox() const;
     // OpenAdminDatabase, then OpenUserData for the user: the status of the last step.
     int LogIn(int userId);
 

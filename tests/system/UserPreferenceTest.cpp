@@ -25,8 +25,8 @@ protected:
         folders.userFolder = data.FilePath(UserFolderOf(userId));
         folders.administratorFolder = data.FilePath(data.AdministratorFolder());
         // Start from empty files: each case writes what it needs.
-        QFile::remove(folders.userFolder + kSettingsFileName);
-        QFile::remove(folders.administratorFolder + kSettingsFileName);
+        ASSERT_TRUE(QFile::remove(QDir(folders.userFolder).filePath(kSettingsFileName)));
+        ASSERT_TRUE(QFile::remove(QDir(folders.administratorFolder).filePath(kSettingsFileName)));
     }
 
     void WriteUser(const QString& key, const QString& value, const QString& section = kPreference) {
@@ -107,7 +107,7 @@ TEST_F(PreferenceTest, GeneralFlagsComeFromTheTwoKeysAndTheMask) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask ? c.mask : c.autoPrompt);
-        QFile::remove(folders.userFolder + kSettingsFileName);
+        QFile::remove(QDir(folders.userFolder).filePath(kSettingsFileName));
         WriteUser(QStringLiteral("AutoPromptQues"), QString::fromLatin1(c.autoPrompt));
         WriteUser(QStringLiteral("AutoLoadTest"), QString::fromLatin1(c.autoLoad));
         if (c.mask)

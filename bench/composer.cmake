@@ -1,0 +1,1 @@
+exambry_bench(composer exambry_richtext_rtf)

@@ -1,0 +1,339 @@
+#include "shell/ExambryWinApp.h"
+
+#include "database/DatabasePassword.h"
+#include "database/MidAdminEx.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/LoginDlg.h"
+#include "model/BankSystemServices.h"
+#include "model/RecordLists.h"
+#include "model/ShellServices.h"
+#include "model/UserInfo.h"
+#include "model/ui/FontResources.h"
+#include "model/ui/MessageBoxPrompt.h"
+#include "model/ui/ProcessingDlg.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+#include "shell/CommandLine.h"
+#include "shell/CommandTable.h"
+#include "shell/MainFrame.h"
+#include "shell/SingleInstance.h"
+#include "system/BankSystem.h"
+#include "system/DataPaths.h"
+#include "system/UserSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMetaObject>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kLogoutWaitMilliseconds = 2000;
+
+const QString kNoCurrentUser =
+    QStringLiteral("Error getting current user login information. (Internal Logic Error)");
+
+int Fail(const QString& text) {
+    platform::Prompt().Ok(text);
+    return 0;
+}
+
+// Writes the default settings into the folder's settings file when it has none yet (its key
+// IgnoreCap is empty).
+void EnsureSettingsDefaults(const QString& folder, const QString& dataFolder,
+                            const QString& administratorFolder) {
+    if (folder.isEmpty() ||
+        !ReadSettingInFolder(folder, QStringLiteral("Spell Check Options"), QStringLiteral("IgnoreCap"))
+             .isEmpty())
+        return;
+    const std::optional<QString> file = platform::ResolveInFolder(folder, kSettingsFileName);
+    if (file)
+        WriteDefaultSettings(*file, dataFolder, administratorFolder);
+}
+
+bool SystemDatabasesPresent(const QString& dataFolder) {
+    for (const char* name : {"Admin.mdb", "Main.mdb", "TList.mdb"}) {
+        const std::optional<QString> path = platform::ResolveInFolder(dataFolder, QString::fromUtf8(name));
+        if (!path || !QFileInfo(*path).isFile())
+            return false;
+    }
+    return true;
+}
+
+void BringToFront(QWidget* window) {
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+CExambryWinApp::CExambryWinApp(QString startFolder, QString serverName)
+    : startFolder_(platform::AppendSeparator(QDir::cleanPath(std::move(startFolder)))),
+      instance_(std::make_unique<CSingleInstance>(serverName.isEmpty() ? CSingleInstance::DefaultServerName()
+                                                                       : serverName)) {}
+
+CExambryWinApp::~CExambryWinApp() {
+    ExitInstance();
+}
+
+void CExambryWinApp::InstallPlatformServices() {
+    prompt_ = std::make_unique<CMessageBoxPrompt>();
+    progress_ = std::make_unique<CProcessingDlg>();
+    progress_->Create();
+    waitCursor_ = std::make_unique<CWaitCursor>();
+    platform::Services services;
+    services.prompt = prompt_.get();
+    services.progress = progress_.get();
+    services.waitCursor = waitCursor_.get();
+    platform::InstallServices(services);
+}
+
+QString CExambryWinApp::GetDataBasePath() {
+    if (!dataFolder_.isEmpty())
+        return dataFolder_;
+    const QString settingsFile =
+        platform::ResolveInFolder(startFolder_, kApplicationTitle + QStringLiteral(".ini"))
+            .value_or(QString());
+    QString value;
+    if (!settingsFile.isEmpty())
+        value = platform::IniFile(settingsFile).GetString(kSettingsSection, kDataBasePathKey).trimmed();
+    if (value.isEmpty()) {
+        value = startFolder_;
+    } else {
+        // Stored with "\" separators; a relative folder is taken from the start-up folder. The
+        // letter case stays: the file system tells names apart by case.
+        value = platform::ToNativePath(value);
+        if (QDir::isRelativePath(value))
+            value = startFolder_ + value;
+    }
+    dataFolder_ = platform::AppendSeparator(QDir::cleanPath(value));
+    return dataFolder_;
+}
+
+bool CExambryWinApp::InitInstance(const QString& commandLine) {
+    if (!instance_->ActivatePreviousInstance(commandLine))
+        return false;
+
+    const QString dataFolder = GetDataBasePath();
+    if (dataFolder.isEmpty())
+        return Fail(QStringLiteral("Error getting application path from INI file."));
+    const QString settingsFile =
+        platform::ResolveInFolder(startFolder_, kApplicationTitle + QStringLiteral(".ini"))
+            .value_or(QString());
+    database::SetDatabasePassword(
+        settingsFile.isEmpty()
+            ? QString()
+            : platform::IniFile(settingsFile).GetString(kSettingsSection, kDatabasePasswordKey));
+    if (!SystemDatabasesPresent(dataFolder))
+        return Fail(QStringLiteral("Missing Exambry system components. Please verify and try again."));
+    EnsureSettingsDefaults(dataFolder, dataFolder, {});
+
+    mainFrame_ = std::make_unique<CMainFrame>();
+    mainFrame_->resize(1024, 720);
+    if (prompt_)
+        prompt_->SetParent(mainFrame_.get());
+    BindCommands();
+    mainFrame_->BuildMenus(false);
+    QObject::connect(instance_.get(), &CSingleInstance::commandLineReceived, mainFrame_.get(),
+                     [this](const QString& line) {
+                         BringToFront(mainFrame_.get());
+                         if (line.trimmed().isEmpty())
+                             return;
+                         mainFrame_->OnCopyData(line);
+                         QMetaObject::invokeMethod(
+                             mainFrame_.get(), [frame = mainFrame_.get()] { frame->OnProcessCommandLine(); },
+                             Qt::QueuedConnection);
+                     });
+
+    system_ = std::make_unique<CBankSystem>();
+    InstallBankSystem(system_.get());
+    bankSystemInstalled_ = true;
+    if (system_->OpenAdminDatabase(dataFolder) != 1)
+        return Fail(QStringLiteral("Error initialize Exambry administration database information."));
+
+    CUserInfo* user = LoginUser(true);
+    if (!user)
+        return false;
+    ShowLoggedInUser(*user);
+    if (system_->OpenUserData(dataFolder, user) != 1)
+        return Fail(QStringLiteral("Error initializing Exambry database information."));
+
+    fontResources_ = std::make_unique<CFontResources>();
+    fontResources_->Create();
+    if (const CUserInfo* administrator = system_->GetAdministrator())
+        EnsureSettingsDefaults(system_->GetSettingsFolders().userFolder, dataFolder,
+                               administrator->GetUserPath());
+    mainFrame_->BuildMenus(user->IsAdministrator());
+
+    if (!commandLine.trimmed().isEmpty()) {
+        mainFrame_->OnCopyData(commandLine);
+        QMetaObject::invokeMethod(
+            mainFrame_.get(), [frame = mainFrame_.get()] { frame->OnProcessCommandLine(); },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void CExambryWinApp::ExitInstance() {
+    system_.reset();
+    if (bankSystemInstalled_) {
+        InstallBankSystem(nullptr);
+        bankSystemInstalled_ = false;
+    }
+    fontResources_.reset();
+    mainFrame_.reset();
+    instance_.reset();
+}
+
+void CExambryWinApp::BindCommands() {
+    CMainFrame* frame = mainFrame_.get();
+    frame->BindCommand(command_id::kExit, [frame] { frame->close(); });
+    frame->BindCommand(command_id::kLogOut, [this] { OnLogOut(); });
+    frame->BindCommand(command_id::kAbout, [this] { OnAbout(); });
+    frame->BindCommand(command_id::kStatusBar, [frame] {
+        frame->statusBar()->setVisible(frame->statusBar()->isHidden());
+        if (QAction* action = frame->FindAction(command_id::kStatusBar))
+            action->setChecked(!frame->statusBar()->isHidden());
+    });
+    frame->BindCommand(command_id::kToolBar, [frame] {
+        auto* toolBar = frame->findChild<QToolBar*>(QStringLiteral("toolBar122"));
+        toolBar->setVisible(toolBar->isHidden());
+        if (QAction* action = frame->FindAction(command_id::kToolBar))
+            action->setChecked(!toolBar->isHidden());
+    });
+    frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
+    frame->SetCloseHandler([this] { return CloseRequested(); });
+}
+
+void CExambryWinApp::ShowLoggedInUser(const CUserInfo& user) {
+    mainFrame_->SetUserTitle(user.GetName());
+    mainFrame_->showMaximized();
+    mainFrame_->repaint();
+}
+
+CUserInfo* CExambryWinApp::LoginUser(bool showSplash) {
+    CLoginDlg dialog(showSplash, nullptr);
+    const bool adminCurrent = system_->IsAdminDatabase4X();
+    const bool main4X = system_->IsMainDatabase4X(GetDataBasePath());
+    const bool main65 = system_->IsMainDatabase65(GetDataBasePath());
+    ShellFlags().newestSchemaFlag = main65;
+
+    CUserInfo* chosen = nullptr;
+    CLoginForm& form = dialog.Form();
+    form.SetUserList(system_->GetUserList());
+    form.SetAdminDatabase(system_->GetAdminDatabase());
+    form.SetDataFolder(GetDataBasePath());
+    form.SetDatabasesCurrent(adminCurrent && main4X && main65);
+    form.SetResultPlace(&chosen);
+
+    if (RunLoginDialog(dialog) != QDialog::Accepted)
+        return nullptr;
+    if (!chosen) {
+        platform::Prompt().Ok(kNoCurrentUser);
+        return nullptr;
+    }
+    if (!(adminCurrent && main4X && main65)) {
+        // This program reads only the newest layout of the system databases.
+        platform::Prompt().Ok(
+            QStringLiteral("Error upgrading the system database.\nPlease verify and try again."));
+        return nullptr;
+    }
+    return chosen;
+}
+
+int CExambryWinApp::RunLoginDialog(CLoginDlg& dialog) {
+    return dialog.exec();
+}
+
+void CExambryWinApp::RunAboutBox() {
+    CAboutDlg about(mainFrame_.get());
+    about.exec();
+}
+
+void CExambryWinApp::OnAbout() {
+    RunAboutBox();
+}
+
+int CExambryWinApp::RecordLogout() {
+    CUserInfo* user = system_ ? system_->GetCurrentUser() : nullptr;
+    if (!user) {
+        platform::Prompt().Ok(kNoCurrentUser);
+        return CBankSystem::kInternalLogicError;
+    }
+    if (user->IsAdministrator())
+        return 1;
+    int status = system_->GetAdminDatabase()->StampLogout(*user);
+    if (status != 1) {
+        platform::Prompt().Ok(QStringLiteral("Error saving current user's logout information to database."));
+        return status;
+    }
+    status = user->RemoveSignatureFile();
+    if (status != 1) {
+        platform::Prompt().Ok(QStringLiteral("Error removing user's login signature file."));
+        return status;
+    }
+    return 1;
+}
+
+void CExambryWinApp::OnLogOut() {
+    if (platform::Prompt().YesNo(QStringLiteral("Are you sure you want to log out?")) != platform::IDYES)
+        return;
+    if (RecordLogout() != 1)
+        return;
+    platform::Delay().Sleep(kLogoutWaitMilliseconds);
+    mainFrame_->hide();
+    mainFrame_->SetUserTitle({});
+    system_->SaveLastLoadedTest();
+    system_->CloseUserData();
+    if (system_->LoadUserList(false) != 1)
+        platform::Prompt().Ok(
+            QStringLiteral("Error reinitialize the user list from administration database."));
+
+    CUserInfo* user = LoginUser(false);
+    if (!user) {
+        mainFrame_->close();
+        QCoreApplication::quit();
+        return;
+    }
+    ShowLoggedInUser(*user);
+    system_->ReopenUserData(user);
+    mainFrame_->BuildMenus(user->IsAdministrator());
+}
+
+bool CExambryWinApp::CloseRequested() {
+    if (system_ && system_->GetCurrentUser())
+        RecordLogout();
+    return true;
+}
+
+void CExambryWinApp::ImportFromCommandLine(const QString& commandLine) {
+    QString error;
+    const std::optional<QString> file = CommandLineSwitches::ImportFile(commandLine, &error);
+    if (!error.isEmpty()) {
+        platform::Prompt().Ok(error);
+        return;
+    }
+    if (!file || file->isEmpty())
+        return;
+    BringToFront(mainFrame_.get());
+    if (!fontResources_ || !system_ || !system_->GetCurrentUser())
+        return;
+    if (system_->GetCurrentUser()->IsAdministrator()) {
+        platform::Prompt().Ok(
+            QStringLiteral("The requested import cannot be performed when an Administrator is logged into "
+                           "Exambry\nLogout and perform the import again."));
+        return;
+    }
+    requestedImportFile_ = *file;
+    platform::Prompt().Ok(
+        QStringLiteral("The import of XML test packages is not available yet.\n\"%1\" was not imported.")
+            .arg(*file));
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class CBankSystem;
+class CFontResources;
+class CLoginDlg;
+class CMainFrame;
+class CSingleInstance;
+class CUserInfo;
+class CMessageBoxPrompt;
+class CProcessingDlg;
+class CWaitCursor;
+
+// The program's application object: the start-up from the start-up folder's settings file to the
+// main window with a logged-in user, the login sequence, the logout and the next login, the
+// command line of this and of a later instance, and the shutdown.
+class CExambryWinApp {
+public:
+    inline static const QString kApplicationTitle = QStringLiteral("ExambryWIN");
+    inline static const QString kSettingsSection = QStringLiteral("Exambry for Windows");
+    inline static const QString kDataBasePathKey = QStringLiteral("DataBasePath");
+    // The database password setting of the start-up settings file (empty when missing).
+    inline static const QString kDatabasePasswordKey = QStringLiteral("DatabasePassword");
+
+    // startFolder: the folder whose "ExambryWIN.ini" names the data folder (the current directory
+    // of the program). serverName: the single-instance socket (empty: the one of this OS user).
+    explicit CExambryWinApp(QString startFolder, QString serverName = {});
+    virtual ~CExambryWinApp();
+    CExambryWinApp(const CExambryWinApp&) = delete;
+    CExambryWinApp& operator=(const CExambryWinApp&) = delete;
+
+    // The program's message boxes, progress window and wait cursor (not in tests, which install
+    // their fakes).
+    void InstallPlatformServices();
+
+    // The start-up; false ends the program (another instance runs, a step failed, the login was
+    // cancelled).
+    bool InitInstance(const QString& commandLine);
+    // The shutdown: the system object (closing every database), the registry, the single-instance
+    // socket.
+    void ExitInstance();
+
+    // The data folder named by "DataBasePath" of the start-up settings file (a native path ending
+    // in "/"); the start-up folder when the key is missing. Cached after the first read.
+    QString GetDataBasePath();
+
+    // The login dialog with the version probes: the logged-in user, or null (cancelled, or the
+    // databases need an upgrade this program cannot make).
+    CUserInfo* LoginUser(bool showSplash);
+    // File > Log Out: asks, records the logout and runs the login again; nobody logging in closes
+    // the main window.
+    void OnLogOut();
+    // The logout stamp of the current user: 1, 1000 without a user, or the failing step's status.
+    int RecordLogout();
+    // A command line of this instance or of a later one: the "/i" file. The XML import itself is
+    // not part of this program yet; the file is kept and the user told so.
+    void ImportFromCommandLine(const QString& commandLine);
+    const QString& GetRequestedImportFile() const { return requestedImportFile_; }
+
+    void OnAbout();
+
+    CMainFrame* GetMainFrame() const { return mainFrame_.get(); }
+    CBankSystem* GetBankSystem() const { return system_.get(); }
+    CFontResources* GetFontResources() const { return fontResources_.get(); }
+
+protected:
+    // Runs the login dialog modally: its result code. Tests drive the dialog here.
+    virtual int RunLoginDialog(CLoginDlg& dialog);
+    // Runs the About box modally.
+    virtual void RunAboutBox();
+
+private:
+    void BindCommands();
+    void ShowLoggedInUser(const CUserInfo& user);
+    bool CloseRequested();
+
+    QString startFolder_;
+    QString dataFolder_;
+    QString requestedImportFile_;
+    std::unique_ptr<CSingleInstance> instance_;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    std::unique_ptr<CBankSystem> system_;
+    std::unique_ptr<CFontResources> fontResources_;
+    std::unique_ptr<CMessageBoxPrompt> prompt_;
+    std::unique_ptr<CProcessingDlg> progress_;
+    std::unique_ptr<CWaitCursor> waitCursor_;
+    bool bankSystemInstalled_ = false;
+};

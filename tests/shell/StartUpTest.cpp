@@ -1,0 +1,238 @@
+// The start-up road on a data folder made by the installer's code: login, the main window's title
+// and menus by role, logout and the next login, and the hand-over from a second instance.
+#include "database/MidAdminEx.h"
+#include "dialogs/LoginDlg.h"
+#include "dialogs/LoginForm.h"
+#include "model/RecordLists.h"
+#include "model/UserInfo.h"
+#include "platform/IniFile.h"
+#include "shell/CommandTable.h"
+#include "shell/ExambryWinApp.h"
+#include "shell/MainFrame.h"
+#include "shell/SingleInstance.h"
+#include "system/BankSystem.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/datafolder/DataFolderFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <deque>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+
+using platform::IDOK;
+using platform::IDYES;
+using platform::PromptKind;
+
+// The application with its login dialog driven through the dialog's own widgets: each run of the
+// dialog takes the next scripted attempts (name, password) and cancels when they are used up.
+class ScriptedApp : public CExambryWinApp {
+public:
+    using CExambryWinApp::CExambryWinApp;
+
+    // One run of the dialog: the attempts typed one after the other.
+    std::deque<std::vector<std::pair<QString, QString>>> runs;
+    int dialogRuns = 0;
+
+protected:
+    int RunLoginDialog(CLoginDlg& dialog) override {
+        ++dialogRuns;
+        dialog.show();
+        if (!runs.empty()) {
+            const auto attempts = runs.front();
+            runs.pop_front();
+            for (const auto& [name, password] : attempts) {
+                dialog.findChild<QLineEdit*>(QStringLiteral("edit893"))->setText(name);
+                dialog.findChild<QLineEdit*>(QStringLiteral("edit814"))->setText(password);
+                dialog.findChild<QPushButton*>(QStringLiteral("btn1008"))->click();
+                if (dialog.result() == QDialog::Accepted)
+                    break;
+            }
+        }
+        if (dialog.result() != QDialog::Accepted)
+            dialog.reject();
+        return dialog.result();
+    }
+};
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.IsValid());
+        ASSERT_TRUE(start.isValid() && workstation.isValid());
+        qputenv("EXAMBRY_WORKSTATION_DIR", workstation.path().toUtf8());
+        platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
+            .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"),
+                         data.Folder());
+        serverName = QStringLiteral("ExambryWIN-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        fakes.prompt.AllowOkBoxes(false);
+    }
+
+    int AddUser(const QString& name, const QString& password) {
+        CMidAdminEx admin;
+        EXPECT_EQ(admin.Open(data.FilePath(QStringLiteral("ADMIN.mdb"))), 1);
+        CUserArray users;
+        auto user = std::make_unique<CUserInfo>();
+        user->SetName(name);
+        user->SetPassword(password);
+        user->SetAdded(1);
+        CUserInfo* added = user.get();
+        users.Add(std::move(user));
+        EXPECT_EQ(admin.ApplyUserListChanges(users, data.Folder()), 1);
+        return added->GetUserId();
+    }
+
+    std::unique_ptr<ScriptedApp> MakeApp() { return std::make_unique<ScriptedApp>(start.path(), serverName); }
+
+    static bool Enabled(const CMainFrame& frame, int id) {
+        const QAction* action = frame.FindAction(id);
+        return action && action->isEnabled();
+    }
+
+    testing_support::FakeServices fakes;
+    testing_support::DataFolderFixture data;
+    QTemporaryDir start;
+    QTemporaryDir workstation;
+    QString serverName;
+};
+
+TEST_F(StartUpTest, AdministratorLogsInAfterAWrongPasswordAndGetsHisMenu) {
+    auto app = MakeApp();
+    app->runs.push_back({{QStringLiteral("ADMINISTRATOR"), QStringLiteral("wrong")},
+                         {QStringLiteral("administrator"), data.AdministratorPassword().toUpper()}});
+    fakes.prompt.ExpectOk();
+    ASSERT_TRUE(app->InitInstance(QString()));
+
+    EXPECT_EQ(fakes.prompt.Texts(), QStringList{CLoginForm::kLoginFailedMessage});
+    const CMainFrame& frame = *app->GetMainFrame();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Exambry - Administrator"));
+    EXPECT_EQ(app->GetBankSystem()->GetCurrentUser()->GetUserId(), 0);
+    EXPECT_NE(app->GetFontResources(), nullptr);
+    // The Administrator's items are there, the teacher's Password item is not.
+    for (int id : {32866, 32905, 32875, 32877, 32883, 32888, 32887})
+        EXPECT_NE(frame.FindAction(id), nullptr) << id;
+    EXPECT_EQ(frame.FindAction(command_id::kPassword), nullptr);
+    EXPECT_TRUE(Enabled(frame, command_id::kExit));
+    EXPECT_TRUE(Enabled(frame, command_id::kLogOut));
+    EXPECT_TRUE(Enabled(frame, command_id::kAbout));
+    EXPECT_FALSE(Enabled(frame, command_id::kRefresh));
+    EXPECT_FALSE(Enabled(frame, 32611)); // New Item Bank has no handler yet
+    const auto* newPopup = frame.findChild<QMenu*>(QStringLiteral("menuFileNew"));
+    ASSERT_NE(newPopup, nullptr);
+    EXPECT_FALSE(newPopup->menuAction()->isEnabled());
+}
+
+TEST_F(StartUpTest, CancelledLoginEndsTheStartUp) {
+    auto app = MakeApp();
+    EXPECT_FALSE(app->InitInstance(QString()));
+    EXPECT_EQ(app->dialogRuns, 1);
+    EXPECT_EQ(app->GetMainFrame()->windowTitle(), QStringLiteral("Exambry"));
+}
+
+TEST_F(StartUpTest, LogoutReturnsToTheLoginAndTheNextUserGetsHisRoleMenu) {
+    const int pat = AddUser(QStringLiteral("Pat"), QStringLiteral("Secret1"));
+    auto app = MakeApp();
+    app->runs.push_back({{QStringLiteral("Administrator"), data.AdministratorPassword()}});
+    ASSERT_TRUE(app->InitInstance(QString()));
+    CMainFrame& frame = *app->GetMainFrame();
+
+    app->runs.push_back({{QStringLiteral("pat"), QStringLiteral("secret1")}});
+    fakes.prompt.ExpectYesNo(IDYES);
+    frame.FindAction(command_id::kLogOut)->trigger();
+    EXPECT_EQ(app->dialogRuns, 2);
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Exambry - Pat"));
+    EXPECT_EQ(app->GetBankSystem()->GetCurrentUser()->GetUserId(), pat);
+    EXPECT_NE(app->GetBankSystem()->GetItemBankList(), nullptr);
+    for (int id : {32866, 32905, 32875, 32877, 32883, 32888, 32887})
+        EXPECT_EQ(frame.FindAction(id), nullptr) << id;
+    ASSERT_NE(frame.FindAction(command_id::kPassword), nullptr);
+    EXPECT_TRUE(Enabled(frame, command_id::kLogOut));
+    EXPECT_TRUE(frame.findChild<QMenu*>(QStringLiteral("menuFileNew"))->menuAction()->isEnabled());
+    // Pat is logged in: his signature file is on this workstation.
+    CUserInfo* user = app->GetBankSystem()->GetCurrentUser();
+    EXPECT_TRUE(QFile::exists(user->GetSignatureFilePath()));
+
+    // Declining the question keeps Pat logged in; a logout whose login is cancelled closes the window.
+    fakes.prompt.ExpectYesNo(platform::IDNO);
+    frame.FindAction(command_id::kLogOut)->trigger();
+    EXPECT_EQ(app->dialogRuns, 2);
+    const QString signatureFile = user->GetSignatureFilePath();
+    fakes.prompt.ExpectYesNo(IDYES);
+    frame.FindAction(command_id::kLogOut)->trigger();
+    EXPECT_EQ(app->dialogRuns, 3);
+    EXPECT_FALSE(QFile::exists(signatureFile));
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(fakes.delay.totalMilliseconds, 4000);
+}
+
+TEST_F(StartUpTest, AUserLoggedInElsewhereIsRefused) {
+    AddUser(QStringLiteral("Lee"), QStringLiteral("pw2"));
+    {
+        auto first = MakeApp();
+        first->runs.push_back({{QStringLiteral("Lee"), QStringLiteral("pw2")}});
+        ASSERT_TRUE(first->InitInstance(QString()));
+        first->ExitInstance(); // ends without a logout, as a crash would
+    }
+    // Another workstation: no signature file there.
+    QTemporaryDir otherWorkstation;
+    qputenv("EXAMBRY_WORKSTATION_DIR", otherWorkstation.path().toUtf8());
+    auto second = MakeApp();
+    second->runs.push_back({{QStringLiteral("Lee"), QStringLiteral("pw2")}});
+    fakes.prompt.ExpectOk();
+    EXPECT_FALSE(second->InitInstance(QString()));
+    EXPECT_EQ(fakes.prompt.Texts(),
+              QStringList{QStringLiteral("Login access denied. Lee is currently logged in.")});
+}
+
+TEST_F(StartUpTest, ASecondInstanceHandsItsCommandLineOver) {
+    AddUser(QStringLiteral("Pat"), QStringLiteral("Secret1"));
+    auto app = MakeApp();
+    app->runs.push_back({{QStringLiteral("Pat"), QStringLiteral("Secret1")}});
+    ASSERT_TRUE(app->InitInstance(QString()));
+
+    CSingleInstance second(serverName);
+    fakes.prompt.ExpectOk(); // the import is not available yet
+    EXPECT_FALSE(second.ActivatePreviousInstance(QStringLiteral("/i \"tests/a b.xml\"")));
+    EXPECT_FALSE(second.IsListening());
+    QTRY_COMPARE(app->GetRequestedImportFile(), QStringLiteral("tests/a b.xml"));
+    EXPECT_TRUE(app->GetMainFrame()->PendingCommandLine().isEmpty());
+}
+
+TEST_F(StartUpTest, TheAdministratorIsRefusedTheCommandLineImport) {
+    auto app = MakeApp();
+    app->runs.push_back({{QStringLiteral("Administrator"), data.AdministratorPassword()}});
+    ASSERT_TRUE(app->InitInstance(QStringLiteral("/i a.xml")));
+    fakes.prompt.ExpectOk();
+    QTRY_COMPARE(fakes.prompt.Records().size(), std::size_t{1});
+    EXPECT_TRUE(fakes.prompt.Texts().front().startsWith(
+        QStringLiteral("The requested import cannot be performed when an Administrator")));
+    EXPECT_TRUE(app->GetRequestedImportFile().isEmpty());
+}
+
+TEST_F(StartUpTest, StartUpFailsWithoutTheSystemDatabases) {
+    QTemporaryDir empty;
+    platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
+        .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"), empty.path());
+    auto app = MakeApp();
+    EXPECT_EQ(app->GetDataBasePath(), empty.path() + u'/');
+    fakes.prompt.ExpectOk();
+    EXPECT_FALSE(app->InitInstance(QString()));
+    EXPECT_EQ(fakes.prompt.Texts(),
+              QStringList{QStringLiteral("Missing Exambry system components. Please verify and try again.")});
+}
+
+TEST_F(StartUpTest, WithoutDataBasePathTheDataFolderIsTheStartUpFolder) {
+    QFile::remove(start.filePath(QStringLiteral("ExambryWIN.ini")));
+    auto app = MakeApp();
+    EXPECT_EQ(app->GetDataBasePath(), start.path() + u'/');
+}
+
+} // namespace
