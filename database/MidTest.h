@@ -163,6 +163,8 @@ public:
 
     // --- Postback rows (POSTBACK) -----------------------------------------------------------------
 
+    // The number of POSTBACK rows (0 when the table is not open).
+    int GetPostBackRecordCount() const;
     // Reads row n (1-based).
     int ReadPostBackRecord(int row, CPostbackResult& result);
     // Adds the entry's rows under the number: one per response row of a matching entry, else one.

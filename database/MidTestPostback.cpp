@@ -6,6 +6,10 @@
 // The POSTBACK rows of a test file: one per scored entry (one per response row of a matching
 // question). The program writes their keys; the scoring program fills in the results.
 
+int CMidTest::GetPostBackRecordCount() const {
+    return ado_->ADO_GetRecordCount(postback_);
+}
+
 int CMidTest::ReadPostBackRecord(int row, CPostbackResult& result) {
     return Guarded("ReadPostBackRecord", [&] {
         const int status = ado_->ADO_PutCurrentRecordNumber(postback_, row);

@@ -274,6 +274,58 @@ public:
     int GetNewQuestionType() const { return newQuestionType_; }
     void SetNewQuestionType(int type) { newQuestionType_ = type; }
 
+    // --- Schema upgrades and compaction of the data folder's databases ---------------------------
+    // Each closes and drops the system object's own database object of a file it changes, and does
+    // not make it again: the program ends after an upgrade. Item banks and tests are found through
+    // the rows of the main and test-list databases (read for every user); their stored paths must
+    // name files inside the data folder (a data folder in front of a stored path is dropped).
+
+    // Status codes: the compaction of a file did not complete; the compacted copy did not take the
+    // file's place.
+    static constexpr int kCompactionFailed = 3101;
+    static constexpr int kCompactedFileNotSwapped = 3102;
+
+    // The upgrade of a data folder whose administration database has the 4.X layout while the main
+    // database's instructions have not: UpgradeMainInstructionTable, then Upgrade4XTests.
+    int UpgradeInstructionsAndTestsTo4X();
+    // The upgrade of a data folder of the 4.X layout to the 6.5 layout: Upgrade65Main,
+    // Upgrade65ItemBanks, Upgrade65TestList, Upgrade65Tests, UpgradeMainInstructionTable.
+    int UpgradeTo65();
+    // Upgrade4XItemBanks, Upgrade4XTests, Upgrade4XMain, Upgrade4XTestList,
+    // Upgrade4XTestListIndex, Upgrade4XAdmin. Every sequence stops at the first step that does not
+    // give 1 and returns its status; nothing done before is undone.
+    int Upgrade4X();
+    int Upgrade4XItemBanks();
+    int Upgrade4XTests();
+    int Upgrade4XMain();
+    int Upgrade4XTestList();
+    int Upgrade4XTestListIndex();
+    // Keeps the current user: afterwards it is the record of the same id in the user list.
+    int Upgrade4XAdmin();
+    int Upgrade65Main();
+    int Upgrade65ItemBanks();
+    int Upgrade65TestList();
+    int Upgrade65Tests();
+    int UpgradeMainInstructionTable();
+
+    // Compacts the main, test-list, every test, every item-bank and the administration database in
+    // place, stopping at the first failure. Each file is compacted into a ".V40" copy beside it,
+    // which then takes its place while the file waits in the folder "KVTEMP" of the data folder.
+    int CompactSystemDatabases();
+    int CompactMainDatabase();
+    int CompactTestListDatabase();
+    // Keeps the current user, as Upgrade4XAdmin does.
+    int CompactAdminDatabase();
+    // A file that does not open with the database password is passed over.
+    int CompactAllTests();
+    int CompactAllItemBanks();
+    // Moves the file to the temporary path, then the copy to the file's path; when the second move
+    // fails the file is moved back. 1, or 3102 after a message (the copy stays where it is).
+    static int SwapCompactedFile(const QString& file, const QString& copy, const QString& temporary);
+    // Compacts the source into the target (which is then given the 4.X item-bank layout): 1, or
+    // the failure after its message (DB_E_DUPLICATEDATASOURCE without one).
+    int CompactItemBankFromFile(const QString& source, const QString& target);
+
 private:
     // Shows the message in an OK box and gives the status.
     static int ShowMessage(const QString& text, int status);

@@ -1,0 +1,262 @@
+// Schema upgrades of every database of the data folder: the system databases through short-lived
+// database objects, and every listed item bank and test file in turn.
+#include "database/MidAdminEx.h"
+#include "database/MidItemBankEx.h"
+#include "database/MidMainBankEx.h"
+#include "database/MidTestEx.h"
+#include "database/MidTestListEx.h"
+#include "model/RecordLists.h"
+#include "platform/Services.h"
+#include "system/BankSystem.h"
+#include "system/MaintenanceFiles.h"
+
+#include <functional>
+#include <initializer_list>
+
+namespace {
+
+const QString kMainFile = QStringLiteral("Main.MDB");
+const QString kTestListFile = QStringLiteral("TList.MDB");
+
+// A listed file that cannot be upgraded because its stored path names no file of the data folder.
+constexpr int kFileNotReached = 0;
+
+int Tell(const QString& text, int status) {
+    platform::Prompt().Ok(text);
+    return status;
+}
+
+// Runs the steps in order; the first that does not give 1 ends the run with its status.
+int RunSteps(std::initializer_list<std::function<int()>> steps) {
+    for (const auto& step : steps) {
+        const int status = step();
+        if (status != 1)
+            return status;
+    }
+    return 1;
+}
+
+// One upgrade operation on a file and the message shown when it fails.
+struct FileOperation {
+    std::function<int(const QString& file)> run;
+    QString failure;
+};
+
+// Runs the operations on the file of a system database in order; a failure shows its message.
+int UpgradeSystemFile(const QString& file, const QString& progressText,
+                      std::initializer_list<FileOperation> operations) {
+    platform::ProgressScope progress(progressText);
+    for (const FileOperation& operation : operations) {
+        const int status = operation.run(file);
+        if (status != 1)
+            return Tell(operation.failure, status);
+    }
+    return 1;
+}
+
+// The per-file step over every listed item bank or test: the operations run on each file in
+// order; a failure shows its message, filled with the name and the file, and ends the step.
+struct ListedOperation {
+    std::function<int(const QString& file)> run;
+    // Formats the message from the name and the displayed file.
+    std::function<QString(const QString& name, const QString& file)> failure;
+};
+
+int UpgradeListedFiles(const QString& dataFolder, maintenance::Walk walk, const QString& progressFormat,
+                       std::initializer_list<ListedOperation> operations) {
+    std::unique_ptr<platform::ProgressScope> progress;
+    return walk(dataFolder, [&](const maintenance::ListedFile& listed) {
+        const auto suffix = CBankSystem::kDatabaseExtension;
+        const QString shown = maintenance::DisplayedFile(listed.storedPath, suffix);
+        if (!progressFormat.isEmpty()) {
+            if (!progress)
+                progress = std::make_unique<platform::ProgressScope>(progressFormat.arg(shown));
+            else
+                progress->SetText(progressFormat.arg(shown));
+        }
+        const auto file = maintenance::ListedFilePath(dataFolder, listed.storedPath, suffix);
+        for (const ListedOperation& operation : operations) {
+            const int status = file ? operation.run(*file) : kFileNotReached;
+            if (status != 1)
+                return Tell(operation.failure(listed.name, shown), status);
+        }
+        return 1;
+    });
+}
+
+} // namespace
+
+// --- Sequences -----------------------------------------------------------------------------------
+
+int CBankSystem::UpgradeInstructionsAndTestsTo4X() {
+    return RunSteps({[this] { return UpgradeMainInstructionTable(); }, [this] { return Upgrade4XTests(); }});
+}
+
+int CBankSystem::UpgradeTo65() {
+    return RunSteps({[this] { return Upgrade65Main(); }, [this] { return Upgrade65ItemBanks(); },
+                     [this] { return Upgrade65TestList(); }, [this] { return Upgrade65Tests(); },
+                     [this] { return UpgradeMainInstructionTable(); }});
+}
+
+int CBankSystem::Upgrade4X() {
+    return RunSteps({[this] { return Upgrade4XItemBanks(); }, [this] { return Upgrade4XTests(); },
+                     [this] { return Upgrade4XMain(); }, [this] { return Upgrade4XTestList(); },
+                     [this] { return Upgrade4XTestListIndex(); }, [this] { return Upgrade4XAdmin(); }});
+}
+
+// --- Item banks and tests ------------------------------------------------------------------------
+
+int CBankSystem::Upgrade4XItemBanks() {
+    if (dataFolder_.isEmpty())
+        return kInternalLogicError;
+    CMidItemBankEx itemBanks;
+    const auto message = [](const char* format) {
+        return [format](const QString& name, const QString& file) {
+            return QString::fromLatin1(format).arg(name, file);
+        };
+    };
+    return UpgradeListedFiles(
+        dataFolder_, &maintenance::ForEachItemBank,
+        QStringLiteral("4.X Upgrade - Adding new table to item bank '%1'..."),
+        {{[&](const QString& file) { return itemBanks.Upgrade4XAddMiscTable(file); },
+          message("4.X Upgrade - Error adding new table to '%1'\n%2.\nPlease verify and try again.")},
+         {[&](const QString& file) { return itemBanks.Upgrade4XAddFields(file); },
+          message("4.X Upgrade - Error adding new fields to item bank '%1'\n%2.\nPlease verify and try "
+                  "again.")}});
+}
+
+int CBankSystem::Upgrade4XTests() {
+    if (dataFolder_.isEmpty())
+        return kInternalLogicError;
+    CMidTestEx tests;
+    return UpgradeListedFiles(
+        dataFolder_, &maintenance::ForEachTest,
+        QStringLiteral("4.X Upgrade - Adding new table to test '%1'..."),
+        {{[&](const QString& file) { return tests.Upgrade4X(file); },
+          [](const QString& name, const QString& file) {
+              return QStringLiteral(
+                         "4.X Upgrade - Error adding new field to test '%1'\n%2.\nPlease verify and "
+                         "try again.")
+                  .arg(name, file);
+          }}});
+}
+
+int CBankSystem::Upgrade65ItemBanks() {
+    if (dataFolder_.isEmpty())
+        return kInternalLogicError;
+    CMidItemBankEx itemBanks;
+    return UpgradeListedFiles(
+        dataFolder_, &maintenance::ForEachItemBank, QString(),
+        {{[&](const QString& file) { return itemBanks.Upgrade65AddSecondaryUsers(file, false); },
+          [](const QString&, const QString& file) {
+              return QStringLiteral("Error adding new fields to %1 during Version 6.5 Upgrade.").arg(file);
+          }}});
+}
+
+int CBankSystem::Upgrade65Tests() {
+    if (dataFolder_.isEmpty())
+        return kInternalLogicError;
+    CMidTestEx tests;
+    return UpgradeListedFiles(
+        dataFolder_, &maintenance::ForEachTest,
+        QStringLiteral("6.5 Upgrade - Adding new table fields to test '%1'..."),
+        {{[&](const QString& file) { return tests.Upgrade65AddInfoFields(file); },
+          [](const QString& name, const QString& file) {
+              return QStringLiteral(
+                         "6.5 Upgrade - Error adding new field to test '%1'\n%2.\nPlease verify and "
+                         "try again.")
+                  .arg(name, file);
+          }}});
+}
+
+// --- System databases ----------------------------------------------------------------------------
+
+int CBankSystem::Upgrade4XMain() {
+    if (systemFolder_.isEmpty())
+        return kInternalLogicError;
+    DeleteMainDatabase();
+    CMidMainBankEx mainDatabase;
+    return UpgradeSystemFile(
+        maintenance::SystemFile(systemFolder_, kMainFile),
+        QStringLiteral("4.X Upgrade - Adding new fields to Main Database..."),
+        {{[&](const QString& file) { return mainDatabase.Upgrade4XMainFields(file); },
+          QStringLiteral("4.X Upgrade - Error adding new fields to database table.")},
+         {[&](const QString& file) { return mainDatabase.Upgrade4XInstructionFields(file); },
+          QStringLiteral("4.X Upgrade - Error adding new fields to instruction database table.")}});
+}
+
+int CBankSystem::Upgrade4XTestList() {
+    if (systemFolder_.isEmpty())
+        return kInternalLogicError;
+    DeleteTestListDatabase();
+    CMidTestListEx testList;
+    return UpgradeSystemFile(maintenance::SystemFile(systemFolder_, kTestListFile),
+                             QStringLiteral("4.X Upgrade - Adding new fields to Test List Database..."),
+                             {{[&](const QString& file) { return testList.Upgrade4XTestListFields(file); },
+                               QStringLiteral("4.X Upgrade - Error adding new fields to database table.")}});
+}
+
+int CBankSystem::Upgrade4XTestListIndex() {
+    if (systemFolder_.isEmpty())
+        return kInternalLogicError;
+    DeleteTestListDatabase();
+    CMidTestListEx testList;
+    return UpgradeSystemFile(
+        maintenance::SystemFile(systemFolder_, kTestListFile),
+        QStringLiteral("4.X Upgrade - Setting Indexed Unique (No Duplicate) in Test List Database..."),
+        {{[&](const QString& file) { return testList.SetTestIndexUnique(file); },
+          QStringLiteral("4.X Upgrade - Error setting Indexed Unique (No Duplicate) in database table.")}});
+}
+
+int CBankSystem::Upgrade4XAdmin() {
+    if (systemFolder_.isEmpty())
+        return kInternalLogicError;
+    const int userId = CurrentUserId();
+    DeleteAdminDatabase();
+    CMidAdminEx admin;
+    const int status =
+        UpgradeSystemFile(systemFolder_, QStringLiteral("4.X Upgrade - Adding new fields to Admin..."),
+                          {{[&](const QString& folder) { return admin.UpgradeAdminTo4X(folder); },
+                            QStringLiteral("4.X Upgrade - Error adding new fields to database table.")}});
+    if (status == 1 && userArray_)
+        currentUser_ = userArray_->FindById(userId);
+    return status;
+}
+
+int CBankSystem::Upgrade65Main() {
+    if (systemFolder_.isEmpty())
+        return kInternalLogicError;
+    DeleteMainDatabase();
+    CMidMainBankEx mainDatabase;
+    return UpgradeSystemFile(
+        maintenance::SystemFile(systemFolder_, kMainFile),
+        QStringLiteral("6.5 Upgrade - Adding new fields to Main Database..."),
+        {{[&](const QString& file) { return mainDatabase.Upgrade65MainFields(file); },
+          QStringLiteral("6.5 Upgrade - Error adding new fields to Main database Main table.")},
+         {[&](const QString& file) { return mainDatabase.Upgrade65InstructionFields(file); },
+          QStringLiteral("6.5 Upgrade - Error adding new fields to Main database Instruction table.")}});
+}
+
+int CBankSystem::Upgrade65TestList() {
+    if (systemFolder_.isEmpty())
+        return kInternalLogicError;
+    DeleteTestListDatabase();
+    CMidTestListEx testList;
+    return UpgradeSystemFile(
+        maintenance::SystemFile(systemFolder_, kTestListFile),
+        QStringLiteral("6.5 Upgrade - Adding new fields to Test List Database..."),
+        {{[&](const QString& file) { return testList.Upgrade65TestListFields(file); },
+          QStringLiteral("6.5 Upgrade - Error adding new fields to TList database TestList table.")}});
+}
+
+int CBankSystem::UpgradeMainInstructionTable() {
+    if (systemFolder_.isEmpty())
+        return kInternalLogicError;
+    DeleteMainDatabase();
+    CMidMainBankEx mainDatabase;
+    return UpgradeSystemFile(
+        maintenance::SystemFile(systemFolder_, kMainFile),
+        QStringLiteral("Adding new fields to Main Database..."),
+        {{[&](const QString& file) { return mainDatabase.Upgrade4XInstructionFields(file); },
+          QStringLiteral("Error adding new fields to instruction database table.")}});
+}
