@@ -71,6 +71,10 @@ public:
     // 7003 with "Error retrieving objective from the item bank for Test Question." when there is
     // no objective of that id.
     int GetObjectiveNameByIndex(int objectiveIndex, QString& name);
+    // Opens on rs every question with the texts of its eight keywords (columns data1 to data8),
+    // sorted by the keyword of the category (1..8), the question name and the objective: 1 (rs
+    // empty when there is no question), 9 when the query fails, 0 for a category outside 1..8.
+    int OpenCrossReferenceQuery(int category, AdoRecordsetPtr& rs) const;
     // Appends every objective of the file to the item bank's list, numbered by position, with its
     // run-time word 1 when some question of it has been used.
     int LoadObjectiveList(CItemBank& itemBank);

@@ -167,6 +167,7 @@ public:
     // The keyword category labels of the item bank of the test's questions.
     void SetKeywordLabels(std::unique_ptr<QStringList> labels) { keywordLabels_ = std::move(labels); }
     void DeleteKeywordLabels() { keywordLabels_.reset(); }
+    bool HasKeywordLabels() const { return keywordLabels_ != nullptr; }
     // Category 1..8; empty without labels or for any other category.
     QString GetKeywordLabel(int category) const;
 
