@@ -95,6 +95,34 @@ TEST_F(TestPostbackTest, TwoFilesOfOneTestAddUpAndAreDeleted) {
     }
 }
 
+TEST_F(TestPostbackTest, MatchingRowCountsGoToTheLettersOfVersionA) {
+    const int matching = AddQuestion(bank, objective, 3, QStringLiteral("Match"));
+    const int matchingTest =
+        AddTest(QStringLiteral("Pairs"), owner,
+                {QuestionEntry(bank, objective, matching, QStringLiteral("Match"), 3)}, kNoSecondaryUsers, 1);
+    Execute(TestFile(matchingTest), QStringLiteral("UPDATE QUESTIONS SET scrambledAnswer = 'BA;'"));
+    const QString file = Depository() + QStringLiteral("pbPairs.mdb");
+    ASSERT_TRUE(QFile::copy(TestFile(matchingTest), file));
+    Execute(file, QStringLiteral("UPDATE POSTBACK SET num_stds = 10, stdcorrect = 7, freqA = 7, freqB = 3 "
+                                 "WHERE match_index = 1"));
+    ASSERT_EQ(LogIn(owner), 1);
+
+    EXPECT_EQ(CTestPostback(*system).ProcessPostbackFiles(owner), 1);
+
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    const auto rowValue = [&](const char* table, const char* column, int row) {
+        return Scalar(ItemBankFile(bank),
+                      QStringLiteral("select %1 from %2 where ques_index = ?1 and match_index = ?2")
+                          .arg(QLatin1String(column), QLatin1String(table)),
+                      {matching, row})
+            .toInt();
+    };
+    EXPECT_EQ(rowValue("RESPONSEFREQ", "current_B", 1), 7);
+    EXPECT_EQ(rowValue("RESPONSEFREQ", "overall_A", 1), 3);
+    EXPECT_EQ(rowValue("COMMON", "all_numStudent", 1), 10);
+}
+
 TEST_F(TestPostbackTest, FileOfAnotherUsersTestIsLeftAloneSilently) {
     const QString file = AddScoredFile(QStringLiteral("pbQuiz.mdb"), 10, 6);
     const int other = AddUser(QStringLiteral("bob"));
