@@ -326,6 +326,49 @@ public:
     // the failure after its message (DB_E_DUPLICATEDATASOURCE without one).
     int CompactItemBankFromFile(const QString& source, const QString& target);
 
+    // --- Online-test, backup-test and instruction-backup files ------------------------------------
+
+    static constexpr int kOnlineQuestionNotWritten = 7200;
+    static constexpr int kOnlineInstructionNotWritten = 7202;
+    static constexpr int kOnlineInfoNotWritten = 7204;
+    static constexpr int kBackupQuestionNotWritten = 7220;
+    static constexpr int kBackupInstructionNotWritten = 7222;
+    static constexpr int kBackupInfoNotWritten = 7223;
+    static constexpr int kBackupHeaderNotWritten = 7224;
+    static constexpr int kInstructionNotRead = 7026;
+    // 9540 + k - 1: secondary user k of an instruction to back up has no account.
+    static constexpr int kSecondaryUserMissing = 9540;
+    // The suffixes appended to the names the user chooses.
+    inline static const QString kOnlineTestFileSuffix = QStringLiteral(".TOL");
+    inline static const QString kBackupTestFileSuffix = QStringLiteral(".bkt");
+
+    // Copies the online-test template to path + ".TOL", asking before an existing file is
+    // overwritten: 1, 2 declined, 99101 / 99103 from the copy (99103 too, after a message, for a
+    // path whose file name is not a plain name or that climbs with "..").
+    int PrepareOnlineTestFile(const QString& path);
+    // Writes the generated test with the whole questions and the instructions' texts into the
+    // online-test file path + ".TOL": 1 after the closing message; 2 declined; 5002, 7204, 7200,
+    // 7202, 7026 or a question fetch's status.
+    int GenerateOnlineTest(CTest* test, const QString& path);
+    // Copies the backup template to the path, ".bkt" appended unless it ends in it (any case): the
+    // copy's status (99103 after a message for a file name as PrepareOnlineTestFile refuses).
+    int PrepareBackupTestFile(const QString& path);
+    // Writes the test with complete copies of its questions and instructions into a backup file
+    // (stamping the test's last-duplicated date in its own file): 1 after the closing message;
+    // the validation's status, 5002, 5005, 7220, 7222, 7223, 7224, 7026, 1000 or a fetch's status.
+    int GenerateBackupTest(CTest* test, const QString& path);
+    // Copies the user's own instructions of the main database file into an instruction backup file
+    // (made from the instruction template), asking before each same-named one is replaced; the
+    // secondary users travel by name. 1, 2 aborted, 1000, 9540-9544, 0 when the backup file is the
+    // main database or a template, or a database status.
+    int BackupInstructions(const QString& mainDatabasePath, const QString& backupPath, const CUserInfo* user,
+                           const CUserArray* users);
+    // Brings the instructions of a backup file into the main database file for the user (Yes / Yes
+    // to All / No / Cancel for each of his same-named ones); secondary users are matched by name.
+    // 1, 2 aborted, 1000, 0 when both paths name one file, or a database status.
+    int RestoreInstructions(const QString& backupPath, const QString& mainDatabasePath, const CUserInfo* user,
+                            const CUserArray* users);
+
 private:
     // Shows the message in an OK box and gives the status.
     static int ShowMessage(const QString& text, int status);

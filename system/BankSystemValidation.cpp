@@ -8,26 +8,20 @@
 #include "model/TestQuestionList.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
+#include "system/ChosenFiles.h"
 
 #include <QSet>
 #include <algorithm>
 
 namespace {
 
+using chosen_files::ScratchQuestionOf;
+
 constexpr int kListedNames = 20;
 constexpr int kNamesPerLine = 5;
 
 const QString kKeywordReadFailure =
     QStringLiteral("Error retrieving question keyword from Item Bank for Test Question.");
-
-// A question of the entry's type carrying the entry's three ids.
-std::unique_ptr<CQuestion> ScratchQuestionOf(const CTestQuestion& entry) {
-    auto question = std::make_unique<CQuestion>(entry.GetType());
-    question->SetItemBankIndex(entry.GetItemBankId());
-    question->SetObjectiveIndex(entry.GetObjectiveId());
-    question->SetQuestionIndex(entry.GetQuestionIndex());
-    return question;
-}
 
 QString ValidationText(const CTestQuestion& entry, int firstNumber) {
     if (entry.GetType() == kMatchingType)
