@@ -43,7 +43,12 @@ CLoginDlg::CLoginDlg(bool showSplash, QWidget* parent) : QDialog(parent), showSp
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(fields, 1);
     layout->addLayout(buttons);
+    // The box keeps the size of its contents, as a dialog template would.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    userName_->setMinimumWidth(userName_->fontMetrics().averageCharWidth() *
+                               (CLoginForm::kMaxFieldLength + 4));
     userName_->setFocus();
+    adjustSize();
 }
 
 int CLoginDlg::TryLogin() {

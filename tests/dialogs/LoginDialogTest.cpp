@@ -83,3 +83,17 @@ TEST(AboutBoxTest, ShowsTheProductAndVersion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LoginDialogTest, TheBoxKeepsTheSizeOfItsContents) {
+    testing_support::FakeServices fakes;
+    CLoginDlg dialog(false);
+    dialog.Form().SetDatabasesCurrent(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.size(), dialog.sizeHint());
+    EXPECT_LT(dialog.height(), 200);
+}
+
+} // namespace
