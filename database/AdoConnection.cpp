@@ -34,7 +34,9 @@ CAdoConnection::CAdoConnection(Private, database::sqlite::DatabaseHandle db, QSt
     : db_(std::move(db)), path_(std::move(path)) {}
 
 void CAdoConnection::Close() {
-    prepared_.clear();
+    prepared_.Clear();
+    layouts_.Clear();
+    schemaVersion_ = -1;
     db_.reset();
     level_ = 0;
 }
@@ -48,14 +50,10 @@ sqlite3* CAdoConnection::Handle() const {
 }
 
 database::sqlite::Statement& CAdoConnection::Prepared(const QString& sql) {
-    auto found = prepared_.constFind(sql);
-    if (found != prepared_.constEnd())
-        return **found;
-    sqlite3* db = Handle();
-    if (prepared_.size() >= kMaxPrepared)
-        prepared_.clear();
-    auto statement = std::make_shared<database::sqlite::Statement>(db, sql);
-    prepared_.insert(sql, statement);
+    if (auto found = prepared_.Find(sql))
+        return *found;
+    auto statement = std::make_shared<database::sqlite::Statement>(Handle(), sql);
+    prepared_.Keep(sql, statement);
     return *statement;
 }
 
@@ -68,15 +66,45 @@ long long CAdoConnection::RunPrepared(const QString& sql, const QVariantList& pa
     return sqlite3_changes64(Handle());
 }
 
+void CAdoConnection::RefreshSchema() {
+    // The version first: should the schema change in between, the layouts are made from a newer
+    // schema than the version they carry and are only made again once more.
+    database::sqlite::Statement& version = Prepared(QStringLiteral("PRAGMA schema_version"));
+    long long current = -1;
+    {
+        database::sqlite::ResetOnExit reset(version);
+        if (version.Step())
+            current = version.ColumnInt64(0);
+    }
+    if (current == schemaVersion_)
+        return;
+    // Running a statement that reads the file compares the schema cookie and reloads the schema
+    // when another connection has changed it.
+    prepared_.Clear();
+    layouts_.Clear();
+    database::sqlite::Statement check(Handle(), QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+    check.Step();
+    schemaVersion_ = current;
+}
+
+std::shared_ptr<const CRecordsetLayout> CAdoConnection::Layout(const QString& sql) {
+    RefreshSchema();
+    if (auto found = layouts_.Find(sql))
+        return found;
+    auto layout = CRecordsetLayout::Make(Handle(), sql);
+    layouts_.Keep(sql, layout);
+    return layout;
+}
+
 long long CAdoConnection::Execute(const QString& sql, const QVariantList& params) {
     return database::sqlite::ExecuteAll(Handle(), sql, params);
 }
 
 int CAdoConnection::BeginTrans() {
     if (level_ == 0)
-        database::sqlite::ExecuteAll(Handle(), QStringLiteral("BEGIN IMMEDIATE"));
+        RunPrepared(QStringLiteral("BEGIN IMMEDIATE"), {});
     else
-        database::sqlite::ExecuteAll(Handle(), QStringLiteral("SAVEPOINT ") + SavepointName(level_ + 1));
+        RunPrepared(QStringLiteral("SAVEPOINT ") + SavepointName(level_ + 1), {});
     return ++level_;
 }
 
@@ -86,9 +114,9 @@ void CAdoConnection::CommitTrans() {
     if (level_ == 0)
         throw NoTransaction();
     if (level_ == 1)
-        database::sqlite::ExecuteAll(Handle(), QStringLiteral("COMMIT"));
+        RunPrepared(QStringLiteral("COMMIT"), {});
     else
-        database::sqlite::ExecuteAll(Handle(), QStringLiteral("RELEASE ") + SavepointName(level_));
+        RunPrepared(QStringLiteral("RELEASE ") + SavepointName(level_), {});
     --level_;
 }
 

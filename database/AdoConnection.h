@@ -1,8 +1,9 @@
 #pragma once
 
+#include "database/LruCache.h"
+#include "database/RecordsetLayout.h"
 #include "database/Sqlite.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -59,12 +60,23 @@ public:
     // Runs a kept statement to its end with the values bound; returns the rows it changed.
     long long RunPrepared(const QString& sql, const QVariantList& params);
 
+    // The layout of a query's recordset under the file's current schema. The connection first
+    // reads the schema again when another workstation has changed it (a statement is prepared
+    // against the schema its connection last read, so a column added since would be missing);
+    // the layouts and kept statements of an older schema are dropped then.
+    std::shared_ptr<const CRecordsetLayout> Layout(const QString& sql);
+
 private:
-    static constexpr int kMaxPrepared = 64;
+    static constexpr int kMaxPrepared = 128;
+    static constexpr int kMaxLayouts = 128;
+
+    void RefreshSchema();
 
     database::sqlite::DatabaseHandle db_;
     // Declared after db_, so that the statements are finalised before the file closes.
-    QHash<QString, std::shared_ptr<database::sqlite::Statement>> prepared_;
+    database::LruCache<database::sqlite::Statement> prepared_{kMaxPrepared};
+    database::LruCache<const CRecordsetLayout> layouts_{kMaxLayouts};
+    long long schemaVersion_ = -1; // of the file when the layouts were made
     QString path_;
     int level_ = 0;
 };

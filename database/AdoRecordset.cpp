@@ -11,93 +11,11 @@ CAdoError LayerError(int hresult, const QString& description) {
     return CAdoError(hresult, description, kRecordsetSource);
 }
 
-// Reads the words of a statement outside literals, quoted names and comments.
-QStringList StatementWords(const QString& sql, qsizetype* afterSelect) {
-    QStringList words;
-    *afterSelect = -1;
-    qsizetype i = 0;
-    const qsizetype n = sql.size();
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            ++i;
-            while (i < n) {
-                if (sql[i] == close) {
-                    if (close != u']' && i + 1 < n && sql[i + 1] == close) {
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++i;
-            }
-            ++i;
-            words << QStringLiteral("'");
-        } else if (c.isLetterOrNumber() || c == u'_') {
-            const qsizetype start = i;
-            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'_' || sql[i] == u'$'))
-                ++i;
-            words << sql.mid(start, i - start).toUpper();
-            if (words.size() == 1 && words.front() == u"SELECT")
-                *afterSelect = i;
-            else if (words.size() == 2 && words.back() == u"ALL")
-                *afterSelect = i;
-        } else {
-            words << QString(c);
-            ++i;
-        }
-    }
-    return words;
-}
-
-// Where a rowid column can be put in front of the statement's columns: right after its SELECT
-// (and ALL). -1 when the statement is not one plain SELECT whose rows are rows of a table.
-qsizetype KeysetInsertionPoint(const QString& sql) {
-    qsizetype afterSelect = -1;
-    const QStringList words = StatementWords(sql, &afterSelect);
-    if (words.isEmpty() || words.front() != u"SELECT")
-        return -1;
-    for (const QString& word : words)
-        if (word == u"DISTINCT" || word == u"GROUP" || word == u"UNION" || word == u"INTERSECT" ||
-            word == u"EXCEPT" || word == u"WINDOW" || word == u"OVER")
-            return -1;
-    return afterSelect;
-}
-
 CAdoError NoCurrentRecord() {
     return LayerError(ado::adErrNoCurrentRecord,
                       QStringLiteral("Either BOF or EOF is True, or the current record has "
                                      "been deleted. Requested operation requires a current "
                                      "record."));
-}
-
-// True for a table whose rows are stored in the file (not a view or a virtual table).
-bool IsStoredTable(sqlite3* db, const QString& table) {
-    database::sqlite::Statement stmt(
-        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 "
-                           "COLLATE NOCASE AND sql NOT LIKE 'CREATE VIRTUAL%'"));
-    stmt.BindValue(1, table);
-    return stmt.Step();
-}
-
-void RefreshSchema(sqlite3* db) {
-    // Running any statement that reads the file compares the schema cookie and reloads the
-    // schema when another connection changed it.
-    database::sqlite::Statement check(db, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
-    check.Step();
-}
-
-QString Utf8(const char* text) {
-    return text ? QString::fromUtf8(text) : QString();
 }
 
 } // namespace
@@ -132,101 +50,18 @@ void CAdoRecordset::Close() {
 }
 
 void CAdoRecordset::Load() {
-    sqlite3* db = connection_->Handle();
-    // A statement is prepared against the schema its connection last read, so a column another
-    // workstation has added since would be missing: read the schema first when it has changed.
-    RefreshSchema(db);
-    database::sqlite::Statement probe(db, source_);
-    const int columns = probe.ColumnCount();
-    if (columns == 0 || !probe.ReadOnly())
-        throw LayerError(ado::adErrIllegalOperation,
-                         QStringLiteral("The statement returns no rows: %1").arg(source_));
-
-    // The table every column comes from, when there is exactly one.
-    QString table;
-    bool oneTable = true;
-    std::vector<CAdoFieldInfo> fields(static_cast<std::size_t>(columns));
-    sqlite3_stmt* stmt = probe.Handle();
-    for (int i = 0; i < columns; ++i) {
-        CAdoFieldInfo& field = fields[static_cast<std::size_t>(i)];
-        field.name = probe.ColumnName(i);
-        field.column = Utf8(sqlite3_column_origin_name(stmt, i));
-        field.declaredType = Utf8(sqlite3_column_decltype(stmt, i));
-        const QString columnTable = Utf8(sqlite3_column_table_name(stmt, i));
-        const QString database = Utf8(sqlite3_column_database_name(stmt, i));
-        if (field.column.isEmpty() || columnTable.isEmpty() || database != u"main")
-            oneTable = false;
-        else if (table.isEmpty())
-            table = columnTable;
-        else if (table.compare(columnTable, Qt::CaseInsensitive) != 0)
-            oneTable = false;
-    }
-
-    // An updatable recordset needs the rowid of every row: put it in front of the columns.
-    QString keysetSql;
-    const qsizetype insertAt = oneTable && IsStoredTable(db, table) ? KeysetInsertionPoint(source_) : -1;
-    if (insertAt >= 0) {
-        const QStringList candidates = {
-            QStringLiteral(" rowid,"),
-            QStringLiteral(" %1.rowid,").arg(database::sqlite::QuoteIdentifier(table))};
-        for (const QString& rowid : candidates) {
-            const QString text = source_.left(insertAt) + rowid + source_.mid(insertAt);
-            sqlite3_stmt* test = nullptr;
-            const QByteArray utf8 = text.toUtf8();
-            const int rc =
-                sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &test, nullptr);
-            sqlite3_finalize(test);
-            if (rc == SQLITE_OK) {
-                keysetSql = text;
-                break;
-            }
-        }
-    }
-
-    QString fetchSql;
-    if (!keysetSql.isEmpty()) {
-        QStringList selected;
-        const QByteArray tableUtf8 = table.toUtf8();
-        for (CAdoFieldInfo& field : fields) {
-            const char* declared = nullptr;
-            const QByteArray columnUtf8 = field.column.toUtf8();
-            if (sqlite3_table_column_metadata(db, "main", tableUtf8.constData(), columnUtf8.constData(),
-                                              &declared, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK)
-                field.declaredType = Utf8(declared);
-            selected << database::sqlite::QuoteIdentifier(field.column);
-        }
-        QStringList keys;
-        for (int i = 1; i <= kBlockRows; ++i)
-            keys << QStringLiteral("?%1").arg(i);
-        fetchSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                       .arg(selected.join(QStringLiteral(", ")), database::sqlite::QuoteIdentifier(table),
-                            keys.join(QStringLiteral(", ")));
-    }
-
-    QHash<QString, int> fieldIndex;
-    for (int i = 0; i < columns; ++i) {
-        CAdoFieldInfo& field = fields[static_cast<std::size_t>(i)];
-        const database::ColumnType type = database::ParseDeclaredType(field.declaredType);
-        field.type = type.adoType;
-        field.definedSize = type.definedSize;
-        const QString key = field.name.toLower();
-        if (!fieldIndex.contains(key))
-            fieldIndex.insert(key, i);
-    }
-
+    std::shared_ptr<const CRecordsetLayout> layout = connection_->Layout(source_);
+    std::vector<CAdoFieldInfo> fields = layout->Fields();
     std::vector<long long> keys;
     std::vector<std::vector<QVariant>> rows;
-    if (!keysetSql.isEmpty())
-        keys = ReadKeyset(db, keysetSql);
+    if (layout->IsUpdatable())
+        keys = ReadKeyset(*layout);
     else
-        rows = ReadSnapshot(probe, fields);
+        rows = ReadSnapshot(fields);
 
     // Nothing has failed: the recordset takes the new result.
-    table_ = keysetSql.isEmpty() ? QString() : table;
-    keysetSql_ = keysetSql;
-    fetchSql_ = fetchSql;
+    layout_ = std::move(layout);
     fields_ = std::move(fields);
-    fieldIndex_ = std::move(fieldIndex);
     keys_ = std::move(keys);
     rows_ = std::move(rows);
     open_ = true;
@@ -235,8 +70,9 @@ void CAdoRecordset::Load() {
     pos_ = Size() > 0 ? 0 : -1;
 }
 
-std::vector<long long> CAdoRecordset::ReadKeyset(sqlite3* db, const QString& keysetSql) const {
-    database::sqlite::Statement keyset(db, keysetSql);
+std::vector<long long> CAdoRecordset::ReadKeyset(const CRecordsetLayout& layout) const {
+    database::sqlite::Statement& keyset = connection_->Prepared(layout.KeysetSql());
+    database::sqlite::ResetOnExit reset(keyset);
     keyset.Bind(params_);
     std::vector<long long> keys;
     while (keyset.Step())
@@ -244,14 +80,17 @@ std::vector<long long> CAdoRecordset::ReadKeyset(sqlite3* db, const QString& key
     return keys;
 }
 
-std::vector<std::vector<QVariant>> CAdoRecordset::ReadSnapshot(database::sqlite::Statement& statement,
-                                                               std::vector<CAdoFieldInfo>& fields) const {
+std::vector<std::vector<QVariant>> CAdoRecordset::ReadSnapshot(std::vector<CAdoFieldInfo>& fields) const {
+    database::sqlite::Statement& statement = connection_->Prepared(source_);
+    database::sqlite::ResetOnExit reset(statement);
     statement.Bind(params_);
     std::vector<std::vector<QVariant>> stored;
     const std::size_t columns = fields.size();
+    const std::size_t returned =
+        std::min<std::size_t>(columns, static_cast<std::size_t>(statement.ColumnCount()));
     while (statement.Step()) {
         std::vector<QVariant> row(columns);
-        for (std::size_t i = 0; i < columns; ++i)
+        for (std::size_t i = 0; i < returned; ++i)
             row[i] = statement.Column(static_cast<int>(i));
         stored.push_back(std::move(row));
     }
@@ -392,7 +231,7 @@ const CAdoFieldInfo& CAdoRecordset::Field(int index) const {
 
 int CAdoRecordset::FieldIndex(const QString& name) const {
     CheckOpen();
-    return fieldIndex_.value(name.toLower(), -1);
+    return layout_->FieldIndex(name);
 }
 
 const std::vector<QVariant>& CAdoRecordset::CurrentRow() {
@@ -412,7 +251,9 @@ const std::vector<QVariant>& CAdoRecordset::CurrentRow() {
 
 void CAdoRecordset::ReadBlock(sqlite3* db, long start) {
     const long count = std::min<long>(kBlockRows, Size() - start);
-    database::sqlite::Statement& fetch = connection_->Prepared(fetchSql_);
+    // A lookup's one row is read by its rowid alone.
+    database::sqlite::Statement& fetch =
+        connection_->Prepared(count == 1 ? layout_->FetchOneSql() : layout_->FetchSql());
     database::sqlite::ResetOnExit reset(fetch);
     for (long i = 0; i < count; ++i)
         fetch.BindValue(static_cast<int>(i + 1),
@@ -518,39 +359,23 @@ void CAdoRecordset::Update() {
     if (editMode_ == adEditNone)
         return;
     // Convert every value first: a value that does not fit fails before anything is written.
-    QStringList columns;
+    QList<int> columns;
     QVariantList values;
+    columns.reserve(static_cast<qsizetype>(pending_.size()));
+    values.reserve(static_cast<qsizetype>(pending_.size()) + 1);
     for (const auto& [index, value] : pending_) {
         const CAdoFieldInfo& field = fields_[static_cast<std::size_t>(index)];
         const database::ColumnType type{field.type, field.definedSize};
         values << database::ToStorage(value, type, field.name);
-        columns << database::sqlite::QuoteIdentifier(field.column);
+        columns << index;
     }
-    sqlite3* db = connection_->Handle();
-    const QString table = database::sqlite::QuoteIdentifier(table_);
     if (editMode_ == adEditAdd) {
-        QString sql;
-        if (columns.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
-        } else {
-            QStringList marks;
-            for (qsizetype i = 1; i <= columns.size(); ++i)
-                marks << QStringLiteral("?%1").arg(i);
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        }
-        connection_->RunPrepared(sql, values);
-        keys_.push_back(sqlite3_last_insert_rowid(db));
+        connection_->RunPrepared(layout_->InsertSql(columns), values);
+        keys_.push_back(sqlite3_last_insert_rowid(connection_->Handle()));
         pos_ = Size() - 1;
     } else if (!columns.isEmpty()) {
-        QStringList assignments;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            assignments << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
         values << static_cast<qlonglong>(keys_[static_cast<std::size_t>(pos_)]);
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                .arg(table, assignments.join(QStringLiteral(", ")))
-                                .arg(values.size());
-        if (connection_->RunPrepared(sql, values) == 0)
+        if (connection_->RunPrepared(layout_->UpdateSql(columns), values) == 0)
             throw LayerError(ado::DB_E_DELETEDROW,
                              QStringLiteral("The row to update has been deleted by another "
                                             "user."));
@@ -575,9 +400,8 @@ void CAdoRecordset::Delete() {
     if (editMode_ != adEditNone)
         CancelUpdate();
     CheckCurrentRow();
-    const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(database::sqlite::QuoteIdentifier(table_));
-    if (connection_->RunPrepared(sql, {static_cast<qlonglong>(keys_[static_cast<std::size_t>(pos_)])}) == 0)
+    if (connection_->RunPrepared(layout_->DeleteSql(),
+                                 {static_cast<qlonglong>(keys_[static_cast<std::size_t>(pos_)])}) == 0)
         throw LayerError(ado::DB_E_DELETEDROW, QStringLiteral("The row has been deleted by another user."));
     keys_.erase(keys_.begin() + pos_);
     currentDeleted_ = true;

@@ -2,23 +2,14 @@
 
 #include "database/AdoConnection.h"
 #include "database/ColumnType.h"
+#include "database/RecordsetLayout.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <map>
 #include <optional>
 #include <vector>
-
-// One column of a recordset.
-struct CAdoFieldInfo {
-    QString name;         // the name the statement gives the column
-    QString column;       // the table column behind it (updatable recordsets)
-    QString declaredType; // as declared in the table, e.g. "VARCHAR(50)"
-    int type = ado::adEmpty;
-    int definedSize = 0; // characters for text, bytes for fixed-size types
-};
 
 // The result of a query, kept the way an ADO keyset recordset with optimistic locking behaves.
 //
@@ -29,8 +20,9 @@ struct CAdoFieldInfo {
 // with it, for a walk forward through the recordset; any other move, or a change made through the
 // same connection, has them read again). Any other query (joins, aggregates) is a read-only
 // snapshot taken at open and at Requery. No statement is left running between calls, so the
-// recordset never blocks the writes of other workstations. (The rowid goes in front of the
-// statement's columns: order by column names, not by column numbers.)
+// recordset never blocks the writes of other workstations. (The keyset is read with the rowid in
+// front of the statement's columns: order by column names, not by column numbers. See
+// CRecordsetLayout.)
 //
 // Positions are 1-based. Field values are set on the current row (which starts an edit) or on a
 // new row (AddNew), and are written by Update; moving to another row, Requery and AddNew save a
@@ -65,7 +57,7 @@ public:
     bool IsOpen() const { return open_; }
     void Close();
     const QString& Source() const { return source_; }
-    bool IsUpdatable() const { return !table_.isEmpty(); }
+    bool IsUpdatable() const { return layout_ && layout_->IsUpdatable(); }
 
     int RecordCount() const;
     bool IsBOF() const;
@@ -103,9 +95,8 @@ public:
 
 private:
     void Load();
-    std::vector<long long> ReadKeyset(sqlite3* db, const QString& keysetSql) const;
-    std::vector<std::vector<QVariant>> ReadSnapshot(database::sqlite::Statement& statement,
-                                                    std::vector<CAdoFieldInfo>& fields) const;
+    std::vector<long long> ReadKeyset(const CRecordsetLayout& layout) const;
+    std::vector<std::vector<QVariant>> ReadSnapshot(std::vector<CAdoFieldInfo>& fields) const;
     void CheckOpen() const;
     void CheckField(int index) const;
     void CheckCurrentRow() const;
@@ -122,11 +113,8 @@ private:
     QVariantList params_;
     bool open_ = false;
 
-    QString table_; // base table of an updatable recordset; empty for a snapshot
-    QString keysetSql_;
-    QString fetchSql_;
-    std::vector<CAdoFieldInfo> fields_;
-    QHash<QString, int> fieldIndex_; // lower-case name -> first field of that name
+    std::shared_ptr<const CRecordsetLayout> layout_; // of the query, as the last Load read it
+    std::vector<CAdoFieldInfo> fields_;              // the layout's, with the types of computed columns
 
     std::vector<long long> keys_;             // updatable: rowids in query order
     std::vector<std::vector<QVariant>> rows_; // snapshot: the values as stored
@@ -136,7 +124,7 @@ private:
     // The values of an updatable recordset's rows, read from the file in blocks of keyset entries
     // when the first of them is reached. A block serves the next steps forward; any other move,
     // and any change made through the connection, has the rows read again.
-    static constexpr int kBlockRows = 64;
+    static constexpr int kBlockRows = CRecordsetLayout::kBlockRows;
     struct RowBlock {
         long start = 0;                                         // keyset index of its first row
         std::vector<std::optional<std::vector<QVariant>>> rows; // no value: the row has vanished

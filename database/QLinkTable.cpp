@@ -178,9 +178,11 @@ int CQLinkTable::AddQLinkRecordData(const CQuestion& question) {
 }
 
 bool CQLinkTable::NameTaken(const CQuestion& question) {
+    // The index of the names finds the rows; "+" keeps the engine from walking every question of
+    // the objective through the index of the keys instead.
     return Ado().HasRowsViaSQL(
                Connection(),
-               QStringLiteral("select ques_index from QUESTIONLINK where ques_name=?1 and obj_index=?2"),
+               QStringLiteral("select ques_index from QUESTIONLINK where ques_name=?1 and +obj_index=?2"),
                {question.GetName(), question.GetObjectiveIndex()}) == 1;
 }
 

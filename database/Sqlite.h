@@ -20,7 +20,8 @@ using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseCloser>;
 // Opens a database file with the connection settings every connection uses: never created
 // unless asked (a missing file is an error), rollback journal (journal_mode=DELETE, never WAL,
 // since files are copied whole and live in shared folders), synchronous=FULL and a busy timeout
-// of 200 ms, after which a lock held by another connection surfaces as E_FAIL.
+// of 200 ms, after which a lock held by another connection surfaces as E_FAIL. A connection is
+// used by one thread at a time (the engine does not serialise the calls made on it).
 DatabaseHandle OpenFile(const QString& nativePath, bool create = false);
 
 inline constexpr int kBusyTimeoutMilliseconds = 200;

@@ -50,6 +50,8 @@ CREATE TABLE QUESTIONS (
     answer INTEGER,
     user_scramble BOOLEAN NOT NULL DEFAULT 0
 );
+CREATE INDEX QUESTIONS_entry ON QUESTIONS (test_ques_no, match_index);
+CREATE INDEX QUESTIONS_question ON QUESTIONS (bank_index, obj_index, ques_index);
 
 -- The test's information: one row.
 CREATE TABLE INFO (
@@ -138,6 +140,7 @@ CREATE TABLE POSTBACK (
     freqY INTEGER,
     freqZ INTEGER
 );
+CREATE INDEX POSTBACK_entry ON POSTBACK (test_ques_no, match_index);
 
 -- The texts of the questions' choices: data_type 1 the answers, 2 the stimuli of a matching
 -- question.
@@ -173,6 +176,7 @@ CREATE TABLE QUESCONTENTS (
     choice_Y TEXT COLLATE NOCASE,
     choice_Z TEXT COLLATE NOCASE
 );
+CREATE INDEX QUESCONTENTS_question ON QUESCONTENTS (bank_index, obj_index, ques_index);
 
 -- The item-analysis rows of the questions, as the item bank keeps them, with the item bank's id.
 CREATE TABLE COMMON (
@@ -203,6 +207,7 @@ CREATE TABLE COMMON (
     last_sum_score_wrong DOUBLE,
     all_sum_score_wrong DOUBLE
 );
+CREATE INDEX COMMON_question ON COMMON (bank_index, obj_index, ques_index);
 
 -- The answer-letter frequencies of the questions, as the item bank keeps them, with the item
 -- bank's id.
@@ -264,3 +269,4 @@ CREATE TABLE RESPONSEFREQ (
     overall_Y INTEGER,
     overall_Z INTEGER
 );
+CREATE INDEX RESPONSEFREQ_question ON RESPONSEFREQ (bank_index, obj_index, ques_index);

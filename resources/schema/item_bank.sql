@@ -191,6 +191,7 @@ CREATE TABLE QUESTIONLINK (
     extra_f4 INTEGER
 );
 CREATE UNIQUE INDEX QUESTIONLINK_question ON QUESTIONLINK (obj_index, ques_index);
+CREATE INDEX QUESTIONLINK_name ON QUESTIONLINK (ques_name);
 
 -- Item-analysis statistics: one row per question, one per row of a matching question.
 CREATE TABLE COMMON (
@@ -220,6 +221,7 @@ CREATE TABLE COMMON (
     last_sum_score_wrong DOUBLE,
     all_sum_score_wrong DOUBLE
 );
+CREATE INDEX COMMON_question ON COMMON (obj_index, ques_index);
 
 -- Answer-letter frequencies: one row per True-False or Multiple-Choice question (match_index 0),
 -- one per row of a matching question.
@@ -280,6 +282,7 @@ CREATE TABLE RESPONSEFREQ (
     overall_Y INTEGER,
     overall_Z INTEGER
 );
+CREATE INDEX RESPONSEFREQ_question ON RESPONSEFREQ (obj_index, ques_index);
 
 -- Essay/Problem questions.
 CREATE TABLE ESSAY (
@@ -293,6 +296,7 @@ CREATE TABLE ESSAY (
     score_mode INTEGER
 );
 CREATE UNIQUE INDEX ESSAY_question ON ESSAY (obj_index, ques_index);
+CREATE INDEX ESSAY_name ON ESSAY (ques_name);
 
 -- Fill-In questions.
 CREATE TABLE FILLIN (
@@ -306,6 +310,7 @@ CREATE TABLE FILLIN (
     score_mode INTEGER
 );
 CREATE UNIQUE INDEX FILLIN_question ON FILLIN (obj_index, ques_index);
+CREATE INDEX FILLIN_name ON FILLIN (ques_name);
 
 -- Matching questions: num_choice responses, num_ques stimuli.
 CREATE TABLE MATCH (
@@ -321,6 +326,7 @@ CREATE TABLE MATCH (
     score_mode INTEGER
 );
 CREATE UNIQUE INDEX MATCH_question ON MATCH (obj_index, ques_index);
+CREATE INDEX MATCH_name ON MATCH (ques_name);
 
 -- Multiple-Choice questions.
 CREATE TABLE MCHOICE (
@@ -338,6 +344,7 @@ CREATE TABLE MCHOICE (
     score_mode INTEGER
 );
 CREATE UNIQUE INDEX MCHOICE_question ON MCHOICE (obj_index, ques_index);
+CREATE INDEX MCHOICE_name ON MCHOICE (ques_name);
 
 -- True-False questions.
 CREATE TABLE TRUEFALSE (
@@ -354,6 +361,7 @@ CREATE TABLE TRUEFALSE (
     score_mode INTEGER
 );
 CREATE UNIQUE INDEX TRUEFALSE_question ON TRUEFALSE (obj_index, ques_index);
+CREATE INDEX TRUEFALSE_name ON TRUEFALSE (ques_name);
 
 -- Choice texts of Multiple-Choice (data_type 1) and Matching questions (1 responses, 2 stimuli).
 CREATE TABLE EXTENDEDDATA (
@@ -387,3 +395,4 @@ CREATE TABLE EXTENDEDDATA (
     choice_Y TEXT COLLATE NOCASE,
     choice_Z TEXT COLLATE NOCASE
 );
+CREATE INDEX EXTENDEDDATA_question ON EXTENDEDDATA (obj_index, ques_index);

@@ -39,6 +39,8 @@ CREATE TABLE QUESTIONS (
     ques_explain TEXT COLLATE NOCASE,
     ques_reference TEXT COLLATE NOCASE
 );
+CREATE INDEX QUESTIONS_entry ON QUESTIONS (test_ques_no, match_index);
+CREATE INDEX QUESTIONS_question ON QUESTIONS (bank_index, obj_index, ques_index);
 
 -- The test's information: one row.
 CREATE TABLE INFO (
@@ -114,6 +116,7 @@ CREATE TABLE POSTBACK (
     freqY INTEGER,
     freqZ INTEGER
 );
+CREATE INDEX POSTBACK_entry ON POSTBACK (test_ques_no, match_index);
 
 -- The texts of the questions' choices: data_type 1 the answers, 2 the stimuli of a matching
 -- question.
@@ -149,3 +152,4 @@ CREATE TABLE QUESCONTENTS (
     choice_Y TEXT COLLATE NOCASE,
     choice_Z TEXT COLLATE NOCASE
 );
+CREATE INDEX QUESCONTENTS_question ON QUESCONTENTS (bank_index, obj_index, ques_index);

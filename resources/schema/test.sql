@@ -35,6 +35,8 @@ CREATE TABLE QUESTIONS (
     ques_pos VARCHAR(234) COLLATE NOCASE,
     ques_ans VARCHAR(234) COLLATE NOCASE
 );
+CREATE INDEX QUESTIONS_entry ON QUESTIONS (test_ques_no, match_index);
+CREATE INDEX QUESTIONS_question ON QUESTIONS (bank_index, obj_index, ques_index);
 
 -- The test's information: one row.
 CREATE TABLE INFO (
@@ -123,3 +125,4 @@ CREATE TABLE POSTBACK (
     freqY INTEGER,
     freqZ INTEGER
 );
+CREATE INDEX POSTBACK_entry ON POSTBACK (test_ques_no, match_index);
