@@ -18,7 +18,7 @@
 namespace {
 
 using system_testing::BankSystemTest;
-using system_testing::EntrySpec;
+using system_testing::EntryPlan;
 using system_testing::MainFile;
 using system_testing::SecondaryUsers;
 using system_testing::TestListFile;

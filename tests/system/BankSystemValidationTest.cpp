@@ -11,7 +11,7 @@
 namespace {
 
 using system_testing::BankSystemTest;
-using system_testing::EntrySpec;
+using system_testing::EntryPlan;
 
 QStringList Names(int count) {
     QStringList names;
@@ -81,7 +81,7 @@ protected:
     int blank = 0;
     int directions = 0;
     int midterm = 0;
-    QList<EntrySpec> entries;
+    QList<EntryPlan> entries;
 };
 
 TEST_F(ValidationTest, ATestWhoseSourcesAllExistIsValidWithoutAMessage) {

@@ -254,16 +254,16 @@ void BankSystemTest::DeleteInstructionRow(int instructionIndex) {
 
 // --- Tests ---------------------------------------------------------------------------------------
 
-EntrySpec BankSystemTest::QuestionEntry(int bankIndex, int objectiveIndex, int questionIndex,
+EntryPlan BankSystemTest::QuestionEntry(int bankIndex, int objectiveIndex, int questionIndex,
                                         const QString& name, int type) const {
     return {type, bankIndex, objectiveIndex, questionIndex, name};
 }
 
-EntrySpec BankSystemTest::InstructionEntry(int instructionIndex, const QString& name) const {
+EntryPlan BankSystemTest::InstructionEntry(int instructionIndex, const QString& name) const {
     return {0, 0, 0, instructionIndex, name};
 }
 
-int BankSystemTest::AddTest(const QString& name, int ownerId, const QList<EntrySpec>& entries,
+int BankSystemTest::AddTest(const QString& name, int ownerId, const QList<EntryPlan>& entries,
                             const SecondaryUsers& secondary, int versionCount) {
     CTest test;
     test.SetName(name);
@@ -286,24 +286,24 @@ int BankSystemTest::AddTest(const QString& name, int ownerId, const QList<EntryS
     EXPECT_EQ(writer.OpenTestForEditing(file), 1);
     EXPECT_EQ(writer.UpdateTestInfo(test), 1);
     int position = 0;
-    for (const EntrySpec& spec : entries) {
+    for (const EntryPlan& plan : entries) {
         CTestQuestion entry;
-        entry.SetType(spec.type);
-        entry.SetItemBankId(spec.bankIndex);
-        entry.SetObjectiveId(spec.objectiveIndex);
-        entry.SetQuestionIndex(spec.questionIndex);
+        entry.SetType(plan.type);
+        entry.SetItemBankId(plan.bankIndex);
+        entry.SetObjectiveId(plan.objectiveIndex);
+        entry.SetQuestionIndex(plan.questionIndex);
         // An entry of a stored question takes its data as the test list view gives it.
-        if (spec.type != 0 && spec.bankIndex > 0) {
-            CQuestion question(spec.type);
-            question.SetItemBankIndex(spec.bankIndex);
-            question.SetObjectiveIndex(spec.objectiveIndex);
-            question.SetQuestionIndex(spec.questionIndex);
-            AdoConnectionPtr connection = Connect(ItemBankFile(spec.bankIndex));
+        if (plan.type != 0 && plan.bankIndex > 0) {
+            CQuestion question(plan.type);
+            question.SetItemBankIndex(plan.bankIndex);
+            question.SetObjectiveIndex(plan.objectiveIndex);
+            question.SetQuestionIndex(plan.questionIndex);
+            AdoConnectionPtr connection = Connect(ItemBankFile(plan.bankIndex));
             CQuestionTables store(&connection);
             if (store.OpenAll() == 1 && store.GetQuestion(question, CQuestionTables::kReadScoring) == 1)
                 entry.InitFromQuestion(question, true);
         }
-        entry.SetName(spec.name);
+        entry.SetName(plan.name);
         entry.SetPrimaryUserId(ownerId);
         ++position;
         for (int version = 0; version < std::max(versionCount, 1); ++version)

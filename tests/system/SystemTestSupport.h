@@ -52,7 +52,7 @@ private:
 };
 
 // One entry of a test made by the fixture: a question (type 1-5) or an instruction (type 0).
-struct EntrySpec {
+struct EntryPlan {
     int type = 1;
     int bankIndex = 0;
     int objectiveIndex = 0;
@@ -97,14 +97,14 @@ protected:
     void DeleteInstructionRow(int instructionIndex);
 
     // A new test of the owner (row in TLIST, file in the owner's folder): its test index.
-    int AddTest(const QString& name, int ownerId, const QList<EntrySpec>& entries = {},
+    int AddTest(const QString& name, int ownerId, const QList<EntryPlan>& entries = {},
                 const SecondaryUsers& secondary = kNoSecondaryUsers, int versionCount = 0);
     QString TestPath(int testIndex);
     QString TestFile(int testIndex);
     // The entry of a question or instruction as the fixture stored it.
-    EntrySpec QuestionEntry(int bankIndex, int objectiveIndex, int questionIndex, const QString& name,
+    EntryPlan QuestionEntry(int bankIndex, int objectiveIndex, int questionIndex, const QString& name,
                             int type = 1) const;
-    EntrySpec InstructionEntry(int instructionIndex, const QString& name) const;
+    EntryPlan InstructionEntry(int instructionIndex, const QString& name) const;
 
     // Runs a statement on a system database or any file of the data folder.
     void Execute(const QString& file, const QString& sql, const QVariantList& params = {});
