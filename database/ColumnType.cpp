@@ -3,8 +3,10 @@
 #include "platform/DateText.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace database {
@@ -86,6 +88,15 @@ double StoredDouble(const QVariant& value, const QString& field) {
     if (const auto decimal = platform::ParseDecimal(value.toString()))
         return *decimal;
     CannotConvert(value, field);
+}
+
+// Numbers in a fixed format, as the C library writes them (QString::asprintf costs many times
+// more, and dates are converted for every date field read or written).
+template <typename... Numbers>
+QString FormatNumbers(const char* format, Numbers... numbers) {
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, format, numbers...);
+    return QString::fromLatin1(buffer, std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1));
 }
 
 bool IsEmptyText(const QVariant& value) {
@@ -452,16 +463,16 @@ std::optional<QString> DateTextToIso(const QString& text) {
     const std::optional<WallClock> t = ReadWrittenDate(text);
     if (!t)
         return std::nullopt;
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", t->year, t->month, t->day, t->hour, t->minute,
-                             t->second);
+    return FormatNumbers("%04d-%02d-%02dT%02d:%02d:%02d", t->year, t->month, t->day, t->hour, t->minute,
+                         t->second);
 }
 
 std::optional<QString> IsoToDateText(const QString& iso) {
     const std::optional<WallClock> t = ReadIso(iso);
     if (!t)
         return std::nullopt;
-    return QString::asprintf("%02d/%02d/%02d %02d:%02d:%02d", t->month, t->day, t->year % 100, t->hour,
-                             t->minute, t->second);
+    return FormatNumbers("%02d/%02d/%02d %02d:%02d:%02d", t->month, t->day, t->year % 100, t->hour, t->minute,
+                         t->second);
 }
 
 std::optional<QDateTime> ParseDateValue(const QString& text) {

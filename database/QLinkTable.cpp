@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -19,11 +20,24 @@ const QString kLastIndexOfObjective =
 // length gets "-a" before its last two characters.
 constexpr int kEditorNameLength = 20;
 
+// The column names, made once: a header read or written names every one of them.
+const QString kKeywordColumns[] = {QStringLiteral("keyword1"), QStringLiteral("keyword2"),
+                                   QStringLiteral("keyword3"), QStringLiteral("keyword4"),
+                                   QStringLiteral("keyword5"), QStringLiteral("keyword6"),
+                                   QStringLiteral("keyword7"), QStringLiteral("keyword8")};
+static_assert(std::size(kKeywordColumns) == kKeywordCategoryCount);
+const QString kExtraColumns[] = {QStringLiteral("extra_f1"), QStringLiteral("extra_f2"),
+                                 QStringLiteral("extra_f3"), QStringLiteral("extra_f4")};
+
 QString KeywordColumn(int category) {
+    if (category >= 1 && category <= kKeywordCategoryCount)
+        return kKeywordColumns[category - 1];
     return QStringLiteral("keyword%1").arg(category);
 }
 
 QString ExtraColumn(int word) {
+    if (word >= 1 && word <= static_cast<int>(std::size(kExtraColumns)))
+        return kExtraColumns[word - 1];
     return QStringLiteral("extra_f%1").arg(word);
 }
 

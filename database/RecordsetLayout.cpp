@@ -100,20 +100,22 @@ bool Prepares(sqlite3* db, const QString& sql) {
 // covers the columns is left out: it changes what is read, not the order of the rows. Empty when
 // the statement does not prepare.
 QStringList QueryPlan(sqlite3* db, const QString& sql) {
-    if (!Prepares(db, sql))
+    try {
+        Statement plan(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QHash<long long, int> depths;
+        QStringList lines;
+        while (plan.Step()) {
+            const long long parent = plan.ColumnInt64(1);
+            const int depth = parent == 0 ? 0 : depths.value(parent) + 1;
+            depths.insert(plan.ColumnInt64(0), depth);
+            QString detail = plan.Column(3).toString();
+            detail.remove(QStringLiteral("COVERING "));
+            lines << QString(depth, u' ') + detail;
+        }
+        return lines;
+    } catch (const CAdoError&) {
         return {};
-    Statement plan(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    QHash<long long, int> depths;
-    QStringList lines;
-    while (plan.Step()) {
-        const long long parent = plan.ColumnInt64(1);
-        const int depth = parent == 0 ? 0 : depths.value(parent) + 1;
-        depths.insert(plan.ColumnInt64(0), depth);
-        QString detail = plan.Column(3).toString();
-        detail.remove(QStringLiteral("COVERING "));
-        lines << QString(depth, u' ') + detail;
     }
-    return lines;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -32,8 +34,12 @@ QString FormatDateText(const QDateTime& when) {
     const QDateTime local = when.toLocalTime();
     const QDate d = local.date();
     const QTime t = local.time();
-    return QString::asprintf("%02d/%02d/%02d %02d:%02d:%02d", d.month(), d.day(), d.year() % 100, t.hour(),
-                             t.minute(), t.second());
+    // snprintf rather than QString::asprintf, which costs many times more: dates are formatted
+    // for every question header read.
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", d.month(), d.day(),
+                                     d.year() % 100, t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(text, std::clamp(length, 0, static_cast<int>(sizeof text) - 1));
 }
 
 std::optional<QDateTime> ParseDateText(const QString& raw) {
