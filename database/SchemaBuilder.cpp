@@ -6,27 +6,37 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 
 namespace database {
 namespace {
 
+// A kind's script is its scripts run in order: tables that several kinds of file share live in one
+// script of their own, so their copies cannot drift apart.
 struct KindInfo {
     DatabaseKind kind;
     const char* fileName;
-    const char* script;
+    std::array<const char*, 5> scripts;
 };
 
 constexpr KindInfo kKinds[] = {
-    {DatabaseKind::Admin, "ADMIN.mdb", "admin.sql"},
-    {DatabaseKind::Main, "MAIN.mdb", "main.sql"},
-    {DatabaseKind::TestList, "TLIST.mdb", "test_list.sql"},
-    {DatabaseKind::ItemBank, "TemplateItemBank.MDB", "item_bank.sql"},
-    {DatabaseKind::Test, "TemplateTest.MDB", "test.sql"},
-    {DatabaseKind::OnlineTest, "TemplateTestOL.MDB", "online_test.sql"},
-    {DatabaseKind::BackupTest, "TemplateTestBackup.MDB", "backup_test.sql"},
-    {DatabaseKind::InstructionBank, "TemplateInstructionBank.MDB", "instruction_bank.sql"},
-    {DatabaseKind::Report, "TemplateReport.mdb", "report.sql"},
-    {DatabaseKind::AnswerSheetReport, "ASRPT.mdb", "answer_sheet_report.sql"},
+    {DatabaseKind::Admin, "ADMIN.mdb", {"admin.sql"}},
+    {DatabaseKind::Main, "MAIN.mdb", {"main.sql"}},
+    {DatabaseKind::TestList, "TLIST.mdb", {"test_list.sql"}},
+    {DatabaseKind::ItemBank, "TemplateItemBank.MDB", {"item_bank.sql"}},
+    {DatabaseKind::Test,
+     "TemplateTest.MDB",
+     {"test.sql", "test_info.sql", "test_misc.sql", "test_postback.sql"}},
+    {DatabaseKind::OnlineTest,
+     "TemplateTestOL.MDB",
+     {"online_test.sql", "test_info.sql", "test_postback.sql", "test_contents.sql"}},
+    {DatabaseKind::BackupTest,
+     "TemplateTestBackup.MDB",
+     {"backup_test.sql", "test_info.sql", "test_misc.sql", "test_postback.sql", "test_contents.sql"}},
+    // An instruction backup is opened like a main database, so it has the main database's tables.
+    {DatabaseKind::InstructionBank, "TemplateInstructionBank.MDB", {"main.sql"}},
+    {DatabaseKind::Report, "TemplateReport.mdb", {"report.sql"}},
+    {DatabaseKind::AnswerSheetReport, "ASRPT.mdb", {"answer_sheet_report.sql"}},
 };
 
 const KindInfo& Info(DatabaseKind kind) {
@@ -83,10 +93,16 @@ QString DatabaseFileName(DatabaseKind kind) {
 }
 
 QString SchemaScript(DatabaseKind kind) {
-    QFile file(QStringLiteral(":/schema/") + QString::fromLatin1(Info(kind).script));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
+    QString script;
+    for (const char* name : Info(kind).scripts) {
+        if (!name)
+            break;
+        QFile file(QStringLiteral(":/schema/") + QString::fromLatin1(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        script += QString::fromUtf8(file.readAll()) + u'\n';
+    }
+    return script;
 }
 
 bool BuildDatabaseFile(DatabaseKind kind, const QString& path, const SchemaBuildOptions& options,

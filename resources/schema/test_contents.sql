@@ -1,0 +1,35 @@
+-- The texts of the questions' choices: data_type 1 the answers, 2 the stimuli of a matching
+-- question.
+CREATE TABLE QUESCONTENTS (
+    bank_index INTEGER,
+    obj_index INTEGER,
+    ques_index INTEGER,
+    data_type INTEGER,
+    choice_A TEXT COLLATE NOCASE,
+    choice_B TEXT COLLATE NOCASE,
+    choice_C TEXT COLLATE NOCASE,
+    choice_D TEXT COLLATE NOCASE,
+    choice_E TEXT COLLATE NOCASE,
+    choice_F TEXT COLLATE NOCASE,
+    choice_G TEXT COLLATE NOCASE,
+    choice_H TEXT COLLATE NOCASE,
+    choice_I TEXT COLLATE NOCASE,
+    choice_J TEXT COLLATE NOCASE,
+    choice_K TEXT COLLATE NOCASE,
+    choice_L TEXT COLLATE NOCASE,
+    choice_M TEXT COLLATE NOCASE,
+    choice_N TEXT COLLATE NOCASE,
+    choice_O TEXT COLLATE NOCASE,
+    choice_P TEXT COLLATE NOCASE,
+    choice_Q TEXT COLLATE NOCASE,
+    choice_R TEXT COLLATE NOCASE,
+    choice_S TEXT COLLATE NOCASE,
+    choice_T TEXT COLLATE NOCASE,
+    choice_U TEXT COLLATE NOCASE,
+    choice_V TEXT COLLATE NOCASE,
+    choice_W TEXT COLLATE NOCASE,
+    choice_X TEXT COLLATE NOCASE,
+    choice_Y TEXT COLLATE NOCASE,
+    choice_Z TEXT COLLATE NOCASE
+);
+CREATE INDEX QUESCONTENTS_question ON QUESCONTENTS (bank_index, obj_index, ques_index);
