@@ -1,9 +1,7 @@
 // The start-up road on a data folder made by the installer's code: login, the main window's title
 // and menus by role, logout and the next login, and the hand-over from a second instance.
-#include "database/MidAdminEx.h"
 #include "dialogs/LoginDlg.h"
 #include "dialogs/LoginForm.h"
-#include "model/RecordLists.h"
 #include "model/UserInfo.h"
 #include "platform/IniFile.h"
 #include "shell/CommandTable.h"
@@ -76,19 +74,7 @@ protected:
         fakes.prompt.AllowOkBoxes(false);
     }
 
-    int AddUser(const QString& name, const QString& password) {
-        CMidAdminEx admin;
-        EXPECT_EQ(admin.Open(data.FilePath(QStringLiteral("ADMIN.mdb"))), 1);
-        CUserArray users;
-        auto user = std::make_unique<CUserInfo>();
-        user->SetName(name);
-        user->SetPassword(password);
-        user->SetAdded(1);
-        CUserInfo* added = user.get();
-        users.Add(std::move(user));
-        EXPECT_EQ(admin.ApplyUserListChanges(users, data.Folder()), 1);
-        return added->GetUserId();
-    }
+    int AddUser(const QString& name, const QString& password) { return data.AddUser(name, password); }
 
     std::unique_ptr<ScriptedApp> MakeApp() { return std::make_unique<ScriptedApp>(start.path(), serverName); }
 

@@ -1,7 +1,6 @@
 #include "tests/system/SystemTestSupport.h"
 
 #include "database/DatabasePassword.h"
-#include "database/MidAdminEx.h"
 #include "database/MidItemBank.h"
 #include "database/MidTestEx.h"
 #include "database/MidTestListEx.h"
@@ -100,17 +99,7 @@ QVariant BankSystemTest::Scalar(const QString& file, const QString& sql, const Q
 }
 
 int BankSystemTest::AddUser(const QString& name, const QString& password) {
-    CMidAdminEx admin;
-    EXPECT_EQ(admin.Open(AdminFile(data)), 1);
-    CUserArray users;
-    auto user = std::make_unique<CUserInfo>();
-    user->SetName(name);
-    user->SetPassword(password);
-    user->SetAdded(1);
-    CUserInfo* added = user.get();
-    users.Add(std::move(user));
-    EXPECT_EQ(admin.ApplyUserListChanges(users, data.Folder()), 1);
-    return added->GetUserId();
+    return data.AddUser(name, password);
 }
 
 QString BankSystemTest::UserFolderOf(int userId) {

@@ -43,6 +43,9 @@ public:
     QString FilePath(const QString& relative) const;
     // The Administrator's folder as stored ("U1234567\").
     const QString& AdministratorFolder() const { return administratorFolder_; }
+    int AddUser(const QString& name, const QString& password) const {
+        return fixture_.AddUser(name, password);
+    }
 
 private:
     testing_support::DataFolderFixture fixture_;

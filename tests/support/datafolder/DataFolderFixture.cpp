@@ -1,11 +1,15 @@
 #include "tests/support/datafolder/DataFolderFixture.h"
 
+#include "database/MidAdminEx.h"
 #include "model/PasswordHash.h"
+#include "model/RecordLists.h"
 #include "model/ShellServices.h"
+#include "model/UserInfo.h"
 #include "platform/Paths.h"
 #include "system/DataFolderSetup.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <utility>
 
 namespace testing_support {
@@ -33,6 +37,20 @@ QString DataFolderFixture::FilePath(const QString& name) const {
 QString DataFolderFixture::AdministratorSettingsFile() const {
     return platform::ResolveFilePath(
         platform::ToNativePath(folder_ + administratorFolder_ + kSettingsFileName));
+}
+
+int DataFolderFixture::AddUser(const QString& name, const QString& password) const {
+    CMidAdminEx admin;
+    EXPECT_EQ(admin.Open(FilePath(QStringLiteral("ADMIN.mdb"))), 1);
+    CUserArray users;
+    auto user = std::make_unique<CUserInfo>();
+    user->SetName(name);
+    user->SetPassword(password);
+    user->SetAdded(1);
+    CUserInfo* added = user.get();
+    users.Add(std::move(user));
+    EXPECT_EQ(admin.ApplyUserListChanges(users, Folder()), 1);
+    return added->GetUserId();
 }
 
 } // namespace testing_support

@@ -25,6 +25,9 @@ public:
     const QString& AdministratorFolder() const { return administratorFolder_; }
     // The Administrator's settings file (native path).
     QString AdministratorSettingsFile() const;
+    // Adds an account through the administration database's own code (a new folder with its
+    // settings file and an ADMIN row) and gives its user id; a failure is reported to the test.
+    int AddUser(const QString& name, const QString& password) const;
 
 private:
     QTemporaryDir dir_;
