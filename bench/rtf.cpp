@@ -1,6 +1,7 @@
 // Reading and writing a composed test of 200 questions: each question's stored text and its four
 // choices normalised and merged into one document, with the label lines and repeated font tables
-// of a composed document and a picture in every tenth question.
+// of a composed document and a picture in every tenth question; and merging one fragment whose
+// font table is very long.
 #include "richtext/rtf/FontMerge.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfText.h"
@@ -144,6 +145,36 @@ void BM_MergeComposedDocument(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MergeComposedDocument)->Unit(benchmark::kMillisecond);
+
+// A fragment whose font table names as many faces as the argument, each used once in the text
+// (a pasted document with a huge font table).
+QString ManyFontsFragment(int fonts) {
+    QString fragment = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    for (int n = 0; n < fonts; ++n)
+        fragment += QString("{\\f%1\\fnil\\fcharset0 Face %1;}").arg(n);
+    fragment += "}\\pard";
+    for (int n = 0; n < fonts; ++n)
+        fragment += QString("\\f%1\\fs20 text %1 ").arg(n);
+    return fragment + "\\par}";
+}
+
+void BM_MergeFragmentWithManyFonts(benchmark::State& state) {
+    const QString fragment = ManyFontsFragment(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CFontMerge merge;
+        QString merged = fragment;
+        merge.MergeFonts(merged);
+        benchmark::DoNotOptimize(merged);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MergeFragmentWithManyFonts)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_PlainTextOfComposedDocument(benchmark::State& state) {
     for (auto _ : state)

@@ -145,9 +145,21 @@ QString GetParseErrorText(const XmlParseError& error);
 // A new empty document.
 XmlDocument CreateXmlDocument();
 
+// What a document may be at most. Test packages and service replies stay far below these limits;
+// a document beyond them is refused before it is parsed, so that a hostile one cannot make
+// reading it take minutes or all the memory.
+inline constexpr qint64 kMaxXmlFileBytes = 64LL * 1024 * 1024; // a file ReadXmlFile reads
+inline constexpr int kMaxAttributesPerElement = 256;           // namespace declarations included
+
+// Both readers refuse, with XmlException, a document that declares a document type (<!DOCTYPE>,
+// with or without internal declarations or an external DTD): no package or reply has one, and
+// its entities could make the schema validation run for minutes. They also refuse, before
+// parsing, a document with an element of more than kMaxAttributesPerElement attributes.
+
 // The file's document. Raises std::runtime_error "Unable to open/read %s. Make sure the file
 // exists and can be read." when the file cannot be read, and one holding GetParseErrorText when it
-// is not well-formed. The file's encoding declaration is honoured.
+// is not well-formed. The file's encoding declaration is honoured. A file of more than
+// kMaxXmlFileBytes is refused with XmlException before it is read.
 XmlDocument ReadXmlFile(const QString& path);
 
 // The document in a text; an encoding declaration inside the text has no effect. Raises

@@ -1,5 +1,7 @@
 #include "interchange/LibXml.h"
+#include "interchange/XmlEncoding.h"
 #include "interchange/XmlException.h"
+#include "interchange/XmlMarkupScan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,22 +71,48 @@ using UniqueSchemaValidator =
     std::unique_ptr<xmlSchemaValidCtxt, detail::LibXmlDeleter<xmlSchemaFreeValidCtxt>>;
 
 // Safe reading: no network, no entity substitution, no DTD loading or DTD attribute defaults; the
-// errors are captured, not printed.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// errors are captured, not printed. The text handed to the parser is always UTF-8.
+constexpr int kParseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
 
-XmlDocument Parse(const QByteArray& bytes, const char* encoding, int extraOptions) {
+[[noreturn]] void RefuseDocumentType() {
+    throw XmlException(QStringLiteral("The XML document declares a document type (<!DOCTYPE>). Test packages "
+                                      "and service replies never have one, so the document is refused."));
+}
+
+// Refuses what must not reach the parser: a document type, and elements with so many attributes
+// that parsing them would take minutes.
+void CheckMarkup(const QByteArray& utf8) {
+    const detail::MarkupScan scan =
+        detail::ScanMarkup(std::string_view(utf8.constData(), utf8.size()), kMaxAttributesPerElement);
+    switch (scan.finding) {
+    case detail::MarkupScan::Finding::kNothing:
+        return;
+    case detail::MarkupScan::Finding::kDocumentType:
+        RefuseDocumentType();
+    case detail::MarkupScan::Finding::kTooManyAttributes:
+        throw XmlException(QStringLiteral("An element at line %1 of the XML document has more than %2 "
+                                          "attributes. Test packages and service replies never have that "
+                                          "many, so the document is refused.")
+                               .arg(scan.line)
+                               .arg(kMaxAttributesPerElement));
+    }
+}
+
+// Every document is read here.
+XmlDocument Parse(const QByteArray& utf8) {
     detail::EnsureSafeParser();
-    if (bytes.size() > INT_MAX)
+    if (utf8.size() > INT_MAX)
         throw std::runtime_error(
             GetParseErrorText({XML_ERR_INTERNAL_ERROR, 0, 0, QStringLiteral("The document is too large.")})
                 .toStdString());
+    CheckMarkup(utf8);
     ErrorCapture errors;
     const detail::UniqueParserContext parser(xmlNewParserCtxt());
     if (!parser)
         throw XmlDomError(DomCode::kOutOfMemory);
-    detail::UniqueDoc document(xmlCtxtReadMemory(parser.get(), bytes.constData(),
-                                                 static_cast<int>(bytes.size()), nullptr, encoding,
-                                                 kParseOptions | extraOptions));
+    detail::UniqueDoc document(xmlCtxtReadMemory(
+        parser.get(), utf8.constData(), static_cast<int>(utf8.size()), nullptr, "UTF-8", kParseOptions));
     if (!document || !parser->wellFormed || !parser->nsWellFormed) {
         XmlParseError error = errors.First();
         if (!error.Failed()) {
@@ -93,6 +121,9 @@ XmlDocument Parse(const QByteArray& bytes, const char* encoding, int extraOption
         }
         throw std::runtime_error(GetParseErrorText(error).toStdString());
     }
+    // The look before parsing finds every declaration; this holds should the two ever disagree.
+    if (document->intSubset != nullptr || document->extSubset != nullptr)
+        RefuseDocumentType();
     return Access::Adopt(std::move(document));
 }
 
@@ -163,20 +194,29 @@ XmlDocument ReadXmlFile(const QString& path) {
     QFile file(path);
     QByteArray bytes;
     bool read = !QFileInfo(path).isDir() && file.open(QIODevice::ReadOnly);
-    if (read) {
-        bytes = file.readAll();
+    // The size is checked before reading and again on what was read, for a file that is no
+    // regular file or that grows meanwhile.
+    bool tooLarge = read && file.size() > kMaxXmlFileBytes;
+    if (read && !tooLarge) {
+        bytes = file.read(kMaxXmlFileBytes + 1);
         read = file.error() == QFileDevice::NoError;
+        tooLarge = bytes.size() > kMaxXmlFileBytes;
     }
+    if (tooLarge)
+        throw XmlException(QStringLiteral("The file %1 is larger than %2 MB. A test package is never that "
+                                          "large, so the file is refused.")
+                               .arg(path)
+                               .arg(kMaxXmlFileBytes / (1024 * 1024)));
     if (!read)
         throw std::runtime_error(
             QStringLiteral("Unable to open/read %1. Make sure the file exists and can be read.")
                 .arg(path)
                 .toStdString());
-    return Parse(bytes, nullptr, 0);
+    return Parse(detail::XmlFileAsUtf8(bytes));
 }
 
 XmlDocument LoadXmlFromString(const QString& text) {
-    return Parse(text.toUtf8(), "UTF-8", XML_PARSE_IGNORE_ENC);
+    return Parse(text.toUtf8());
 }
 
 XmlParseError AttachSchema(const XmlDocument& document, const XmlDocument& schemaDocument,

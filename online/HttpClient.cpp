@@ -37,6 +37,7 @@ struct SendBlock {
     QByteArray url;
     QByteArray trustAnchors;
     QByteArray reply;
+    bool replyTooLarge = false; // the transfer was broken off at kMaxReplyBytes
     std::atomic<bool> abort{false};
 
     std::mutex mutex;
@@ -75,8 +76,14 @@ void InitializeCurlOnce() {
 }
 
 size_t AppendReply(char* data, size_t size, size_t count, void* userData) {
-    static_cast<SendBlock*>(userData)->reply.append(data, static_cast<qsizetype>(size * count));
-    return size * count;
+    SendBlock& block = *static_cast<SendBlock*>(userData);
+    const size_t bytes = size * count;
+    if (bytes > static_cast<size_t>(kMaxReplyBytes - block.reply.size())) {
+        block.replyTooLarge = true;
+        return CURL_WRITEFUNC_ERROR; // ends the transfer
+    }
+    block.reply.append(data, static_cast<qsizetype>(bytes));
+    return bytes;
 }
 
 int CheckAbort(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -174,6 +181,8 @@ CURLcode ConfigureTransfer(SendBlock& block) {
     set(status,
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(block.envelope.size())));
     set(status, curl_easy_setopt(easy, CURLOPT_HTTPHEADER, block.headers.Get()));
+    // A reply that announces more than the limit is refused before its body is read.
+    set(status, curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes)));
     set(status, curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendReply));
     set(status, curl_easy_setopt(easy, CURLOPT_WRITEDATA, &block));
     set(status, curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L));
@@ -258,6 +267,12 @@ QByteArray PostSoapEnvelope(const QString& url, const QString& soapAction, const
         throw InetException(QStringLiteral("Timeout"),
                             QStringLiteral("Connection timeout accessing %1").arg(shownUrl));
     }
+    if (block->replyTooLarge || block->result == CURLE_FILESIZE_EXCEEDED)
+        throw InetException(QStringLiteral("InternetReadFile"),
+                            QStringLiteral("The reply from %1 is larger than %2 MB, more than any service "
+                                           "sends, so it is refused.")
+                                .arg(shownUrl)
+                                .arg(kMaxReplyBytes / (1024 * 1024)));
     if (!block->success) {
         const long error = started ? InetErrorFromCurl(block->result, block->verifyResult) : 0;
         throw InetException(block->status == 0 ? QStringLiteral("HttpSendRequest")

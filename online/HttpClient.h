@@ -9,12 +9,17 @@
 
 namespace InetStuff {
 
+// The largest reply taken from a service, in bytes; no reply comes near it. The transfer of a
+// larger one is broken off, so that a hostile or broken server cannot fill the memory.
+inline constexpr qsizetype kMaxReplyBytes = 16 * 1024 * 1024;
+
 // Posts one SOAP request body, wrapped in the envelope, to a service address and returns the
 // reply's bytes. The transfer runs on a worker thread made for this one request; the calling
 // thread waits for it at most timeoutMs milliseconds (connecting, sending and reading the whole
 // reply) and then gives up, leaving the worker to stop on its own. Only https addresses are
 // posted to: the request carries the service password. Certificates and host names are always
-// verified, redirects are not followed and no proxy is used. Every failure throws InetException.
+// verified, redirects are not followed and no proxy is used. A reply of more than kMaxReplyBytes
+// is refused. Every failure throws InetException.
 QByteArray PostSoapEnvelope(const QString& url, const QString& soapAction, const QByteArray& body,
                             std::uint32_t timeoutMs);
 

@@ -33,7 +33,9 @@ SoapResponse CallService(const ServiceCredentials& credentials, const QString& s
         document = XmlStuff::LoadXmlFromString(QString::fromUtf8(reply));
     } catch (const XmlStuff::XmlDomError&) {
         throw;
-    } catch (const std::runtime_error& e) {
+    } catch (const std::runtime_error& e) { // not well-formed
+        return TransportFailure(QString::fromStdString(e.what()));
+    } catch (const XmlStuff::XmlException& e) { // refused before it was parsed
         return TransportFailure(QString::fromStdString(e.what()));
     }
     SoapResponse response;

@@ -57,7 +57,7 @@ QString CFontMerge::NextFontTag() {
 }
 
 qsizetype CFontMerge::FindMergedFace(const QString& face) const {
-    return mergedFaces_.indexOf(face);
+    return faceIndex_.value(face, -1);
 }
 
 QString CFontMerge::TagForFace(const QString& face) {
@@ -65,6 +65,7 @@ QString CFontMerge::TagForFace(const QString& face) {
     if (at >= 0)
         return mergedTags_[at];
     QString tag = NextFontTag();
+    faceIndex_.insert(face, mergedFaces_.size());
     mergedFaces_.append(face);
     mergedTags_.append(tag);
     return tag;
@@ -174,19 +175,23 @@ qsizetype CFontMerge::ParseFontEntry(const QString& text, qsizetype from, QStrin
         while (end < size && IsAsciiDigit(text[end]))
             ++end;
         const qsizetype close = text.indexOf(u'}', end);
-        if (end - digits > kMaxFontNumberDigits || close < 0)
+        if (close < 0)
+            return -1; // no later entry can be closed either
+        if (end - digits > kMaxFontNumberDigits)
             continue;
-        // The face lies inside the entry: after the first blank, up to the ';'.
-        const qsizetype blank = text.indexOf(u' ', end);
-        const qsizetype semicolon = blank < 0 ? -1 : text.indexOf(u';', blank);
-        if (blank < 0 || blank > close || semicolon < 0 || semicolon > close)
+        // The face lies inside the entry: after the first blank, up to the ';'. Both are looked
+        // for inside the entry only, so that a long text of entries without them stays linear.
+        const QStringView inside = QStringView(text).mid(end, close - end);
+        const qsizetype blank = inside.indexOf(u' ');
+        const qsizetype semicolon = blank < 0 ? -1 : inside.indexOf(u';', blank);
+        if (semicolon < 0)
             continue;
         if (entry)
             *entry = text.mid(pos, close + 1 - pos);
         if (oldTag)
             *oldTag = text.mid(pos + 1, end - pos - 1);
         if (face)
-            *face = text.mid(blank + 1, semicolon - blank - 1);
+            *face = inside.mid(blank + 1, semicolon - blank - 1).toString();
         return pos;
     }
     return -1;

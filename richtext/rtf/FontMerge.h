@@ -2,6 +2,7 @@
 
 #include "richtext/rtf/RtfReader.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -65,4 +66,5 @@ private:
     int nextFontNumber_ = kFirstFontNumber;
     QStringList mergedFaces_;
     QStringList mergedTags_;
+    QHash<QString, qsizetype> faceIndex_; // each merged face's position in the two lists
 };

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace rtf {
@@ -303,6 +304,14 @@ private:
     void AddCharacter(char16_t c);
     void AddText(char16_t c);
     void CharFormatChanged() { formatDirty_ = true; }
+    // Sets one field of the group's character format; the text that follows takes the change.
+    template <typename Field>
+    void UpdateCharFormat(Field CharFormat::*field, std::type_identity_t<Field> value) {
+        Top().chars.format.*field = value;
+        CharFormatChanged();
+    }
+    void UpdateFontSize(const Token& token);
+    void ResetCharFormat();
     const CharFormat& CurrentFormat();
     Font FontFor(int number) const;
     void Flush();
@@ -662,21 +671,20 @@ void Reader::ExecuteWord(const WordInfo& info, const Token& token) {
         return;
     const int p = token.parameter;
     const bool on = !token.hasParameter || p != 0;
-    CharFormat& format = top.chars.format;
     ParagraphFormat& para = top.para;
     switch (info.word) {
     case Word::Deff:
         defaultFont_ = p;
         CharFormatChanged();
-        return;
+        break;
     case Word::Uc:
         top.unicodeSkip = std::clamp(p, 0, kMaxUnicodeSkip);
-        return;
+        break;
     case Word::U: {
         const int code = p < 0 ? p + 65536 : p;
         AddCharacter(code >= 0 && code <= 0xFFFF ? static_cast<char16_t>(code) : u'?');
         skip_ = top.unicodeSkip;
-        return;
+        break;
     }
     case Word::F:
         if (dest == Dest::FontTable) {
@@ -686,19 +694,19 @@ void Reader::ExecuteWord(const WordInfo& info, const Token& token) {
             top.chars.fontNumber = p;
             CharFormatChanged();
         }
-        return;
+        break;
     case Word::FontFamily:
         if (dest == Dest::FontTable)
             fontEntry_.font.family = static_cast<FontFamily>(info.value);
-        return;
+        break;
     case Word::FCharset:
         if (dest == Dest::FontTable)
             fontEntry_.font.charset = std::clamp(p, 0, 255);
-        return;
+        break;
     case Word::Fprq:
         if (dest == Dest::FontTable)
             fontEntry_.font.pitch = std::clamp(p, 0, 2);
-        return;
+        break;
     case Word::Red:
     case Word::Green:
     case Word::Blue:
@@ -708,113 +716,108 @@ void Reader::ExecuteWord(const WordInfo& info, const Token& token) {
                                         : blue_) = std::clamp(p, 0, 255);
             colorGiven_ = true;
         }
-        return;
+        break;
     case Word::Plain:
-        top.chars = CharState();
-        format.font = options_.defaultFont;
-        format.size = options_.defaultSize;
-        CharFormatChanged();
-        return;
+        ResetCharFormat();
+        break;
     case Word::Bold:
-        format.bold = on;
+        UpdateCharFormat(&CharFormat::bold, on);
         break;
     case Word::Italic:
-        format.italic = on;
+        UpdateCharFormat(&CharFormat::italic, on);
         break;
     case Word::Underline:
-        format.underline = on;
+        UpdateCharFormat(&CharFormat::underline, on);
         break;
     case Word::UnderlineNone:
-        format.underline = false;
+        UpdateCharFormat(&CharFormat::underline, false);
         break;
     case Word::Strike:
-        format.strike = on;
+        UpdateCharFormat(&CharFormat::strike, on);
         break;
     case Word::Super:
-        format.vertical = VerticalPosition::Superscript;
+        UpdateCharFormat(&CharFormat::vertical, VerticalPosition::Superscript);
         break;
     case Word::Sub:
-        format.vertical = VerticalPosition::Subscript;
+        UpdateCharFormat(&CharFormat::vertical, VerticalPosition::Subscript);
         break;
     case Word::NoSuperSub:
-        format.vertical = VerticalPosition::Normal;
+        UpdateCharFormat(&CharFormat::vertical, VerticalPosition::Normal);
         break;
     case Word::Up:
-        format.offset = token.hasParameter ? p : 6;
+        UpdateCharFormat(&CharFormat::offset, token.hasParameter ? p : 6);
         break;
     case Word::Dn:
-        format.offset = token.hasParameter ? -p : -6;
+        UpdateCharFormat(&CharFormat::offset, token.hasParameter ? -p : -6);
         break;
     case Word::Fs:
-        if (!token.hasParameter)
-            format.size = 24;
-        else if (p > 0)
-            format.size = std::min(p, kMaxFontSize);
+        UpdateFontSize(token);
         break;
     case Word::Cf:
-        format.color = p >= 0 && p < static_cast<int>(colors_.size()) ? colors_[p] : kAutoColor;
+        UpdateCharFormat(&CharFormat::color,
+                         p >= 0 && p < static_cast<int>(colors_.size()) ? colors_[p] : kAutoColor);
         break;
     case Word::Pard:
         para = ParagraphFormat();
         top.pendingTab = TabKind::Left;
-        return;
+        break;
     case Word::Par:
         if (dest == Dest::Body)
             EndParagraph();
-        return;
+        break;
     case Word::Line:
         AddCharacter(u'\v');
-        return;
+        break;
     case Word::Tab:
     case Word::Cell:
         AddCharacter(u'\t');
-        return;
+        break;
     case Word::Character:
         AddCharacter(static_cast<char16_t>(info.value));
-        return;
+        break;
     case Word::Li:
         para.leftIndent = p;
-        return;
+        break;
     case Word::Fi:
         para.firstIndent = p;
-        return;
+        break;
     case Word::Ri:
         para.rightIndent = p;
-        return;
+        break;
     case Word::Sb:
         para.spaceBefore = p;
-        return;
+        break;
     case Word::Sa:
         para.spaceAfter = p;
-        return;
+        break;
     case Word::Ql:
         para.alignment = Alignment::Left;
-        return;
+        break;
     case Word::Qc:
         para.alignment = Alignment::Center;
-        return;
+        break;
     case Word::Qr:
         para.alignment = Alignment::Right;
-        return;
+        break;
     case Word::Qj:
         para.alignment = Alignment::Justify;
-        return;
+        break;
     case Word::Tx:
         para.AddTabStop({p, top.pendingTab});
         top.pendingTab = TabKind::Left;
-        return;
+        break;
     case Word::Tqc:
         top.pendingTab = TabKind::Center;
-        return;
+        break;
     case Word::Tqr:
         top.pendingTab = TabKind::Right;
-        return;
+        break;
     case Word::Tqdec:
         top.pendingTab = TabKind::Decimal;
-        return;
+        break;
     case Word::Tb:
         top.pendingTab = TabKind::Left;
-        return;
+        break;
     case Word::PictureKind:
         if (dest == Dest::Picture) {
             picture_->kind = static_cast<PictureKind>(info.value);
@@ -823,7 +826,7 @@ void Reader::ExecuteWord(const WordInfo& info, const Token& token) {
             picture_->kindParameter = parameterised ? std::max(p, 0) : 0;
             pictureKnown_ = true;
         }
-        return;
+        break;
     case Word::PicW:
     case Word::PicH:
     case Word::PicWGoal:
@@ -840,21 +843,37 @@ void Reader::ExecuteWord(const WordInfo& info, const Token& token) {
                                                         : pic.scaleY;
             field = std::max(p, 0);
         }
-        return;
+        break;
     case Word::LinkKind:
         if (dest == Dest::Object)
             object_->linkKind =
                 QString::fromLatin1(token.word.data(), static_cast<qsizetype>(token.word.size()));
-        return;
+        break;
     case Word::ObjW:
     case Word::ObjH:
         if (dest == Dest::Object)
             (info.word == Word::ObjW ? object_->width : object_->height) = std::max(p, 0);
-        return;
+        break;
     default: // destinations met outside the start of a group, \rtf
-        return;
+        break;
     }
+}
+
+// \plain: the default font and size, no other formatting.
+void Reader::ResetCharFormat() {
+    CharState& chars = Top().chars;
+    chars = CharState();
+    chars.format.font = options_.defaultFont;
+    chars.format.size = options_.defaultSize;
     CharFormatChanged();
+}
+
+// \fs: without a number the standard 12 points; a size of 0 or less leaves the size alone.
+void Reader::UpdateFontSize(const Token& token) {
+    if (!token.hasParameter)
+        UpdateCharFormat(&CharFormat::size, 24);
+    else if (token.parameter > 0)
+        UpdateCharFormat(&CharFormat::size, std::min(token.parameter, kMaxFontSize));
 }
 
 // A character as it stands in the text (not escaped).

@@ -3,8 +3,10 @@
 #include "PackageTestSupport.h"
 #include "interchange/XmlException.h"
 #include "interchange/XmlHelpers.h"
+#include "tests/support/TestFiles.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -382,6 +384,58 @@ TEST_F(TestPackageTest, SchemaAdmitsTheFormatAndRefusesWhatTheReadersCannotTake)
     const XmlNode element = package_testing::FindPackageElement(wrapped);
     ASSERT_FALSE(element.IsNull());
     EXPECT_FALSE(ValidateAgainstPackageSchema(element).Failed());
+}
+
+// ---- Hostile packages ---------------------------------------------------------------------------
+
+// The document of a package file, read as the import reads it.
+XmlDocument ReadPackageFile(const QString& package) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("package.xml"));
+    EXPECT_TRUE(testing_support::WriteFileBytes(path, package.toUtf8()));
+    return ReadXmlFile(path);
+}
+
+// The message of the XmlException reading the package file raises; empty when it raises none.
+QString RefusalOfPackageFile(const QString& package) {
+    try {
+        ReadPackageFile(package);
+    } catch (const XmlException& e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+TEST_F(TestPackageTest, HostilePackagesAreRefusedBeforeTheyAreValidated) {
+    // An entity of the internal declarations, referenced thousands of times in one attribute,
+    // once made the validation of the package element run for the better part of a minute.
+    const QString entityPackage =
+        QStringLiteral("<?xml version='1.0'?>\n<!DOCTYPE tp:testPackage [<!ENTITY e '%1'>]>\n"
+                       "<tp:testPackage xmlns:tp='%2'><instruction name='%3'/></tp:testPackage>")
+            .arg(QString(1000, u'x'), kNs, QStringLiteral("&e;").repeated(3000));
+    EXPECT_EQ(RefusalOfPackageFile(entityPackage),
+              QStringLiteral("The XML document declares a document type (<!DOCTYPE>). Test packages and "
+                             "service replies never have one, so the document is refused."));
+
+    // Tens of thousands of attributes on one element once made the parser take seconds. The
+    // schema admits attributes of other namespaces.
+    QString attributes;
+    for (int i = 0; i < 40000; ++i)
+        attributes += QStringLiteral(" o:a%1='%1'").arg(i);
+    const QString attributePackage =
+        QStringLiteral("<tp:testPackage xmlns:tp='%1' xmlns:o='urn:other'>\n<test%2/></tp:testPackage>")
+            .arg(kNs, attributes);
+    EXPECT_EQ(RefusalOfPackageFile(attributePackage),
+              QStringLiteral("An element at line 2 of the XML document has more than 256 attributes. Test "
+                             "packages and service replies never have that many, so the document is "
+                             "refused."));
+
+    // Below the limit the same package is read and admitted.
+    attributes.truncate(attributes.indexOf(QStringLiteral(" o:a250=")));
+    const XmlParseError validation = ValidateAgainstPackageSchema(ReadPackageFile(
+        QStringLiteral("<tp:testPackage xmlns:tp='%1' xmlns:o='urn:other'>\n<test%2/></tp:testPackage>")
+            .arg(kNs, attributes)));
+    EXPECT_FALSE(validation.Failed()) << GetParseErrorText(validation).toStdString();
 }
 
 } // namespace

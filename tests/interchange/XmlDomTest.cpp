@@ -5,11 +5,13 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libxml/parserInternals.h>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 using namespace XmlStuff;
 
@@ -30,6 +32,17 @@ QString RuntimeErrorText(F action) {
     try {
         action();
     } catch (const std::runtime_error& e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+// The message of the XmlException the action raised; empty when it raised none.
+template <typename F>
+QString RefusalText(F action) {
+    try {
+        action();
+    } catch (const XmlException& e) {
         return QString::fromStdString(e.what());
     }
     return {};
@@ -228,6 +241,76 @@ TEST(XmlDomTest, ReadXmlFileReportsUnreadableAndMalformedFiles) {
     EXPECT_TRUE(RuntimeErrorText([&] { ReadXmlFile(malformed); }).startsWith(QStringLiteral("ErrorCode: ")));
 }
 
+TEST(XmlDomTest, FilesAreReadInTheEncodingTheyAreWrittenIn) {
+    const auto utf16le = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const auto utf16be = [&](const QString& text) {
+        QByteArray bytes = utf16le(text);
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString value; // of the root's attribute v; empty when the file is not read
+        QString error; // what the parse-error text holds otherwise
+    } cases[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF<a v='\xC3\xA9'/>", QStringLiteral("\u00e9"), {}},
+        {"UTF-16 little-endian with a byte-order mark",
+         utf16le(QStringLiteral("\uFEFF<a v='\u00e9\u4e2d'/>")),
+         QStringLiteral("\u00e9\u4e2d"),
+         {}},
+        {"UTF-16 big-endian declared and without a mark",
+         utf16be(QStringLiteral("<?xml version='1.0' encoding='UTF-16'?><a v='\u20ac'/>")),
+         QStringLiteral("\u20ac"),
+         {}},
+        {"windows-1252 declared",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<a v='\x80'/>",
+         QStringLiteral("\u20ac"),
+         {}},
+        {"an encoding nobody knows",
+         "<?xml version='1.0' encoding='x-no-such'?><a v='x'/>",
+         {},
+         QStringLiteral("Unsupported encoding x-no-such")},
+        {"bytes the declared encoding lacks",
+         "<?xml version='1.0' encoding='US-ASCII'?><a v='\xE9'/>",
+         {},
+         QStringLiteral("The document is not written in the encoding US-ASCII.")},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("encoded.xml"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testing_support::WriteFileBytes(path, c.bytes));
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(ReadXmlFile(path).DocumentElement().GetAttribute(QStringLiteral("v")), c.value);
+        } else {
+            const QString text = RuntimeErrorText([&] { ReadXmlFile(path); });
+            EXPECT_TRUE(text.startsWith(QStringLiteral("ErrorCode: "))) << text.toStdString();
+            EXPECT_TRUE(text.contains(c.error)) << text.toStdString();
+        }
+    }
+}
+
+TEST(XmlDomTest, AFileLargerThanTheLimitIsRefusedUnread) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("huge.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(kMaxXmlFileBytes + 1)); // sparse: no disk space taken
+    file.close();
+    EXPECT_EQ(RefusalText([&] { ReadXmlFile(path); }),
+              QStringLiteral("The file %1 is larger than 64 MB. A test package is never that large, so the "
+                             "file is refused.")
+                  .arg(path));
+
+    // At the limit the file is read (and found to be no XML).
+    ASSERT_TRUE(QFile::resize(path, kMaxXmlFileBytes));
+    EXPECT_TRUE(RuntimeErrorText([&] { ReadXmlFile(path); }).startsWith(QStringLiteral("ErrorCode: ")));
+}
+
 // ---- Hostile documents --------------------------------------------------------------------------
 
 class HostileDocumentTest : public ::testing::Test {
@@ -246,6 +329,7 @@ protected:
             const XmlNode root = document.DocumentElement();
             seen = document.Xml() + root.Text() + root.GetAttribute(QStringLiteral("a")).value_or(QString());
         } catch (const std::runtime_error&) {
+        } catch (const XmlException&) {
         }
         const QString path = folder_.filePath(QStringLiteral("doc.xml"));
         EXPECT_TRUE(testing_support::WriteFileBytes(path, xml.toUtf8()));
@@ -253,8 +337,18 @@ protected:
             const XmlDocument document = ReadXmlFile(path);
             seen += document.Xml() + document.DocumentElement().Text();
         } catch (const std::runtime_error&) {
+        } catch (const XmlException&) {
         }
         return seen;
+    }
+
+    // The refusal both readers give the document: as text, and as a file of its UTF-8 bytes.
+    QString Refusal(const QString& xml) {
+        const QString fromText = RefusalText([&] { LoadXmlFromString(xml); });
+        const QString path = folder_.filePath(QStringLiteral("refused.xml"));
+        EXPECT_TRUE(testing_support::WriteFileBytes(path, xml.toUtf8()));
+        EXPECT_EQ(RefusalText([&] { ReadXmlFile(path); }), fromText);
+        return fromText;
     }
 
     QTemporaryDir folder_;
@@ -288,12 +382,92 @@ TEST_F(HostileDocumentTest, ExternalEntitiesNeverReadLocalFiles) {
         xmlFreeInputStream(input);
 }
 
-TEST_F(HostileDocumentTest, InternalEntitiesAreNotExpanded) {
-    const XmlDocument document = LoadXmlFromString(
-        QStringLiteral("<!DOCTYPE r [<!ENTITY e 'expanded'>]><r a='x&e;y'>p&e;q&amp;&#65;</r>"));
-    const XmlNode root = document.DocumentElement();
-    EXPECT_EQ(root.GetAttribute(QStringLiteral("a")), QStringLiteral("x&e;y"));
-    EXPECT_EQ(root.Text(), QStringLiteral("p&e;q&A"));
+const QString kDocumentTypeRefusal =
+    QStringLiteral("The XML document declares a document type (<!DOCTYPE>). Test packages and service "
+                   "replies never have one, so the document is refused.");
+
+QString AttributeRefusal(int line) {
+    return QStringLiteral("An element at line %1 of the XML document has more than 256 attributes. Test "
+                          "packages and service replies never have that many, so the document is refused.")
+        .arg(line);
+}
+
+// Attributes " a0='' a1='' ..." (names from the prefix), written with the quote given.
+QString Attributes(int count, const QString& prefix = QStringLiteral("a"), QChar quote = u'\'',
+                   const QString& value = {}) {
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral(" %1%2=%3%4%3").arg(prefix).arg(i).arg(quote).arg(value);
+    return text;
+}
+
+TEST_F(HostileDocumentTest, EveryDocumentTypeIsRefused) {
+    const QString documents[] = {
+        QStringLiteral("<!DOCTYPE r [<!ENTITY e 'expanded'>]><r a='x&e;y'>p&e;q</r>"),
+        QStringLiteral("<!DOCTYPE r><r/>"),
+        QStringLiteral("<!DOCTYPE r SYSTEM 'r.dtd'><r/>"),
+        QStringLiteral("<!DOCTYPE r PUBLIC '-//Example//DTD R//EN' 'http://example.com/r.dtd'><r/>"),
+        QStringLiteral("<?xml version='1.0'?>\n<!-- before -->\n<?pi x?>\n<!DOCTYPE r []>\n<r/>"),
+        QStringLiteral("\uFEFF<!DOCTYPE r><r/>"),
+        QStringLiteral("<!DOCTYPE r><r a1='' a2='' a1=''/>"), // refused before it is found malformed
+    };
+    for (const QString& document : documents)
+        EXPECT_EQ(Refusal(document), kDocumentTypeRefusal) << document.toStdString();
+}
+
+TEST_F(HostileDocumentTest, MarkupThatOnlyMentionsADocumentTypeIsRead) {
+    const QString documents[] = {
+        QStringLiteral("<!-- <!DOCTYPE r> --><r/>"),
+        QStringLiteral("<r><![CDATA[<!DOCTYPE html>]]></r>"),
+        QStringLiteral("<?pi <!DOCTYPE r>?><r/>"),
+        QStringLiteral("<r a='&lt;!DOCTYPE r&gt;'>&lt;!DOCTYPE r&gt;</r>"),
+    };
+    for (const QString& document : documents) {
+        EXPECT_EQ(Refusal(document), QString()) << document.toStdString();
+        EXPECT_EQ(LoadXmlFromString(document).DocumentElement().NodeName(), QStringLiteral("r"));
+    }
+}
+
+TEST_F(HostileDocumentTest, ElementsWithMoreAttributesThanTheLimitAreRefused) {
+    ASSERT_EQ(kMaxAttributesPerElement, 256);
+    const QString equalsSigns(1000, u'=');
+    const struct {
+        const char* name;
+        QString document;
+        int refusedAtLine; // 0: the document is read
+    } cases[] = {
+        {"as many as the limit", QStringLiteral("<r%1/>").arg(Attributes(256)), 0},
+        {"one more", QStringLiteral("<r%1/>").arg(Attributes(257)), 1},
+        {"namespace declarations count",
+         QStringLiteral("<r%1%2/>")
+             .arg(Attributes(200, QStringLiteral("xmlns:p"), u'"', QStringLiteral("urn:x")), Attributes(57)),
+         1},
+        {"the element that has them is named",
+         QStringLiteral("<r>\n<a%1/>\n<b%2/>\n</r>").arg(Attributes(10), Attributes(40000)), 3},
+        {"signs inside values do not count",
+         QStringLiteral("<r%1/>").arg(Attributes(256, QStringLiteral("a"), u'"', equalsSigns)), 0},
+        {"nor signs in text, comments, CDATA and instructions",
+         QStringLiteral("<r%1>%2<!--%2--><![CDATA[%2]]><?pi %2?></r>").arg(Attributes(256), equalsSigns), 0},
+        // The parser reads on after an error; so must the count.
+        {"a start tag in a comment the parser gives up at a bad character",
+         QStringLiteral("<r><!-- \x01 <e%1/> --></r>").arg(Attributes(300)), 1},
+        {"a start tag in a value the parser ends at its '<'",
+         QStringLiteral("<r a='<e%1/>'/>").arg(Attributes(300, QStringLiteral("a"), u'"')), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Refusal(c.document), c.refusedAtLine > 0 ? AttributeRefusal(c.refusedAtLine) : QString());
+        if (c.refusedAtLine == 0) {
+            EXPECT_FALSE(LoadXmlFromString(c.document).DocumentElement().IsNull());
+        }
+    }
+
+    // The file's encoding is read before the count: in UTF-16 every other byte is zero.
+    const QString wide = QStringLiteral("\uFEFF<r%1/>").arg(Attributes(257));
+    const QString path = folder_.filePath(QStringLiteral("wide.xml"));
+    ASSERT_TRUE(testing_support::WriteFileBytes(
+        path, QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2)));
+    EXPECT_EQ(RefusalText([&] { ReadXmlFile(path); }), AttributeRefusal(1));
 }
 
 TEST_F(HostileDocumentTest, EntityExpansionBombsStaySmall) {

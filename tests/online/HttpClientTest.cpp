@@ -113,6 +113,40 @@ TEST_F(HttpClientTest, AReplyCarryingASoapFaultFailsWithItsCodeAndString) {
     }
 }
 
+TEST_F(HttpClientTest, AReplyLargerThanTheLimitIsRefused) {
+    // Without a length the client learns the size only while it reads: it stops at the limit.
+    const auto unannounced = [](const QByteArray& body) {
+        return "HTTP/1.0 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n\r\n" + body;
+    };
+    struct Case {
+        const char* name;
+        QByteArray response;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"announced by its length",
+         HttpResponse("HTTP/1.0 200 OK", QByteArray(InetStuff::kMaxReplyBytes + 1, 'x')), true},
+        {"found while it is read", unannounced(QByteArray(InetStuff::kMaxReplyBytes + 1, 'x')), true},
+        {"as large as the limit", unannounced(QByteArray(InetStuff::kMaxReplyBytes, 'x')), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInServer server(&*ownHost, {{c.response}});
+        const auto failure = PostFails(server.Url());
+        if (!c.refused) {
+            EXPECT_FALSE(failure.has_value());
+            continue;
+        }
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->code, QStringLiteral("InternetReadFile"));
+        EXPECT_EQ(
+            failure->message,
+            QStringLiteral("The reply from %1 is larger than 16 MB, more than any service sends, so it is "
+                           "refused.")
+                .arg(server.Url()));
+    }
+}
+
 TEST_F(HttpClientTest, AStatusOtherThan200FailsWithTheStatusAndItsText) {
     struct Case {
         QByteArray statusLine;

@@ -129,6 +129,12 @@ TEST_F(SoapCallTest, FailuresOfTheExchangeBecomeCodeMinusOneWithTheHint) {
          {SoapReply("<response error_code=\"0\"/>"), 8000},
          300,
          QStringLiteral("Connection timeout accessing %1")},
+        {"a reply that declares a document type",
+         {HttpResponse("HTTP/1.0 200 OK", "<!DOCTYPE response [<!ENTITY e 'x'>]>\n"
+                                          "<response error_code=\"0\" error_text=\"&e;&e;&e;\"/>")},
+         20000,
+         QStringLiteral("The XML document declares a document type (<!DOCTYPE>). Test packages and service "
+                        "replies never have one, so the document is refused.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
