@@ -17,16 +17,22 @@ int LetterIndex(QChar c) {
 } // namespace
 
 QString FormatAnswerLetterSet(AnswerLetterSet set, bool useSeparator) {
-    const bool joined = useSeparator && (set & kNoSeparatorFlag) == 0;
     QString text;
+    AppendAnswerLetterSet(text, set, useSeparator);
+    return text;
+}
+
+void AppendAnswerLetterSet(QString& text, AnswerLetterSet set, bool useSeparator) {
+    const bool joined = useSeparator && (set & kNoSeparatorFlag) == 0;
+    bool first = true;
     for (int k = 0; k < kLetterCount; ++k) {
         if ((set & (1u << k)) == 0)
             continue;
-        if (joined && !text.isEmpty())
+        if (joined && !first)
             text += u'+';
         text += QChar(u'A' + k);
+        first = false;
     }
-    return text;
 }
 
 AnswerLetterSet ParseAnswerLetterSet(const QString& text) {

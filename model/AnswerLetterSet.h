@@ -16,6 +16,8 @@ inline constexpr std::uint8_t kNoSeparatorFlag8 = 0x80;
 // The letters of the set in alphabetical order, joined by "+" unless the set carries the
 // no-separator flag or useSeparator is false. {A, C} gives "A+C" or "AC"; the empty set "".
 QString FormatAnswerLetterSet(AnswerLetterSet set, bool useSeparator);
+// The same appended to text, for callers that build one text of many sets.
+void AppendAnswerLetterSet(QString& text, AnswerLetterSet set, bool useSeparator);
 
 // Reads a typed answer ("A+C", "ac", "B"), ignoring case. The no-separator flag is set when the
 // text has no "+" and more than one character. Characters other than the letters A to Z and "+"

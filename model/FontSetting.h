@@ -7,15 +7,23 @@
 // the stored integer).
 class CFontSetting {
 public:
-    // Style bits.
-    static constexpr int kBold = 0;
-    static constexpr int kItalic = 1;
-    static constexpr int kUnderline = 2;
-    static constexpr int kAlignLeft = 3;
-    static constexpr int kAlignRight = 4;
-    static constexpr int kAlignCenter = 5;
-    static constexpr int kSuperscript = 10;
-    static constexpr int kSubscript = 11;
+    // Style bits. Bit n stands for the formatting command 701 + n (the toolbar button and format-menu
+    // item that switches it), so the editors check a button or menu item by the bit of its command.
+    // Bits 6 to 9 belong to commands that are no style (Zoom In, Insert Multimedia File, Insert
+    // Symbol, Question Lock) and are never set.
+    static constexpr int kFirstStyleCommand = 701;
+    static constexpr int kBold = 0;         // 701 Bold
+    static constexpr int kItalic = 1;       // 702 Italic
+    static constexpr int kUnderline = 2;    // 703 Underline
+    static constexpr int kAlignLeft = 3;    // 704 Align Left
+    static constexpr int kAlignCenter = 4;  // 705 Align Center
+    static constexpr int kAlignRight = 5;   // 706 Align Right
+    static constexpr int kSuperscript = 10; // 711 Superscript
+    static constexpr int kSubscript = 11;   // 712 Subscript
+
+    // The command of style bit n, and the style bit of a formatting command.
+    static constexpr int CommandOfStyleBit(int bit) { return kFirstStyleCommand + bit; }
+    static constexpr int StyleBitOfCommand(int command) { return command - kFirstStyleCommand; }
 
     std::int32_t GetStyle() const { return style_; }
     void SetStyle(std::int32_t style) { style_ = style; }

@@ -151,11 +151,12 @@ float CItemStatistics::GetCumulativeDiscriminationIndex(const Analysis& all) {
     return Computed(all);
 }
 
-float CItemStatistics::GetLastMatchingDiscrimination(std::span<const Analysis> lastOfRows) {
+float CItemStatistics::GetLastMatchingDiscrimination(const Analysis& firstRow,
+                                                     std::span<const Analysis> lastOfRows) {
+    if (HasStoredValueOnly(firstRow))
+        return firstRow.pbc;
     if (lastOfRows.empty())
         return 0;
-    if (HasStoredValueOnly(lastOfRows.front()))
-        return lastOfRows.front().pbc;
     // Each row's value replaces the one before: the key is that of the last row.
     return AtLeastFloor(Computed(lastOfRows.back()));
 }
@@ -232,7 +233,9 @@ float CItemStatistics::GetCumulativeDiscriminationIndex(const CQuestion& questio
 }
 
 float CItemStatistics::GetLastMatchingDiscrimination(const CQuestion& question) {
-    return GetLastMatchingDiscrimination(RowAnalyses(question, false));
+    const CMatchingStatistics* block = question.MatchingStatistics();
+    const Analysis firstRow = block ? LastAnalysisOfRow(*block, 0) : Analysis{};
+    return GetLastMatchingDiscrimination(firstRow, RowAnalyses(question, false));
 }
 
 float CItemStatistics::GetCumulativeMatchingDiscrimination(const CQuestion& question) {

@@ -68,8 +68,12 @@ public:
     // computed from the sums, weighted by the DOS share of the students.
     static float GetCumulativeDiscriminationIndex(const Analysis& all);
 
-    // One value for a whole matching question (its rows, in order), used as a sort key.
-    static float GetLastMatchingDiscrimination(std::span<const Analysis> lastOfRows);
+    // One value for a whole matching question, used as a sort key. Last: the stored value of the
+    // first row (row 0 as stored, kept even by a question without pairs) when it came from DOS
+    // without raw sums; else the value computed for the last of the pairs (rows, in order), 0
+    // without pairs. Cumulative: a value carried through the pairs in order.
+    static float GetLastMatchingDiscrimination(const Analysis& firstRow,
+                                               std::span<const Analysis> lastOfRows);
     static float GetCumulativeMatchingDiscrimination(std::span<const Analysis> allOfRows);
 
     // The analyses as a question's statistics part and a matching question's rows (0..25) keep them.

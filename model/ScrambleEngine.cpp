@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -26,14 +27,17 @@ int ReversedDigits(int value, char (&digits)[12]) {
     return length;
 }
 
-// An arrangement of one entry per letter or row answer, for shuffling with ScrambleQuestionGroups.
-CVersionPositionArray ScratchArrangement(const std::vector<std::int32_t>& numbers, std::int32_t type) {
+// An arrangement of `count` entries of the given type, entry k numbered numberAt(k): one per choice
+// letter or row answer, for shuffling with ScrambleQuestionGroups.
+template <class NumberAt>
+CVersionPositionArray ScratchArrangement(int count, std::int32_t type, NumberAt numberAt) {
     CVersionPositionArray scratch;
-    for (const std::int32_t number : numbers) {
+    scratch.Reserve(count);
+    for (int k = 0; k < count; ++k) {
         CVersionPosition entry;
-        entry.number = number;
+        entry.number = numberAt(k);
         entry.type = type;
-        scratch.Add(entry);
+        scratch.Add(std::move(entry));
     }
     return scratch;
 }
@@ -179,6 +183,7 @@ int ScrambleQuestionGroups(CVersionPositionArray& arrangement) {
 
 QString MakeLetterSequence(int n) {
     QString letters;
+    letters.reserve(std::clamp(n, 0, 26));
     for (int k = 0; k < std::min(n, 26); ++k)
         letters += QChar(u'A' + k);
     return letters;
@@ -192,12 +197,11 @@ int ScrambleChoices(CVersionPosition& entry, const CVersionPosition* previous) {
     const QString identity = MakeLetterSequence(length);
     const QString prevOrder = previous ? previous->order : QString();
 
-    std::vector<std::int32_t> letters;
-    for (const QChar c : base)
-        letters.push_back(c.unicode() - u'A' + 1);
-    CVersionPositionArray scratch = ScratchArrangement(letters, entry.type);
+    CVersionPositionArray scratch =
+        ScratchArrangement(length, entry.type, [&base](int k) { return base.at(k).unicode() - u'A' + 1; });
     const auto lettersOf = [](const CVersionPositionArray& drawn) {
         QString order;
+        order.reserve(drawn.GetSize());
         for (int k = 0; k < drawn.GetSize(); ++k)
             order += QChar(static_cast<char16_t>(u'A' + drawn.GetAt(k)->number - 1));
         return order;
@@ -238,19 +242,21 @@ int ScrambleMatchingResponses(CVersionPosition& entry, const CVersionPosition* p
     const QString identity = MakeLetterSequence(responses);
     const QString prevOrder = previous ? previous->order : QString();
 
-    std::vector<std::int32_t> rows(entry.rowAnswers.begin(), entry.rowAnswers.begin() + responses);
-    for (const std::int32_t row : rows)
-        if ((static_cast<AnswerLetterSet>(row) & kAnswerLetterBits) == 0)
+    for (int row = 0; row < responses; ++row)
+        if ((static_cast<AnswerLetterSet>(entry.rowAnswers[row]) & kAnswerLetterBits) == 0)
             return 0; // a row without its response letter
-    CVersionPositionArray scratch = ScratchArrangement(rows, entry.type);
-    // Position p shows the response of the row answer drawn there; that row is now answered by p.
+    CVersionPositionArray scratch =
+        ScratchArrangement(responses, entry.type, [&entry](int row) { return entry.rowAnswers[row]; });
+    // Position p shows the response of the row answer drawn there; that row (the first letter of
+    // the answer) is now answered by p.
     const auto applyRows = [&entry](const CVersionPositionArray& drawn) {
         QString order;
+        order.reserve(drawn.GetSize());
         for (int p = 0; p < drawn.GetSize(); ++p) {
-            const QString letters =
-                FormatAnswerLetterSet(static_cast<AnswerLetterSet>(drawn.GetAt(p)->number), false);
-            entry.rowAnswers[letters.at(0).unicode() - u'A'] = static_cast<std::int32_t>(1u << p);
-            order += letters;
+            const auto answer = static_cast<AnswerLetterSet>(drawn.GetAt(p)->number);
+            entry.rowAnswers[std::countr_zero(answer & kAnswerLetterBits)] =
+                static_cast<std::int32_t>(1u << p);
+            AppendAnswerLetterSet(order, answer, false);
         }
         return order;
     };

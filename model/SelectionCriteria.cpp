@@ -16,7 +16,7 @@ void CSelectionCriteria::SetCode(int code) {
     difficulty_ = kAny;
     discrimination_ = kAny;
     dateLimit_.clear();
-    targetItem_ = 0;
+    targetItem_ = kNoTargetItem;
 }
 
 void CSelectionCriteria::SetCategory(int bit, bool on) {

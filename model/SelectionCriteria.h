@@ -17,9 +17,11 @@ public:
     static constexpr int kCodeViewByKeywords = 21;
     static constexpr int kCodeCompound = 23;
     static constexpr int kAny = -1;
+    // The target item of criteria that apply to no tree item.
+    static constexpr TreeItemHandle kNoTargetItem = -1;
 
     // Sets the view's code. Every code but 21 (keywords) and 23 (compound criteria) clears the type,
-    // level and date conditions and the target item.
+    // level and date conditions and the target item (to kNoTargetItem).
     void SetCode(int code);
     int GetCode() const { return code_; }
     bool HasCode(int code) const { return code_ == code; }
@@ -74,5 +76,5 @@ private:
     int difficulty_ = kAny;
     int discrimination_ = kAny;
     QString dateLimit_;
-    TreeItemHandle targetItem_ = 0;
+    TreeItemHandle targetItem_ = kNoTargetItem;
 };

@@ -3,24 +3,29 @@
 int CVersionPositionArray::Add(std::unique_ptr<CVersionPosition> entry) {
     if (!entry)
         return -1;
+    return Add(std::move(*entry));
+}
+
+int CVersionPositionArray::Add(CVersionPosition entry) {
     entries_.push_back(std::move(entry));
     return GetSize() - 1;
 }
 
+void CVersionPositionArray::Reserve(int count) {
+    if (count > 0)
+        entries_.reserve(static_cast<std::size_t>(count));
+}
+
 void CVersionPositionArray::CopyFrom(const CVersionPositionArray& source) {
-    if (&source == this)
-        return;
-    entries_.clear();
-    entries_.reserve(source.entries_.size());
-    for (const auto& entry : source.entries_)
-        entries_.push_back(std::make_unique<CVersionPosition>(*entry));
+    if (&source != this)
+        entries_ = source.entries_;
 }
 
 bool CVersionPositionArray::HasSameOrder(const CVersionPositionArray& other) const {
     if (GetSize() != other.GetSize())
         return false;
     for (std::size_t k = 0; k < entries_.size(); ++k)
-        if (entries_[k]->number != other.entries_[k]->number)
+        if (entries_[k].number != other.entries_[k].number)
             return false;
     return true;
 }
@@ -45,7 +50,7 @@ int CVersionPositionArray::NextRun(int separatorType, int& pos, int& first, int&
     }
     int start = -1;
     for (int i = pos; i < size; ++i) {
-        if (IsSeparator(*entries_[static_cast<std::size_t>(i)], separatorType, ignoreKeepOrder)) {
+        if (IsSeparator(entries_[static_cast<std::size_t>(i)], separatorType, ignoreKeepOrder)) {
             if (start != -1) {
                 pos = i;
                 first = start;

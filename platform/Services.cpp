@@ -31,30 +31,30 @@ public:
 // answer is the one that changes nothing.
 class StderrPrompt final : public IPrompt {
 public:
-    int Ok(const QString& text, PromptIcon) override {
-        Write(text);
+    int Ok(const QString& text, PromptIcon, const QString& caption) override {
+        Write(caption, text);
         return IDOK;
     }
-    int YesNo(const QString& text, int, PromptIcon) override {
-        Write(text);
+    int YesNo(const QString& text, int, PromptIcon, const QString& caption) override {
+        Write(caption, text);
         return IDNO;
     }
-    int YesNoCancel(const QString& text, int, PromptIcon) override {
-        Write(text);
+    int YesNoCancel(const QString& text, int, PromptIcon, const QString& caption) override {
+        Write(caption, text);
         return IDCANCEL;
     }
-    int YesYesToAllNoCancel(const QString& text) override {
-        Write(text);
+    int YesYesToAllNoCancel(const QString& text, const QString& caption) override {
+        Write(caption, text);
         return IDCANCEL;
     }
-    int RetryCancel(const QString& text, PromptIcon) override {
-        Write(text);
+    int RetryCancel(const QString& text, PromptIcon, const QString& caption) override {
+        Write(caption, text);
         return IDCANCEL;
     }
 
 private:
-    static void Write(const QString& text) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(kPromptCaption), qPrintable(text));
+    static void Write(const QString& caption, const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
 };
 

@@ -29,11 +29,18 @@ struct Button {
     int id;
 };
 
+// The look of one box: its caption, text and icon.
+struct Message {
+    const QString& caption;
+    const QString& text;
+    platform::PromptIcon icon;
+};
+
 // Runs a box with the given buttons and returns the id of the one pressed; closing the box gives
 // `escapeId`.
-int Run(QWidget* parent, const QString& text, platform::PromptIcon icon, const std::vector<Button>& buttons,
-        int defaultId, int escapeId) {
-    QMessageBox box(ToIcon(icon), platform::kPromptCaption, text, QMessageBox::NoButton, parent);
+int Run(QWidget* parent, const Message& message, const std::vector<Button>& buttons, int defaultId,
+        int escapeId) {
+    QMessageBox box(ToIcon(message.icon), message.caption, message.text, QMessageBox::NoButton, parent);
     std::vector<std::pair<QAbstractButton*, int>> made;
     for (const Button& b : buttons) {
         QPushButton* button = box.addButton(b.text, b.role);
@@ -54,27 +61,30 @@ int Run(QWidget* parent, const QString& text, platform::PromptIcon icon, const s
 
 using namespace platform;
 
-int CMessageBoxPrompt::Ok(const QString& text, PromptIcon icon) {
-    return Run(parent_, text, icon, {{QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK}}, IDOK, IDOK);
+int CMessageBoxPrompt::Ok(const QString& text, PromptIcon icon, const QString& caption) {
+    return Run(parent_, {caption, text, icon}, {{QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK}}, IDOK,
+               IDOK);
 }
 
-int CMessageBoxPrompt::YesNo(const QString& text, int defaultButton, PromptIcon icon) {
-    return Run(parent_, text, icon,
+int CMessageBoxPrompt::YesNo(const QString& text, int defaultButton, PromptIcon icon,
+                             const QString& caption) {
+    return Run(parent_, {caption, text, icon},
                {{QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES},
                 {QStringLiteral("&No"), QMessageBox::NoRole, IDNO}},
                defaultButton, IDNO);
 }
 
-int CMessageBoxPrompt::YesNoCancel(const QString& text, int defaultButton, PromptIcon icon) {
-    return Run(parent_, text, icon,
+int CMessageBoxPrompt::YesNoCancel(const QString& text, int defaultButton, PromptIcon icon,
+                                   const QString& caption) {
+    return Run(parent_, {caption, text, icon},
                {{QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES},
                 {QStringLiteral("&No"), QMessageBox::NoRole, IDNO},
                 {QStringLiteral("Cancel"), QMessageBox::RejectRole, IDCANCEL}},
                defaultButton, IDCANCEL);
 }
 
-int CMessageBoxPrompt::YesYesToAllNoCancel(const QString& text) {
-    return Run(parent_, text, PromptIcon::Question,
+int CMessageBoxPrompt::YesYesToAllNoCancel(const QString& text, const QString& caption) {
+    return Run(parent_, {caption, text, PromptIcon::Question},
                {{QStringLiteral("&Yes"), QMessageBox::YesRole, IDYES},
                 {QStringLiteral("Yes to &All"), QMessageBox::YesRole, IDYESTOALL},
                 {QStringLiteral("&No"), QMessageBox::NoRole, IDNO},
@@ -82,8 +92,8 @@ int CMessageBoxPrompt::YesYesToAllNoCancel(const QString& text) {
                IDYES, IDCANCEL);
 }
 
-int CMessageBoxPrompt::RetryCancel(const QString& text, PromptIcon icon) {
-    return Run(parent_, text, icon,
+int CMessageBoxPrompt::RetryCancel(const QString& text, PromptIcon icon, const QString& caption) {
+    return Run(parent_, {caption, text, icon},
                {{QStringLiteral("&Retry"), QMessageBox::AcceptRole, IDRETRY},
                 {QStringLiteral("Cancel"), QMessageBox::RejectRole, IDCANCEL}},
                IDRETRY, IDCANCEL);

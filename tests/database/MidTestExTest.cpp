@@ -169,15 +169,19 @@ TEST_F(WholeTestTest, AnOwnersDatesAreStampedInOneStatement) {
 class ReleasingPrompt final : public platform::IPrompt {
 public:
     ReleasingPrompt(const CAdoHelper& ado, AdoConnectionPtr other) : ado_(ado), other_(std::move(other)) {}
-    int Ok(const QString&, platform::PromptIcon) override { return platform::IDOK; }
-    int YesNo(const QString& text, int, platform::PromptIcon) override {
+    int Ok(const QString&, platform::PromptIcon, const QString&) override { return platform::IDOK; }
+    int YesNo(const QString& text, int, platform::PromptIcon, const QString&) override {
         texts << text;
         ado_.CommitTransaction(other_);
         return platform::IDYES;
     }
-    int YesNoCancel(const QString&, int, platform::PromptIcon) override { return platform::IDCANCEL; }
-    int YesYesToAllNoCancel(const QString&) override { return platform::IDCANCEL; }
-    int RetryCancel(const QString&, platform::PromptIcon) override { return platform::IDCANCEL; }
+    int YesNoCancel(const QString&, int, platform::PromptIcon, const QString&) override {
+        return platform::IDCANCEL;
+    }
+    int YesYesToAllNoCancel(const QString&, const QString&) override { return platform::IDCANCEL; }
+    int RetryCancel(const QString&, platform::PromptIcon, const QString&) override {
+        return platform::IDCANCEL;
+    }
     QStringList texts;
 
 private:

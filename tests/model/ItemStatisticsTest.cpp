@@ -191,13 +191,20 @@ TEST(DiscriminationIndex, MatchingSortKeys) {
     dosOnlyRow.students = 10;
     dosOnlyRow.studentsDOS = 5;
 
-    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(std::vector<Analysis>{}), 0.0f);
+    // Last: a DOS value stored in the first row is the key, even for a question without pairs;
+    // otherwise the last pair's computed value.
+    const std::vector<Analysis> noPairs;
+    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(Analysis{}, noPairs), 0.0f);
+    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(dosRow, noPairs), 0.35f);
+    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(FourStudents(), noPairs), 0.0f);
     const std::vector<Analysis> dosFirst{dosRow, FourStudents()};
-    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(dosFirst), 0.35f);
+    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(dosFirst.front(), dosFirst), 0.35f);
     const std::vector<Analysis> computedLast{FourStudents(), Analysis{}};
-    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(computedLast), 0.0f); // the last row counts
+    EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(computedLast.front(), computedLast),
+              0.0f); // the last row counts
     const std::vector<Analysis> computedOnly{Analysis{}, FourStudents()};
-    EXPECT_NEAR(CItemStatistics::GetLastMatchingDiscrimination(computedOnly), kFourStudentsPbc, 1e-5);
+    EXPECT_NEAR(CItemStatistics::GetLastMatchingDiscrimination(computedOnly.front(), computedOnly),
+                kFourStudentsPbc, 1e-5);
 
     // Cumulative: an empty row keeps the running value; a row with only a DOS value merges it with
     // the running value of the rows before.
@@ -254,6 +261,12 @@ TEST(DiscriminationIndex, ReadsTheQuestionOrItsMatchingRow) {
     EXPECT_EQ(CItemStatistics::GetCumulativeMatchingDiscrimination(matching), 0.25f);
     matching.SetPairCount(1); // only the first pair counts
     EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(matching), 0.0f);
+    // A DOS value without sums in the first row is the key, with pairs or without.
+    rows.lastPbc[0] = 0.35f;
+    for (const int pairs : {0, 1, 2}) {
+        matching.SetPairCount(pairs);
+        EXPECT_EQ(CItemStatistics::GetLastMatchingDiscrimination(matching), 0.35f) << pairs;
+    }
 
     // A question that is not matching has no rows.
     EXPECT_EQ(CItemStatistics::GetLastDiscriminationIndex(multipleChoice, 3, 0), 0.0f);

@@ -17,6 +17,7 @@ TEST(SelectionCriteria, NewRecordHasNoConditions) {
     EXPECT_EQ(c.GetQuestionType(), -1);
     EXPECT_EQ(c.GetDifficulty(), -1);
     EXPECT_EQ(c.GetDiscrimination(), -1);
+    EXPECT_EQ(c.GetTargetItem(), -1);
     EXPECT_FALSE(c.HasConditions());
 }
 
@@ -49,7 +50,7 @@ TEST(SelectionCriteria, OnlyKeywordAndCompoundCodesKeepTheConditions) {
         EXPECT_EQ(c.GetDifficulty(), -1) << code;
         EXPECT_EQ(c.GetDiscrimination(), -1) << code;
         EXPECT_TRUE(c.GetDateLimit().isEmpty()) << code;
-        EXPECT_EQ(c.GetTargetItem(), 0) << code;
+        EXPECT_EQ(c.GetTargetItem(), -1) << code; // no tree item
         EXPECT_FALSE(c.HasConditions()) << code;
     }
 }

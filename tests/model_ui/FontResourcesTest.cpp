@@ -129,4 +129,31 @@ TEST(FontSetting, StyleBitsAndCharsetByte) {
     EXPECT_EQ(setting.GetCharsetWord(), 0x1ab2);
 }
 
+// The editors check formatting buttons and menu items 701 to 712 by the style bit of the command.
+TEST(FontSetting, StyleBitNIsCommand701PlusN) {
+    struct Case {
+        const char* name;
+        int bit;
+        int command;
+        std::int32_t style;
+    };
+    const Case cases[] = {
+        {"bold", CFontSetting::kBold, 701, 0x001},
+        {"italic", CFontSetting::kItalic, 702, 0x002},
+        {"underline", CFontSetting::kUnderline, 703, 0x004},
+        {"align left", CFontSetting::kAlignLeft, 704, 0x008},
+        {"align center", CFontSetting::kAlignCenter, 705, 0x010},
+        {"align right", CFontSetting::kAlignRight, 706, 0x020},
+        {"superscript", CFontSetting::kSuperscript, 711, 0x400},
+        {"subscript", CFontSetting::kSubscript, 712, 0x800},
+    };
+    for (const Case& c : cases) {
+        CFontSetting setting;
+        setting.SetStyleBit(c.bit, true);
+        EXPECT_EQ(setting.GetStyle(), c.style) << c.name;
+        EXPECT_EQ(CFontSetting::CommandOfStyleBit(c.bit), c.command) << c.name;
+        EXPECT_EQ(setting.IsStyleSet(CFontSetting::StyleBitOfCommand(c.command)), 1) << c.name;
+    }
+}
+
 } // namespace

@@ -42,6 +42,42 @@ TEST(Services, ScriptedPromptAnswersInOrderAndRecordsTexts) {
     EXPECT_EQ(fakes.prompt.Texts(), (QStringList{"Replace?", "Locked", "Done"}));
 }
 
+// Every kind of prompt is captioned "ExambryWIN" unless the caller gives its message's caption, and
+// the scripted prompt records which.
+TEST(Services, ScriptedPromptRecordsTheCaption) {
+    const QString own = QStringLiteral("Quorvel Online");
+    struct Case {
+        PromptKind kind;
+        int answer;
+        int (*byDefault)(IPrompt&);
+        int (*withCaption)(IPrompt&, const QString&);
+    } cases[] = {
+        {PromptKind::Ok, IDOK, [](IPrompt& p) { return p.Ok("Sent"); },
+         [](IPrompt& p, const QString& c) { return p.Ok("Sent", PromptIcon::Information, c); }},
+        {PromptKind::YesNo, IDYES, [](IPrompt& p) { return p.YesNo("Send?"); },
+         [](IPrompt& p, const QString& c) { return p.YesNo("Send?", IDNO, PromptIcon::Question, c); }},
+        {PromptKind::YesNoCancel, IDNO, [](IPrompt& p) { return p.YesNoCancel("Save?"); },
+         [](IPrompt& p, const QString& c) { return p.YesNoCancel("Save?", IDYES, PromptIcon::Warning, c); }},
+        {PromptKind::YesYesToAllNoCancel, IDYESTOALL,
+         [](IPrompt& p) { return p.YesYesToAllNoCancel("Replace?"); },
+         [](IPrompt& p, const QString& c) { return p.YesYesToAllNoCancel("Replace?", c); }},
+        {PromptKind::RetryCancel, IDRETRY, [](IPrompt& p) { return p.RetryCancel("Locked"); },
+         [](IPrompt& p, const QString& c) { return p.RetryCancel("Locked", PromptIcon::Error, c); }},
+    };
+    for (const Case& c : cases) {
+        FakeServices fakes;
+        fakes.prompt.Expect(c.kind, c.answer);
+        fakes.prompt.Expect(c.kind, c.answer);
+        EXPECT_EQ(c.byDefault(Prompt()), c.answer);
+        EXPECT_EQ(c.withCaption(Prompt(), own), c.answer);
+        const auto& records = fakes.prompt.Records();
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].caption, "ExambryWIN");
+        EXPECT_EQ(records[1].caption, own);
+        EXPECT_EQ(records[1].kind, c.kind);
+    }
+}
+
 TEST(Services, UnexpectedPromptFailsTheTest) {
     EXPECT_NONFATAL_FAILURE(
         {

@@ -42,9 +42,10 @@ QStringList FakePrompt::Texts() const {
     return texts;
 }
 
-int FakePrompt::Answer(PromptKind kind, const QString& text, PromptIcon icon, int defaultButton,
-                       int fallback) {
-    records_.push_back({kind, text, icon, defaultButton});
+int FakePrompt::Answer(const Record& shown, int fallback) {
+    records_.push_back(shown);
+    const PromptKind kind = shown.kind;
+    const QString& text = shown.text;
     if (kind == PromptKind::Ok && allowOk_ && (queue_.empty() || queue_.front().first != PromptKind::Ok))
         return platform::IDOK;
     if (queue_.empty()) {
@@ -60,25 +61,25 @@ int FakePrompt::Answer(PromptKind kind, const QString& text, PromptIcon icon, in
     return answer;
 }
 
-int FakePrompt::Ok(const QString& text, PromptIcon icon) {
-    return Answer(PromptKind::Ok, text, icon, platform::IDOK, platform::IDOK);
+int FakePrompt::Ok(const QString& text, PromptIcon icon, const QString& caption) {
+    return Answer({PromptKind::Ok, text, icon, platform::IDOK, caption}, platform::IDOK);
 }
 
-int FakePrompt::YesNo(const QString& text, int defaultButton, PromptIcon icon) {
-    return Answer(PromptKind::YesNo, text, icon, defaultButton, platform::IDNO);
+int FakePrompt::YesNo(const QString& text, int defaultButton, PromptIcon icon, const QString& caption) {
+    return Answer({PromptKind::YesNo, text, icon, defaultButton, caption}, platform::IDNO);
 }
 
-int FakePrompt::YesNoCancel(const QString& text, int defaultButton, PromptIcon icon) {
-    return Answer(PromptKind::YesNoCancel, text, icon, defaultButton, platform::IDCANCEL);
+int FakePrompt::YesNoCancel(const QString& text, int defaultButton, PromptIcon icon, const QString& caption) {
+    return Answer({PromptKind::YesNoCancel, text, icon, defaultButton, caption}, platform::IDCANCEL);
 }
 
-int FakePrompt::YesYesToAllNoCancel(const QString& text) {
-    return Answer(PromptKind::YesYesToAllNoCancel, text, PromptIcon::Question, platform::IDYES,
+int FakePrompt::YesYesToAllNoCancel(const QString& text, const QString& caption) {
+    return Answer({PromptKind::YesYesToAllNoCancel, text, PromptIcon::Question, platform::IDYES, caption},
                   platform::IDCANCEL);
 }
 
-int FakePrompt::RetryCancel(const QString& text, PromptIcon icon) {
-    return Answer(PromptKind::RetryCancel, text, icon, platform::IDRETRY, platform::IDCANCEL);
+int FakePrompt::RetryCancel(const QString& text, PromptIcon icon, const QString& caption) {
+    return Answer({PromptKind::RetryCancel, text, icon, platform::IDRETRY, caption}, platform::IDCANCEL);
 }
 
 FakeClock::FakeClock() : now_(QDate(2024, 3, 7), QTime(9, 5, 0), Qt::LocalTime) {}

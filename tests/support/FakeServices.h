@@ -12,7 +12,7 @@
 namespace testing_support {
 
 // A scripted prompt: every prompt takes the next queued answer, and one that finds the queue empty
-// or of another kind fails the test. Every prompt is recorded.
+// or of another kind fails the test. Every prompt is recorded with its caption.
 class FakePrompt final : public platform::IPrompt {
 public:
     struct Record {
@@ -20,6 +20,7 @@ public:
         QString text;
         platform::PromptIcon icon;
         int defaultButton;
+        QString caption;
     };
 
     ~FakePrompt() override;
@@ -35,15 +36,16 @@ public:
     QStringList Texts() const;
     bool Pending() const { return !queue_.empty(); }
 
-    int Ok(const QString& text, platform::PromptIcon icon) override;
-    int YesNo(const QString& text, int defaultButton, platform::PromptIcon icon) override;
-    int YesNoCancel(const QString& text, int defaultButton, platform::PromptIcon icon) override;
-    int YesYesToAllNoCancel(const QString& text) override;
-    int RetryCancel(const QString& text, platform::PromptIcon icon) override;
+    int Ok(const QString& text, platform::PromptIcon icon, const QString& caption) override;
+    int YesNo(const QString& text, int defaultButton, platform::PromptIcon icon,
+              const QString& caption) override;
+    int YesNoCancel(const QString& text, int defaultButton, platform::PromptIcon icon,
+                    const QString& caption) override;
+    int YesYesToAllNoCancel(const QString& text, const QString& caption) override;
+    int RetryCancel(const QString& text, platform::PromptIcon icon, const QString& caption) override;
 
 private:
-    int Answer(platform::PromptKind kind, const QString& text, platform::PromptIcon icon, int defaultButton,
-               int fallback);
+    int Answer(const Record& shown, int fallback);
 
     std::deque<std::pair<platform::PromptKind, int>> queue_;
     std::vector<Record> records_;
