@@ -1,3 +1,4 @@
+#include "platform/Files.h"
 #include "shell/CommandLine.h"
 #include "shell/ExambryWinApp.h"
 
@@ -5,6 +6,9 @@
 #include <QDir>
 
 int main(int argc, char* argv[]) {
+    // The data folder is shared by the users of one group: what the program makes there (item
+    // banks, tests, copies, journals, user folders) is the owner's and the group's alone.
+    platform::UseSharedFileMask();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ExambryWin"));
     QApplication::setOrganizationName(QStringLiteral("Exambry"));

@@ -2,6 +2,7 @@
 #include "database/AdoHelper.h"
 #include "database/DatabasePassword.h"
 #include "database/Sqlite.h"
+#include "platform/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,13 @@ int CAdoHelper::ChangeDataBasePassword(const QString& sourcePath, const QString&
                 if (error.Error() != ado::DB_SEC_E_PERMISSIONDENIED) // a read-only source can still be copied
                     throw;
             }
+            // Into an empty file made first: one the engine made would be its owner's alone.
+            const platform::FileError created = platform::CreateNewFile(destination);
+            if (created == platform::FileError::TargetExists)
+                return ado::DB_E_DUPLICATEDATASOURCE;
+            if (created != platform::FileError::None)
+                throw CAdoError(ado::STG_E_ACCESSDENIED,
+                                QStringLiteral("The file '%1' cannot be created.").arg(destination));
             database::sqlite::ExecuteAll(db.get(), QStringLiteral("VACUUM INTO ?1"), {destination});
         }
         database::sqlite::DatabaseHandle copy = database::sqlite::OpenFile(destination);

@@ -7,6 +7,7 @@
 #include "model/ShellServices.h"
 #include "model/UserInfo.h"
 #include "platform/DateText.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 
@@ -122,7 +123,7 @@ int CMidAdminEx::AddNewUser(CUserArray& users, int& position, const QString& dat
     CUserInfo* user = users.GetAt(position);
     const QString folder = MakeUserFolderPath(dataFolder);
     const QString nativeFolder = platform::ToNativePath(folder);
-    if (folder.isEmpty() || !QDir().mkdir(nativeFolder)) {
+    if (folder.isEmpty() || platform::MakeSharedFolder(nativeFolder) != platform::FileError::None) {
         Show(QStringLiteral("Error creating new user path for \"%1\".").arg(user->GetName()));
         users.Remove(user);
         return 1;

@@ -3,9 +3,9 @@
 #include "database/AdoError.h"
 #include "database/DatabasePassword.h"
 #include "database/Sqlite.h"
+#include "platform/Files.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <array>
 
 namespace database {
@@ -58,13 +58,17 @@ void Omit(sqlite3* db, const SchemaBuildOptions& options) {
 }
 
 bool Build(const QString& path, const QString& script, const SchemaBuildOptions& options, QString* error) {
-    if (QFileInfo::exists(path)) {
+    // An empty file is an empty database; made first, it has the mode of the program's new files.
+    const platform::FileError created = platform::CreateNewFile(path);
+    if (created != platform::FileError::None) {
         if (error)
-            *error = QStringLiteral("The file %1 exists already.").arg(path);
+            *error = created == platform::FileError::TargetExists
+                         ? QStringLiteral("The file %1 exists already.").arg(path)
+                         : QStringLiteral("The file %1 cannot be created.").arg(path);
         return false;
     }
     try {
-        sqlite::DatabaseHandle db = sqlite::OpenFile(path, true);
+        sqlite::DatabaseHandle db = sqlite::OpenFile(path);
         sqlite::ExecuteAll(db.get(), QStringLiteral("BEGIN"));
         sqlite::ExecuteAll(db.get(), script);
         Omit(db.get(), options);

@@ -67,13 +67,13 @@ void DatabaseCloser::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
 
-DatabaseHandle OpenFile(const QString& nativePath, bool create) {
+DatabaseHandle OpenFile(const QString& nativePath) {
     const QFileInfo info(nativePath);
-    if (!create && !info.isFile())
+    if (!info.isFile())
         throw CAdoError(ado::STG_E_FILENOTFOUND, QStringLiteral("Could not find file '%1'.").arg(nativePath));
     sqlite3* raw = nullptr;
     // Only one thread uses a connection, so the engine need not lock it for every call.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(nativePath).constData(), &raw, flags, nullptr);
     DatabaseHandle db(raw);
     if (rc != SQLITE_OK) {

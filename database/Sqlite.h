@@ -17,12 +17,16 @@ struct DatabaseCloser {
 };
 using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseCloser>;
 
-// Opens a database file with the connection settings every connection uses: never created
-// unless asked (a missing file is an error), rollback journal (journal_mode=DELETE, never WAL,
-// since files are copied whole and live in shared folders), synchronous=FULL and a busy timeout
-// of 200 ms, after which a lock held by another connection surfaces as E_FAIL. A connection is
-// used by one thread at a time (the engine does not serialise the calls made on it).
-DatabaseHandle OpenFile(const QString& nativePath, bool create = false);
+// Opens a database file with the connection settings every connection uses: never created (a
+// missing file is an error), rollback journal (journal_mode=DELETE, never WAL, since files are
+// copied whole and live in shared folders), synchronous=FULL and a busy timeout of 200 ms, after
+// which a lock held by another connection surfaces as E_FAIL. A connection is used by one thread
+// at a time (the engine does not serialise the calls made on it).
+//
+// A new database is an empty file made first with platform::CreateNewFile and then opened: the
+// engine would make it readable and writable by its owner alone, while its journals take the
+// database file's mode, so the group that shares the data folder can write both.
+DatabaseHandle OpenFile(const QString& nativePath);
 
 inline constexpr int kBusyTimeoutMilliseconds = 200;
 

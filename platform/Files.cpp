@@ -3,15 +3,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
+
+// Read and write for everyone, less the file-mode mask when the file is created.
+constexpr mode_t kNewFileMode = 0666;
+// Read, write and search for everyone, less the file-mode mask when the folder is created.
+constexpr mode_t kNewFolderMode = 0777;
+// Names drawn for a file beside a target before giving up.
+constexpr int kSiblingDraws = 100;
 
 bool SameFile(const QString& a, const QString& b) {
     struct stat sa {};
@@ -35,7 +44,96 @@ bool CopyData(QFile& in, QIODevice& out) {
     }
 }
 
+// A new file beside a target, created exclusively as a new file of the program is, that replaces
+// the target on Commit and is removed when it goes uncommitted.
+class SiblingFile {
+public:
+    explicit SiblingFile(const QString& target) : target_(target) {
+        for (int draw = 0; draw < kSiblingDraws && !file_.isOpen(); ++draw) {
+            path_ = QStringLiteral("%1.~%2").arg(target).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                             QLatin1Char('0'));
+            const int fd = ::open(QFile::encodeName(path_).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+            if (fd < 0) {
+                if (errno != EEXIST)
+                    break;
+                continue;
+            }
+            if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                ::unlink(QFile::encodeName(path_).constData());
+                break;
+            }
+        }
+    }
+    ~SiblingFile() {
+        if (committed_ || !file_.isOpen())
+            return;
+        file_.close();
+        ::unlink(QFile::encodeName(path_).constData());
+    }
+    SiblingFile(const SiblingFile&) = delete;
+    SiblingFile& operator=(const SiblingFile&) = delete;
+
+    bool IsOpen() const { return file_.isOpen(); }
+    QFile& File() { return file_; }
+
+    // Writes the data through to the disk and renames the file over the target.
+    bool Commit() {
+        if (!file_.flush() || ::fsync(file_.handle()) != 0)
+            return false;
+        if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0)
+            return false;
+        committed_ = true;
+        file_.close();
+        return true;
+    }
+
+private:
+    QString target_;
+    QString path_;
+    QFile file_;
+    bool committed_ = false;
+};
+
 } // namespace
+
+void UseSharedFileMask() {
+    ::umask(kSharedFileMask);
+}
+
+FileError MakeSharedFolder(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), kNewFolderMode) != 0)
+        return errno == EEXIST ? FileError::TargetExists : FileError::Io;
+    // The mask has been applied by mkdir; the set-group-id bit is added to what it left.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    const bool ok = fd >= 0 && ::fstat(fd, &info) == 0 && ::fchmod(fd, (info.st_mode & 07777) | S_ISGID) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok) {
+        ::rmdir(name.constData());
+        return FileError::Io;
+    }
+    return FileError::None;
+}
+
+QString FileGroupName(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    const long suggested = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 1024);
+    struct group entry {};
+    struct group* found = nullptr;
+    int rc = 0;
+    while ((rc = ::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (rc == 0 && found && found->gr_name)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(info.st_gid);
+}
 
 FileError CopyFileReplace(const QString& source, const QString& target) {
     QFile in(source);
@@ -45,15 +143,10 @@ FileError CopyFileReplace(const QString& source, const QString& target) {
         return FileError::SameFile;
     if (!in.open(QIODevice::ReadOnly))
         return FileError::Io;
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    SiblingFile out(target);
+    if (!out.IsOpen())
         return FileError::Io;
-    if (!CopyData(in, out)) {
-        out.cancelWriting();
-        return FileError::Io;
-    }
-    return out.commit() ? FileError::None : FileError::Io;
+    return CopyData(in, out.File()) && out.Commit() ? FileError::None : FileError::Io;
 }
 
 FileError CopyFileNoReplace(const QString& source, const QString& target) {
@@ -93,7 +186,8 @@ FileError RenameNoReplace(const QString& source, const QString& target) {
 }
 
 FileError CreateNewFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd < 0)
         return errno == EEXIST ? FileError::TargetExists : FileError::Io;
     ::close(fd);

@@ -13,18 +13,38 @@ enum class FileError {
     Io,            // reading, writing or renaming failed
 };
 
-// Copies a file over the target: the copy is written to a temporary file beside the target and
-// renamed into place, so a failed copy leaves the old target whole. Copying a file onto itself
-// is refused.
+// The data folder is shared by the users of one group, and the administration database holds
+// password hashes: what the program makes is readable and writable by its owner and its group and
+// by no one else. The program runs with this file-mode mask, and files are created with read and
+// write for everyone less the mask (0660); folders with read, write and search less the mask and
+// the set-group-id bit (2770), so that what is made in them keeps the folder's group.
+inline constexpr unsigned kSharedFileMask = 007;
+
+// Sets the process's file-mode mask to kSharedFileMask; called once at start-up.
+void UseSharedFileMask();
+
+// Creates a folder (its parent must exist) as described above. TargetExists when something of
+// that name exists already.
+FileError MakeSharedFolder(const QString& path);
+
+// The name of the group that owns the file or folder, its number when the group has no name, or
+// the empty text when the file cannot be examined.
+QString FileGroupName(const QString& path);
+
+// Copies a file over the target: the copy is written to a new file beside the target and renamed
+// into place, so a failed copy leaves the old target whole. The target then has the mode of a new
+// file, whatever the mode of the file it replaced; a link in its place is replaced, never
+// followed. Copying a file onto itself is refused.
 FileError CopyFileReplace(const QString& source, const QString& target);
 
-// Copies a file to a target that must not exist yet.
+// Copies a file to a target that must not exist yet; it is created as a new file.
 FileError CopyFileNoReplace(const QString& source, const QString& target);
 
 // Renames a file; fails with TargetExists when the target exists, as MoveFile does.
 FileError RenameNoReplace(const QString& source, const QString& target);
 
-// Creates an empty file that must not exist yet (O_EXCL).
+// Creates an empty file that must not exist yet (O_EXCL), readable and writable by everyone less
+// the file-mode mask.
 FileError CreateNewFile(const QString& path);
 
 struct DeleteResult {

@@ -133,7 +133,9 @@ bool CExambryWinApp::InitInstance(const QString& commandLine) {
             ? QString()
             : platform::IniFile(settingsFile).GetString(kSettingsSection, kDatabasePasswordKey));
     if (!SystemDatabasesPresent(dataFolder))
-        return Fail(QStringLiteral("Missing Exambry system components. Please verify and try again."));
+        return Fail(QStringLiteral("Missing Exambry system components. Please verify and try again.\n\n"
+                                   "The data folder looked in is %1.")
+                        .arg(QDir::toNativeSeparators(QDir::cleanPath(dataFolder))));
     EnsureSettingsDefaults(dataFolder, dataFolder, {});
 
     mainFrame_ = std::make_unique<CMainFrame>();

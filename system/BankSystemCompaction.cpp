@@ -30,7 +30,7 @@ QString TemporaryFolder(const QString& dataFolder) {
 
 // Makes the temporary folder (one that exists already will do): 1, or 3101 after the message.
 int MakeTemporaryFolder(const QString& folder) {
-    QDir().mkdir(folder);
+    platform::MakeSharedFolder(folder);
     if (!QFileInfo(folder).isDir())
         return Tell(QStringLiteral("Error creating a temporary directory."), CBankSystem::kCompactionFailed);
     return 1;

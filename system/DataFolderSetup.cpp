@@ -17,13 +17,6 @@ namespace {
 // Draws of the Administrator's folder name before giving up on one that the data folder lacks.
 constexpr int kFolderDraws = 16;
 
-// The folder as an absolute native path without a trailing separator; empty for an empty text.
-QString NativeFolder(const QString& folder) {
-    if (folder.trimmed().isEmpty())
-        return {};
-    return QDir::cleanPath(QDir(platform::ToNativePath(folder)).absolutePath());
-}
-
 // The entry of the folder that matches the name without regard to case, when there is one.
 std::optional<QString> ExistingEntry(const QString& folder, const QString& name) {
     const std::optional<QString> path = platform::ResolveInFolder(folder, name);
@@ -36,8 +29,9 @@ QString AdministratorFileName() {
     return database::DatabaseFileName(database::DatabaseKind::Admin);
 }
 
-// Makes the missing folders of a path and removes them again, deepest first and only while they
-// are empty, unless the work that needed them succeeded.
+// Makes the missing folders of a path, shared with their group as the program's folders are, and
+// removes them again, deepest first and only while they are empty, unless the work that needed
+// them succeeded.
 class MadeFolders {
 public:
     explicit MadeFolders(const QString& folder) {
@@ -48,7 +42,10 @@ public:
                 break;
             path = parent;
         }
-        ok_ = QDir().mkpath(folder);
+        for (auto it = made_.crbegin(); it != made_.crend(); ++it)
+            if (platform::MakeSharedFolder(*it) != platform::FileError::None)
+                break;
+        ok_ = QFileInfo(folder).isDir();
     }
     ~MadeFolders() {
         if (kept_)
@@ -75,6 +72,12 @@ bool HoldsDefaultSettings(const QString& path) {
 
 } // namespace
 
+QString CDataFolderSetup::NativeFolder(const QString& folder) {
+    if (folder.trimmed().isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(platform::ToNativePath(folder)).absolutePath());
+}
+
 QString CDataFolderSetup::CheckAdministratorPassword(const QString& password) {
     if (password.isEmpty())
         return QStringLiteral("The password is empty.");
@@ -99,6 +102,7 @@ int CDataFolderSetup::Fail(int status, const QString& text) {
 
 int CDataFolderSetup::Create(const QString& folder, const QString& administratorPassword) {
     error_.clear();
+    dataFolder_.clear();
     administratorFolder_.clear();
     dataFolderSettings_ = false;
 
@@ -146,6 +150,7 @@ int CDataFolderSetup::Create(const QString& folder, const QString& administrator
         return kFailed;
     }
     made.Keep();
+    dataFolder_ = target;
     return kCreated;
 }
 
@@ -198,7 +203,7 @@ bool CDataFolderSetup::SetUpAdministrator(const QString& staging, const QString&
             break;
         const QString relative = path.mid(folder.size());
         if (!ExistingEntry(target, platform::StripSeparator(relative)) &&
-            QDir().mkdir(platform::ToNativePath(path)))
+            platform::MakeSharedFolder(platform::ToNativePath(path)) == platform::FileError::None)
             userFolder = relative;
     }
     if (userFolder.isEmpty()) {
@@ -289,11 +294,12 @@ QStringList CDataFolderSetup::FindMissingParts(const QString& folder) {
     const QString name = platform::StripSeparator(administrator.GetUserPath());
     const auto userFolder = platform::IsPlainFileName(name) ? ExistingEntry(target, name) : std::nullopt;
     if (!userFolder || !QFileInfo(*userFolder).isDir()) {
-        missing << QStringLiteral("the Administrator's folder \"%1\"").arg(administrator.GetUserPath());
+        missing << QStringLiteral("the Administrator's folder \"%1\"")
+                       .arg(platform::ToNativePath(administrator.GetUserPath()));
         return missing;
     }
     if (!ExistingEntry(*userFolder, kSettingsFileName))
         missing << QStringLiteral("the Administrator's settings file \"%1%2\"")
-                       .arg(administrator.GetUserPath(), kSettingsFileName);
+                       .arg(platform::ToNativePath(administrator.GetUserPath()), kSettingsFileName);
     return missing;
 }

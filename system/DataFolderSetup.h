@@ -11,6 +11,10 @@
 // folder's own settings file with the default set, and the Administrator's account (user id 0) with
 // its password, its folder and a settings file holding the defaults.
 //
+// Folders it makes are shared with their group (read, write and search less the process's
+// file-mode mask, and set-group-id), and files are made under that mask: under the program's
+// mask (platform::kSharedFileMask) everything is the owner's and the group's alone.
+//
 // Everything is built in a hidden staging folder inside the data folder and then moved into place,
 // "ADMIN.mdb" last, so that a data folder holding the administration database is complete. A
 // folder that holds a database of a data folder already is refused, and a failure leaves the
@@ -32,6 +36,10 @@ public:
     CDataFolderSetup(const CDataFolderSetup&) = delete;
     CDataFolderSetup& operator=(const CDataFolderSetup&) = delete;
 
+    // The folder as an absolute native path without a trailing separator ("\" separators are
+    // taken too); empty for an empty text.
+    static QString NativeFolder(const QString& folder);
+
     // Why a typed password cannot become the Administrator's; empty when it can.
     static QString CheckAdministratorPassword(const QString& password);
 
@@ -42,6 +50,8 @@ public:
 
     // The reason of the last refusal or failure; empty after success.
     const QString& GetErrorText() const { return error_; }
+    // After success: the data folder, absolute and native, without a trailing separator.
+    const QString& GetDataFolder() const { return dataFolder_; }
     // After success: the Administrator's folder relative to the data folder ("U1234567\").
     const QString& GetAdministratorFolder() const { return administratorFolder_; }
 
@@ -62,6 +72,7 @@ private:
     bool MoveAll(const QString& staging, const QString& target, const QStringList& names);
 
     QString error_;
+    QString dataFolder_;
     QString administratorFolder_;
     bool dataFolderSettings_ = false; // the data folder's own settings file is among the built files
 };

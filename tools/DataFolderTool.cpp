@@ -2,15 +2,23 @@
 // databases, the templates, the report databases and the Administrator's account; the password is
 // asked for on the terminal (twice, without echo) or read from the first line of a file. "check DIR"
 // lists what a data folder lacks.
+//
+// The data folder is shared by the users of its group: the tool runs with the program's file-mode
+// mask, so what it makes is the owner's and the group's alone, and it tells how to give users the
+// group.
+#include "platform/Files.h"
+#include "platform/Paths.h"
 #include "system/DataFolderSetup.h"
 #include "tools/TerminalPassword.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <cstdio>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,8 +50,10 @@ void Print(std::FILE* stream, const QString& text) {
     std::fputc('\n', stream);
 }
 
+// Every message is a sentence: one that does not end as one gets its full stop.
 void Error(const QString& text) {
-    Print(stderr, QStringLiteral("exambry-datafolder: ") + text);
+    const bool ended = text.endsWith(u'.') || text.endsWith(u'?') || text.endsWith(u'!');
+    Print(stderr, QStringLiteral("exambry-datafolder: ") + text + (ended ? QString() : QStringLiteral(".")));
 }
 
 int Usage(const QString& problem) {
@@ -114,7 +124,7 @@ std::optional<CommandLine> Parse(const QStringList& arguments, QString& problem)
 std::optional<QString> ReadPasswordFile(const QString& path, QString& problem) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        problem = QStringLiteral("The password file %1 cannot be read: %2").arg(path, file.errorString());
+        problem = QStringLiteral("The password file %1 cannot be read: %2.").arg(path, file.errorString());
         return std::nullopt;
     }
     const QByteArray bytes = file.read(kMaxPasswordFileBytes + 1);
@@ -178,6 +188,22 @@ std::optional<QString> AskPassword(QString& problem) {
     return std::nullopt;
 }
 
+// The data folder is shared by the users of its group; a folder that was there before keeps its
+// mode, which may not let the group in.
+void TellHowToShare(const QString& folder) {
+    const QString group = platform::FileGroupName(folder);
+    Print(stdout, QStringLiteral("The data folder is shared by the users of the group %1: add each user "
+                                 "of the program to it with \"usermod -aG %1 USER\" (as root); it "
+                                 "takes effect at the user's next login.")
+                      .arg(group));
+    struct stat info {};
+    constexpr mode_t kShared = S_ISGID | S_IRWXG;
+    if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & kShared) != kShared)
+        Print(stdout, QStringLiteral("The folder %1 was there before and keeps its mode, which does not let "
+                                     "the group in: \"chmod 2770 %1\" does.")
+                          .arg(folder));
+}
+
 int Create(const CommandLine& line) {
     QString problem;
     const std::optional<QString> password =
@@ -189,8 +215,12 @@ int Create(const CommandLine& line) {
     CDataFolderSetup setup;
     switch (setup.Create(line.folder, *password)) {
     case CDataFolderSetup::kCreated:
-        Print(stdout, QStringLiteral("Created the data folder %1; the Administrator's folder is %2.")
-                          .arg(line.folder, setup.GetAdministratorFolder()));
+        Print(stdout,
+              QStringLiteral("Created the data folder %1; the Administrator's folder is %2.")
+                  .arg(setup.GetDataFolder(), QDir(setup.GetDataFolder())
+                                                  .filePath(platform::ToNativePath(platform::StripSeparator(
+                                                      setup.GetAdministratorFolder())))));
+        TellHowToShare(setup.GetDataFolder());
         return kExitOk;
     case CDataFolderSetup::kAlreadyInstalled:
         Error(setup.GetErrorText());
@@ -205,19 +235,22 @@ int Create(const CommandLine& line) {
 }
 
 int Check(const CommandLine& line) {
+    const QString folder = CDataFolderSetup::NativeFolder(line.folder);
     const QStringList missing = CDataFolderSetup::FindMissingParts(line.folder);
     if (missing.isEmpty()) {
-        Print(stdout, QStringLiteral("The data folder %1 is complete.").arg(line.folder));
+        Print(stdout, QStringLiteral("The data folder %1 is complete.").arg(folder));
         return kExitOk;
     }
+    Print(stdout, QStringLiteral("The data folder %1 is not complete.").arg(folder));
     for (const QString& part : missing)
-        Print(stdout, QStringLiteral("missing: ") + part);
+        Print(stdout, QStringLiteral("Missing: %1.").arg(part));
     return kExitFailed;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    platform::UseSharedFileMask();
     const QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {

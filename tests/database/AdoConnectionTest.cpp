@@ -1,4 +1,6 @@
+#include "platform/Files.h"
 #include "tests/database/DatabaseTestSupport.h"
+#include "tests/support/FileModes.h"
 
 #include <QFileInfo>
 
@@ -73,6 +75,28 @@ TEST_F(ConnectionTest, EveryConnectionUsesTheSharedFileSettings) {
     EXPECT_EQ(Scalar(conn, QStringLiteral("SELECT synchronous FROM pragma_synchronous")).toInt(), 2); // FULL
     EXPECT_EQ(Scalar(conn, QStringLiteral("SELECT timeout FROM pragma_busy_timeout")).toInt(),
               database::sqlite::kBusyTimeoutMilliseconds);
+}
+
+TEST_F(ConnectionTest, NewFilesJournalsAndCompactedCopiesAreSharedWithTheGroup) {
+    // Under the program's mask a new file is readable and writable by owner and group; the engine
+    // would make one that only its owner can write.
+    const testing_support::ScopedFileMask mask(platform::kSharedFileMask);
+    constexpr int kShared = 0660;
+    const QString built = At(QStringLiteral("Built.mdb"));
+    ASSERT_TRUE(database::BuildDatabaseFile(database::DatabaseKind::ItemBank, built));
+    const QString made = MakeFile(QStringLiteral("People.mdb"));
+    const QString compacted = At(QStringLiteral("Compacted.mdb"));
+    ASSERT_EQ(ado.CompactDataBase(made, compacted), 1);
+
+    // The journal of a write in progress.
+    AdoConnectionPtr conn = Connect(made);
+    conn->BeginTrans();
+    conn->Execute(QStringLiteral("UPDATE PEOPLE SET level = 2"));
+    const QString journal = made + QStringLiteral("-journal");
+
+    for (const QString& path : {built, made, compacted, journal})
+        EXPECT_EQ(testing_support::ModeOf(path), kShared) << path.toStdString();
+    conn->RollbackTrans();
 }
 
 TEST_F(ConnectionTest, TheDatabasePasswordIsCheckedWithItsOwnStatus) {

@@ -1,12 +1,15 @@
 #include "platform/Files.h"
 
 #include "platform/Paths.h"
+#include "tests/support/FileModes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -107,6 +110,76 @@ TEST_F(FilesTest, CreatesNewFilesExclusively) {
     EXPECT_EQ(CreateNewFile(At("u")), FileError::None);
     EXPECT_EQ(CreateNewFile(At("u")), FileError::TargetExists);
     EXPECT_EQ(CreateNewFile(At("no/such/u")), FileError::Io);
+}
+
+TEST_F(FilesTest, NewFilesAndFoldersTakeTheirModeFromTheMask) {
+    using testing_support::ModeOf;
+    // The program's mask, and others: the mask decides, not the mode of a file replaced or copied.
+    for (const mode_t mask : {mode_t{007}, mode_t{077}, mode_t{022}}) {
+        const testing_support::ScopedFileMask scoped(mask);
+        QTemporaryDir work;
+        const auto at = [&work](const char* name) { return work.filePath(QString::fromLatin1(name)); };
+        WriteFile(at("source"), "data");
+        ASSERT_TRUE(QFile::setPermissions(at("source"), QFile::ReadOwner));
+        WriteFile(at("private"), "old");
+        ASSERT_TRUE(QFile::setPermissions(at("private"), QFile::ReadOwner | QFile::WriteOwner));
+
+        const int file = static_cast<int>(0666 & ~mask);
+        const int folder = static_cast<int>(02000 | (0777 & ~mask));
+        const struct {
+            const char* what;
+            FileError result;
+            const char* path;
+            int mode;
+        } cases[] = {
+            {"created", CreateNewFile(at("new")), "new", file},
+            {"copied to a new name", CopyFileNoReplace(at("source"), at("copy")), "copy", file},
+            {"copied with replace to a new name", CopyFileReplace(at("source"), at("fresh")), "fresh", file},
+            {"copied over a private file", CopyFileReplace(at("source"), at("private")), "private", file},
+            {"folder", MakeSharedFolder(at("folder")), "folder", folder},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(c.result, FileError::None) << c.what;
+            EXPECT_EQ(ModeOf(at(c.path)), c.mode) << c.what << " with the mask 0" << std::oct << mask;
+        }
+        EXPECT_EQ(ReadFile(at("private")), "data");
+        // Nothing is left beside the targets.
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                  6);
+    }
+}
+
+TEST_F(FilesTest, SharedFoldersArePlainNewFolders) {
+    EXPECT_EQ(MakeSharedFolder(At("a")), FileError::None);
+    EXPECT_EQ(MakeSharedFolder(At("a")), FileError::TargetExists);
+    WriteFile(At("file"), "x");
+    EXPECT_EQ(MakeSharedFolder(At("file")), FileError::TargetExists);
+    EXPECT_EQ(MakeSharedFolder(At("no/such/folder")), FileError::Io);
+    EXPECT_FALSE(QFileInfo::exists(At("no")));
+}
+
+TEST_F(FilesTest, CopyWithReplaceReplacesALinkWithoutFollowingIt) {
+    WriteFile(At("source"), "new");
+    WriteFile(At("elsewhere"), "keep");
+    ASSERT_TRUE(QFile::link(At("elsewhere"), At("target")));
+    EXPECT_EQ(CopyFileReplace(At("source"), At("target")), FileError::None);
+    EXPECT_FALSE(QFileInfo(At("target")).isSymLink());
+    EXPECT_EQ(ReadFile(At("target")), "new");
+    EXPECT_EQ(ReadFile(At("elsewhere")), "keep");
+}
+
+TEST_F(FilesTest, GroupNameOfAFile) {
+    WriteFile(At("mine"), "x");
+    const group* own = ::getgrgid(::getegid());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(FileGroupName(At("mine")), QString::fromLocal8Bit(own->gr_name));
+    EXPECT_EQ(FileGroupName(At("missing")), QString());
+    if (::geteuid() != 0)
+        return;                       // only root can give a file to another group
+    constexpr gid_t kUnnamed = 54329; // a number no group of the system is likely to have
+    ASSERT_EQ(::getgrgid(kUnnamed), nullptr);
+    ASSERT_EQ(::chown(QFile::encodeName(At("mine")).constData(), -1, kUnnamed), 0);
+    EXPECT_EQ(FileGroupName(At("mine")), QStringLiteral("54329"));
 }
 
 TEST_F(FilesTest, DeletesFilesOfOneFolderOnly) {

@@ -211,8 +211,11 @@ TEST_F(StartUpTest, StartUpFailsWithoutTheSystemDatabases) {
     EXPECT_EQ(app->GetDataBasePath(), empty.path() + u'/');
     fakes.prompt.ExpectOk();
     EXPECT_FALSE(app->InitInstance(QString()));
+    // The folder it looked in is named, so that a wrong DataBasePath shows.
     EXPECT_EQ(fakes.prompt.Texts(),
-              QStringList{QStringLiteral("Missing Exambry system components. Please verify and try again.")});
+              QStringList{QStringLiteral("Missing Exambry system components. Please verify and try again.\n\n"
+                                         "The data folder looked in is %1.")
+                              .arg(empty.path())});
 }
 
 TEST_F(StartUpTest, WithoutDataBasePathTheDataFolderIsTheStartUpFolder) {

@@ -16,6 +16,7 @@
 #include "model/ShellServices.h"
 #include "model/UserInfo.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/datafolder/DataFolderFixture.h"
@@ -207,12 +208,12 @@ TEST_F(DataFolderSetupTest, FindMissingPartsNamesWhatIsGone) {
     EXPECT_EQ(CDataFolderSetup::FindMissingParts(data.Folder()),
               (QStringList{QStringLiteral("TemplateTest.MDB"),
                            QStringLiteral("the Administrator's settings file \"%1ExambryWIN.ini\"")
-                               .arg(data.AdministratorFolder())}));
+                               .arg(platform::ToNativePath(data.AdministratorFolder()))}));
 
     ASSERT_TRUE(QDir(data.FilePath(data.AdministratorFolder().chopped(1))).removeRecursively());
-    EXPECT_TRUE(
-        CDataFolderSetup::FindMissingParts(data.Folder())
-            .contains(QStringLiteral("the Administrator's folder \"%1\"").arg(data.AdministratorFolder())));
+    EXPECT_TRUE(CDataFolderSetup::FindMissingParts(data.Folder())
+                    .contains(QStringLiteral("the Administrator's folder \"%1\"")
+                                  .arg(platform::ToNativePath(data.AdministratorFolder()))));
 
     QStringList everything = DatabaseNames();
     everything << kSettingsFileName;

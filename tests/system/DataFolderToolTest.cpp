@@ -3,14 +3,17 @@
 #include "database/MidAdminEx.h"
 #include "model/PasswordHash.h"
 #include "model/UserInfo.h"
+#include "platform/Files.h"
 #include "system/DataFolderSetup.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
@@ -79,7 +82,20 @@ TEST_F(DataFolderToolTest, CreateWithAPasswordFileThenRefuseASecondCreate) {
     ToolRun run = RunTool({QStringLiteral("create"), data, QStringLiteral("--password-file"),
                            PasswordFile("Sesame-42\r\nsecond line is not read\n")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Created the data folder"))) << run.out.toStdString();
+    // Paths in the local form, sentences, and how to let the other users in.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Created the data folder %1; the Administrator's folder "
+                                                  "is %1/U[0-9]{7}\\.\n")
+                                       .arg(QRegularExpression::escape(data)))
+                    .match(run.out)
+                    .hasMatch())
+        << run.out.toStdString();
+    const QString group = platform::FileGroupName(data);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\"usermod -aG %1 USER\"").arg(group)))
+        << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(u'\\'));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("chmod")));
+    for (const QString& line : run.out.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.endsWith(u'.')) << line.toStdString();
     EXPECT_TRUE(CDataFolderSetup::FindMissingParts(data).isEmpty());
     const QString stored = StoredAdministratorPassword(data);
     EXPECT_TRUE(password::IsPasswordHash(stored));
@@ -100,10 +116,37 @@ TEST_F(DataFolderToolTest, CreateWithAPasswordFileThenRefuseASecondCreate) {
 }
 
 TEST_F(DataFolderToolTest, CheckListsWhatIsMissing) {
-    const ToolRun run = RunTool({QStringLiteral("check"), dir.path()});
+    const ToolRun run = RunTool({QStringLiteral("check"), dir.path() + QStringLiteral("/./")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("missing: ADMIN.mdb\n"))) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("missing: TemplateItemBank.MDB\n")));
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("The data folder %1 is not complete.\n").arg(dir.path())))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nMissing: ADMIN.mdb.\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nMissing: TemplateItemBank.MDB.\n")));
+}
+
+TEST_F(DataFolderToolTest, TheDataFolderIsTheGroupsWhateverTheCallersMask) {
+    // The tool sets the program's mask itself; this test program's own is usually 022.
+    const testing_support::ScopedFileMask loose(022);
+    const QString data = Path(QStringLiteral("made/data"));
+    const ToolRun run = RunTool(
+        {QStringLiteral("create"), data, QStringLiteral("--password-file"), PasswordFile("Sesame-42\n")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const QString& folder : {Path(QStringLiteral("made")), data})
+        EXPECT_EQ(testing_support::ModeOf(folder), 02770) << folder.toStdString();
+    for (const char* name : {"ADMIN.mdb", "TemplateItemBank.MDB", "ExambryWIN.ini"})
+        EXPECT_EQ(testing_support::ModeOf(data + u'/' + QString::fromLatin1(name)), 0660) << name;
+
+    // A folder that was there keeps its mode, and the output says how to open it to the group.
+    const QString open = Path(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                QFile::ExeOther));
+    const ToolRun again = RunTool(
+        {QStringLiteral("create"), open, QStringLiteral("--password-file"), PasswordFile("Sesame-42\n")});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(testing_support::ModeOf(open), 0755);
+    EXPECT_TRUE(again.out.contains(QStringLiteral("\"chmod 2770 %1\"").arg(open))) << again.out.toStdString();
 }
 
 TEST_F(DataFolderToolTest, BadPasswordsAndCommandLinesCreateNothing) {
@@ -143,6 +186,7 @@ TEST_F(DataFolderToolTest, BadPasswordsAndCommandLinesCreateNothing) {
         const ToolRun run = RunTool(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.section(u'\n', 0, 0).endsWith(u'.')) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(data)) << c.message;
     }
 }
