@@ -188,17 +188,26 @@ std::optional<QString> AskPassword(QString& problem) {
     return std::nullopt;
 }
 
-// The data folder is shared by the users of its group; a folder that was there before keeps its
-// mode, which may not let the group in.
+// The data folder is shared by the users of its group. The group root is no group to give users;
+// a folder that was there before keeps its mode, which may not let the group in.
 void TellHowToShare(const QString& folder) {
-    const QString group = platform::FileGroupName(folder);
-    Print(stdout, QStringLiteral("The data folder is shared by the users of the group %1: add each user "
-                                 "of the program to it with \"usermod -aG %1 USER\" (as root); it "
-                                 "takes effect at the user's next login.")
-                      .arg(group));
     struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return;
+    const QString group = platform::FileGroupName(folder);
+    if (info.st_gid == 0)
+        Print(stdout, QStringLiteral("The data folder belongs to the group %1, which is no group to give the "
+                                     "program's users: make a group for them and give it the folder with "
+                                     "\"chgrp -R GROUP %2\", then add each user with \"usermod -aG GROUP "
+                                     "USER\" (as root).")
+                          .arg(group, folder));
+    else
+        Print(stdout, QStringLiteral("The data folder is shared by the users of the group %1: add each user "
+                                     "of the program to it with \"usermod -aG %1 USER\" (as root); it "
+                                     "takes effect at the user's next login.")
+                          .arg(group));
     constexpr mode_t kShared = S_ISGID | S_IRWXG;
-    if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & kShared) != kShared)
+    if ((info.st_mode & kShared) != kShared)
         Print(stdout, QStringLiteral("The folder %1 was there before and keeps its mode, which does not let "
                                      "the group in: \"chmod 2770 %1\" does.")
                           .arg(folder));

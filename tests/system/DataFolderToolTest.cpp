@@ -89,9 +89,14 @@ TEST_F(DataFolderToolTest, CreateWithAPasswordFileThenRefuseASecondCreate) {
                     .match(run.out)
                     .hasMatch())
         << run.out.toStdString();
-    const QString group = platform::FileGroupName(data);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("\"usermod -aG %1 USER\"").arg(group)))
-        << run.out.toStdString();
+    // Users are added to the folder's group; never to the group root.
+    if (QFileInfo(data).groupId() == 0)
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\"chgrp -R GROUP %1\"").arg(data)))
+            << run.out.toStdString();
+    else
+        EXPECT_TRUE(
+            run.out.contains(QStringLiteral("\"usermod -aG %1 USER\"").arg(platform::FileGroupName(data))))
+            << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(u'\\'));
     EXPECT_FALSE(run.out.contains(QStringLiteral("chmod")));
     for (const QString& line : run.out.split(u'\n', Qt::SkipEmptyParts))
@@ -147,6 +152,22 @@ TEST_F(DataFolderToolTest, TheDataFolderIsTheGroupsWhateverTheCallersMask) {
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(testing_support::ModeOf(open), 0755);
     EXPECT_TRUE(again.out.contains(QStringLiteral("\"chmod 2770 %1\"").arg(open))) << again.out.toStdString();
+
+    // A folder given to a group beforehand: its users are added to that group.
+    if (::geteuid() != 0)
+        return; // only root can give a folder to any group
+    const QString given = Path(QStringLiteral("given"));
+    ASSERT_TRUE(QDir().mkdir(given));
+    ASSERT_EQ(::chown(QFile::encodeName(given).constData(), -1, 54321), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(given).constData(), 02770), 0);
+    const ToolRun third = RunTool(
+        {QStringLiteral("create"), given, QStringLiteral("--password-file"), PasswordFile("Sesame-42\n")});
+    ASSERT_EQ(third.exitCode, 0) << third.err.toStdString();
+    EXPECT_TRUE(
+        third.out.contains(QStringLiteral("\"usermod -aG %1 USER\"").arg(platform::FileGroupName(given))))
+        << third.out.toStdString();
+    EXPECT_FALSE(third.out.contains(QStringLiteral("chmod"))) << third.out.toStdString();
+    EXPECT_EQ(QFileInfo(given + QStringLiteral("/ADMIN.mdb")).groupId(), 54321u);
 }
 
 TEST_F(DataFolderToolTest, BadPasswordsAndCommandLinesCreateNothing) {
