@@ -6,8 +6,8 @@
 #include "database/SchemaBuilder.h"
 #include "model/Question.h"
 #include "model/Test.h"
-#include "richtext/rtf/ReportTable.h"
-#include "richtext/rtf/TestBlueprint.h"
+#include "system/ReportTable.h"
+#include "system/TestBlueprint.h"
 #include "tests/system/SystemTestSupport.h"
 
 #include <QStringList>
