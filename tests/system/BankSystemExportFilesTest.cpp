@@ -7,7 +7,7 @@
 #include "model/TestQuestionList.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "database/SchemaBuilder.h"
 #include "model/UserInfo.h"
 #include "platform/Files.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>

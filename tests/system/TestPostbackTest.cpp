@@ -4,7 +4,7 @@
 #include "model/BankSystemServices.h"
 #include "model/Question.h"
 #include "model/TestQuestion.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>
