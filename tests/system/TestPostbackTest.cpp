@@ -139,6 +139,10 @@ struct FailureCase {
     const char* boxStart;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class TestPostbackFailureTest : public TestPostbackTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(TestPostbackFailureTest, FileStaysAndIsListed) {
