@@ -54,12 +54,24 @@ int UpgradeSystemFile(const QString& file, const QString& progressText,
     return 1;
 }
 
+// The message of a failed operation on a listed item bank or test, from its name and its
+// displayed file.
+using ListedFailure = std::function<QString(const QString& name, const QString& file)>;
+
+// The failure of an upgrade operation that adds to a listed file: "<release> Upgrade - Error adding
+// new <added> '<name>'\n<file>.\nPlease verify and try again."
+ListedFailure AddingFailure(const QString& release, const QString& added) {
+    return [release, added](const QString& name, const QString& file) {
+        return QStringLiteral("%1 Upgrade - Error adding new %2 '%3'\n%4.\nPlease verify and try again.")
+            .arg(release, added, name, file);
+    };
+}
+
 // The per-file step over every listed item bank or test: the operations run on each file in
 // order; a failure shows its message, filled with the name and the file, and ends the step.
 struct ListedOperation {
     std::function<int(const QString& file)> run;
-    // Formats the message from the name and the displayed file.
-    std::function<QString(const QString& name, const QString& file)> failure;
+    ListedFailure failure;
 };
 
 int UpgradeListedFiles(const QString& dataFolder, maintenance::Walk walk, const QString& progressFormat,
@@ -82,6 +94,17 @@ int UpgradeListedFiles(const QString& dataFolder, maintenance::Walk walk, const 
         }
         return 1;
     });
+}
+
+// The upgrade of every listed test to a release by one operation of the test database object.
+int UpgradeEveryTest(const QString& dataFolder, const QString& release, const QString& progressFormat,
+                     int (CMidTestEx::*upgrade)(const QString& file)) {
+    if (dataFolder.isEmpty())
+        return CBankSystem::kInternalLogicError;
+    CMidTestEx tests;
+    return UpgradeListedFiles(dataFolder, &maintenance::ForEachTest, progressFormat,
+                              {{[&](const QString& file) { return (tests.*upgrade)(file); },
+                                AddingFailure(release, QStringLiteral("field to test"))}});
 }
 
 } // namespace
@@ -110,35 +133,19 @@ int CBankSystem::Upgrade4XItemBanks() {
     if (dataFolder_.isEmpty())
         return kInternalLogicError;
     CMidItemBankEx itemBanks;
-    const auto message = [](const char* format) {
-        return [format](const QString& name, const QString& file) {
-            return QString::fromLatin1(format).arg(name, file);
-        };
-    };
-    return UpgradeListedFiles(
-        dataFolder_, &maintenance::ForEachItemBank,
-        QStringLiteral("4.X Upgrade - Adding new table to item bank '%1'..."),
-        {{[&](const QString& file) { return itemBanks.Upgrade4XAddMiscTable(file); },
-          message("4.X Upgrade - Error adding new table to '%1'\n%2.\nPlease verify and try again.")},
-         {[&](const QString& file) { return itemBanks.Upgrade4XAddFields(file); },
-          message("4.X Upgrade - Error adding new fields to item bank '%1'\n%2.\nPlease verify and try "
-                  "again.")}});
+    const QString release = QStringLiteral("4.X");
+    return UpgradeListedFiles(dataFolder_, &maintenance::ForEachItemBank,
+                              QStringLiteral("4.X Upgrade - Adding new table to item bank '%1'..."),
+                              {{[&](const QString& file) { return itemBanks.Upgrade4XAddMiscTable(file); },
+                                AddingFailure(release, QStringLiteral("table to"))},
+                               {[&](const QString& file) { return itemBanks.Upgrade4XAddFields(file); },
+                                AddingFailure(release, QStringLiteral("fields to item bank"))}});
 }
 
 int CBankSystem::Upgrade4XTests() {
-    if (dataFolder_.isEmpty())
-        return kInternalLogicError;
-    CMidTestEx tests;
-    return UpgradeListedFiles(
-        dataFolder_, &maintenance::ForEachTest,
-        QStringLiteral("4.X Upgrade - Adding new table to test '%1'..."),
-        {{[&](const QString& file) { return tests.Upgrade4X(file); },
-          [](const QString& name, const QString& file) {
-              return QStringLiteral(
-                         "4.X Upgrade - Error adding new field to test '%1'\n%2.\nPlease verify and "
-                         "try again.")
-                  .arg(name, file);
-          }}});
+    return UpgradeEveryTest(dataFolder_, QStringLiteral("4.X"),
+                            QStringLiteral("4.X Upgrade - Adding new table to test '%1'..."),
+                            &CMidTestEx::Upgrade4X);
 }
 
 int CBankSystem::Upgrade65ItemBanks() {
@@ -154,19 +161,9 @@ int CBankSystem::Upgrade65ItemBanks() {
 }
 
 int CBankSystem::Upgrade65Tests() {
-    if (dataFolder_.isEmpty())
-        return kInternalLogicError;
-    CMidTestEx tests;
-    return UpgradeListedFiles(
-        dataFolder_, &maintenance::ForEachTest,
-        QStringLiteral("6.5 Upgrade - Adding new table fields to test '%1'..."),
-        {{[&](const QString& file) { return tests.Upgrade65AddInfoFields(file); },
-          [](const QString& name, const QString& file) {
-              return QStringLiteral(
-                         "6.5 Upgrade - Error adding new field to test '%1'\n%2.\nPlease verify and "
-                         "try again.")
-                  .arg(name, file);
-          }}});
+    return UpgradeEveryTest(dataFolder_, QStringLiteral("6.5"),
+                            QStringLiteral("6.5 Upgrade - Adding new table fields to test '%1'..."),
+                            &CMidTestEx::Upgrade65AddInfoFields);
 }
 
 // --- System databases ----------------------------------------------------------------------------

@@ -6,14 +6,9 @@
 #include "model/Question.h"
 #include "model/ShellServices.h"
 #include "tests/database/DatabaseTestSupport.h"
+#include "tests/support/PrintQString.h"
 
 #include <memory>
-#include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace database_testing {
 

@@ -87,20 +87,24 @@ TEST_F(MidItemBankExTest, TheDateUpdateNamesTheChosenColumnsInItsOrder) {
     itemBank.SetDateAccessed(QStringLiteral("02/03/24 09:30:15"));
     itemBank.SetDateLastAdded(QStringLiteral("03/02/24 12:00:00"));
     QVariantList params;
-    EXPECT_EQ(bank.BuildItemBankInfoDateUpdate(itemBank, 0x22, params),
+    EXPECT_EQ(bank.BuildItemBankInfoDateUpdate(itemBank, CItemBank::kDateAccessed | CItemBank::kDateLastAdded,
+                                               params),
               "UPDATE IBINFO SET last_accessed_date = ?1, csDateLastAdded = ?2;");
     ASSERT_EQ(params.size(), 2);
     EXPECT_EQ(params[1].toString(), "03/02/24 12:00:00");
-    EXPECT_EQ(bank.BuildItemBankInfoDateUpdate(itemBank, 0x01, params),
+    EXPECT_EQ(bank.BuildItemBankInfoDateUpdate(itemBank, CItemBank::kDateCreated, params),
               "UPDATE IBINFO SET created_date = ?1;");
+    const int everyDate = CItemBank::kDateCreated | CItemBank::kDateAccessed | CItemBank::kDateModified |
+                          CItemBank::kDateLastDuplicated | CItemBank::kDateLastAdded;
     EXPECT_EQ(
-        bank.BuildItemBankInfoDateUpdate(itemBank, 0x37, params),
+        bank.BuildItemBankInfoDateUpdate(itemBank, everyDate, params),
         "UPDATE IBINFO SET last_accessed_date = ?1, last_modified_date = ?2, csDateLastDuplicated = ?3, "
         "csDateLastAdded = ?4, created_date = ?5;");
     // A bit that names no date column adds nothing, not even a separator.
-    EXPECT_EQ(bank.BuildItemBankInfoDateUpdate(itemBank, 0x08 | 0x04, params),
+    const int noDateColumn = 0x08;
+    EXPECT_EQ(bank.BuildItemBankInfoDateUpdate(itemBank, noDateColumn | CItemBank::kDateModified, params),
               "UPDATE IBINFO SET last_modified_date = ?1;");
-    EXPECT_EQ(bank.BuildItemBankInfoDateUpdate(itemBank, 0x08, params), "");
+    EXPECT_EQ(bank.BuildItemBankInfoDateUpdate(itemBank, noDateColumn, params), "");
 }
 
 TEST_F(MidItemBankExTest, DatesAreStampedInTheOpenFileAndInAClosedOne) {
@@ -108,7 +112,8 @@ TEST_F(MidItemBankExTest, DatesAreStampedInTheOpenFileAndInAClosedOne) {
     CItemBank itemBank;
     itemBank.SetDateAccessed(QStringLiteral("02/03/24 09:30:15"));
     itemBank.SetDateLastDuplicated(QStringLiteral("it's a text"));
-    ASSERT_EQ(bank.StampItemBankInfoDates(itemBank, 0x12), 1);
+    ASSERT_EQ(
+        bank.StampItemBankInfoDates(itemBank, CItemBank::kDateAccessed | CItemBank::kDateLastDuplicated), 1);
     CItemBank read;
     ASSERT_EQ(bank.Close(), 1);
     ASSERT_EQ(bank.ReadItemBankInfoFromFile(path, read), 1);
@@ -116,7 +121,7 @@ TEST_F(MidItemBankExTest, DatesAreStampedInTheOpenFileAndInAClosedOne) {
     EXPECT_EQ(read.GetDateLastDuplicated(), "it's a text");
 
     itemBank.SetDateModified(QString());
-    ASSERT_EQ(bank.StampItemBankInfoDatesInFile(path, itemBank, 0x04), 1);
+    ASSERT_EQ(bank.StampItemBankInfoDatesInFile(path, itemBank, CItemBank::kDateModified), 1);
     ASSERT_EQ(bank.ReadItemBankInfoFromFile(path, read), 1);
     EXPECT_EQ(read.GetDateModified(), "") << "an empty date is never";
     EXPECT_TRUE(fakes.prompt.Records().empty());
@@ -125,18 +130,20 @@ TEST_F(MidItemBankExTest, DatesAreStampedInTheOpenFileAndInAClosedOne) {
 TEST_F(MidItemBankExTest, AFileWithoutThe4XColumnsTakesOnlyTheOlderDates) {
     const QString base = MakeBaseLayoutItemBank(QStringLiteral("IBASE.MDB"));
     const QByteArray before = FileBytes(base);
+    // The dates of the columns that the 4.X layout added.
+    const int newerDates = CItemBank::kDateLastDuplicated | CItemBank::kDateLastAdded;
     CItemBank itemBank;
-    EXPECT_EQ(bank.StampItemBankInfoDatesInFile(base, itemBank, 0x30), 1);
+    EXPECT_EQ(bank.StampItemBankInfoDatesInFile(base, itemBank, newerDates), 1);
     EXPECT_EQ(FileBytes(base), before) << "nothing is written";
 
     itemBank.SetDateCreated(QStringLiteral("01/01/20 00:00:00"));
-    EXPECT_EQ(bank.StampItemBankInfoDatesInFile(base, itemBank, 0x31), 1);
+    EXPECT_EQ(bank.StampItemBankInfoDatesInFile(base, itemBank, newerDates | CItemBank::kDateCreated), 1);
     CItemBank read;
     ASSERT_EQ(bank.ReadItemBankInfoFromFile(base, read), 1);
     EXPECT_EQ(read.GetDateCreated(), "01/01/20 00:00:00");
 
     fakes.prompt.AllowOkBoxes();
-    EXPECT_EQ(bank.StampItemBankInfoDatesInFile(At("missing.MDB"), itemBank, 0x01), 0);
+    EXPECT_EQ(bank.StampItemBankInfoDatesInFile(At("missing.MDB"), itemBank, CItemBank::kDateCreated), 0);
 }
 
 // --- Keyword lists -------------------------------------------------------------------------------

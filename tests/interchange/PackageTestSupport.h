@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PrintQString.h"
 #include "interchange/TestPackage.h"
+#include "tests/support/PrintQString.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "interchange/XmlDom.h"
 
-#include "PrintQString.h"
 #include "interchange/XmlException.h"
+#include "tests/support/PrintQString.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>

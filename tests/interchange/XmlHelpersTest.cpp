@@ -1,8 +1,8 @@
 #include "interchange/XmlHelpers.h"
 
-#include "PrintQString.h"
 #include "interchange/XmlException.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/PrintQString.h"
 
 #include <gtest/gtest.h>
 

@@ -71,9 +71,9 @@ TEST(InstructionTest, StampDatesOnlyForTheUsedBit) {
     testing_support::FakeServices fakes;
     fakes.clock.SetNow(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
     CInstruction instruction;
-    instruction.StampDates(0x01);
+    instruction.StampDates(~CInstruction::kDateUsed);
     EXPECT_FALSE(instruction.HasDateUsed());
-    instruction.StampDates(0x02);
+    instruction.StampDates(CInstruction::kDateUsed);
     EXPECT_EQ(instruction.GetDateUsed(), "12/31/23 23:59:58");
 }
 

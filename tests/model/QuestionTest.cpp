@@ -116,7 +116,7 @@ TEST_F(QuestionTest, DatesAreStampedAndClearedByMask) {
     EXPECT_EQ(q.GetDateModified(), "03/07/24 09:06:00");
     EXPECT_EQ(q.GetDateCreated(), "03/07/24 09:05:00");
 
-    q.ClearDates(0x40);
+    q.ClearDates(CQuestion::kDateLastUsedToo);
     EXPECT_TRUE(q.GetDateLastUsed().isEmpty());
     EXPECT_FALSE(q.GetDateCreated().isEmpty());
     EXPECT_FALSE(q.GetDateModified().isEmpty());

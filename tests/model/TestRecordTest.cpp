@@ -91,7 +91,8 @@ TEST_F(TestRecordTest, DatesByMask) {
     EXPECT_EQ(test.GetDateLastAdded(), "05/06/24 07:08:10");
     EXPECT_TRUE(test.GetDateLastDuplicated().isEmpty());
     EXPECT_EQ(test.GetDateModified(), "05/06/24 07:08:09");
-    test.ClearDates(0x3f);
+    test.ClearDates(CTest::kDateCreated | CTest::kDateAccessed | CTest::kDateModified | CTest::kDatePrinted |
+                    CTest::kDateLastDuplicated | CTest::kDateLastAdded);
     EXPECT_TRUE(test.GetDateCreated().isEmpty());
     EXPECT_TRUE(test.GetDateLastAdded().isEmpty());
     EXPECT_FALSE(test.GetDatePostback().isEmpty());

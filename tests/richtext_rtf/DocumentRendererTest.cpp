@@ -290,6 +290,10 @@ struct FailureCase {
     QStringList messages;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RendererFailureTest : public RendererTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(RendererFailureTest, StopsAtTheFirstEntryThatCannotBeRead) {

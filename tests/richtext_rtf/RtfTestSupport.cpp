@@ -2,10 +2,6 @@
 
 #include "richtext/rtf/RtfReader.h"
 
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace rtf {
 
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "richtext/rtf/RtfDocument.h"
+#include "tests/support/PrintQString.h"
 
 #include <QString>
 #include <ostream>
 #include <vector>
 
-// Readable failure output for texts and documents.
-void PrintTo(const QString& text, std::ostream* os);
+// Readable failure output for documents.
 namespace rtf {
 void PrintTo(const Document& document, std::ostream* os);
 void PrintTo(const CharFormat& format, std::ostream* os);

@@ -2,6 +2,8 @@
 #include "shell/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -10,6 +12,15 @@ struct ImportCase {
     bool hasSwitch;
     const char* file;
 };
+
+// The line and the file, quoted and escaped.
+void PrintTo(const ImportCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.line));
+    if (c.hasSwitch)
+        *os << " gives " << ::testing::PrintToString(std::string(c.file));
+    else
+        *os << " has no switch";
+}
 
 class ImportSwitchTest : public ::testing::TestWithParam<ImportCase> {};
 

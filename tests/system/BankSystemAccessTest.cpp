@@ -5,7 +5,7 @@
 #include "model/Question.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "model/TestQuestionList.h"
 #include "platform/DateText.h"
 #include "platform/Prompt.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -310,6 +310,45 @@ TEST_F(InstructionBackupTest, RestoreAnswersDecideEachInstruction) {
               QStringLiteral("{\\rtf1 Read carefully.}"));
     EXPECT_EQ(MainInstruction(QStringLiteral("Rules"), QStringLiteral("instruct_contents")).toString(),
               QStringLiteral("from backup"));
+}
+
+TEST_F(InstructionBackupTest, AFailedWriteNamesTheInstructionAndTheFileWritten) {
+    struct Case {
+        const char* what;
+        bool restore;
+        // A row of the backup file before the run: an instruction the run replaces.
+        const char* inBackup;
+        // The statement the written file refuses.
+        const char* refused;
+        QString box;
+    } cases[] = {
+        {"backup adds", false, nullptr, "INSERT",
+         "Error adding instruction \"Directions\" to the target database file\n" + backup +
+             ".\nPlease verify and try again."},
+        {"backup replaces", false, "Directions", "UPDATE",
+         "Error updating instruction \"Directions\" to the target database file\n" + backup +
+             ".\nPlease verify and try again."},
+        {"restore adds", true, "Fresh", "INSERT",
+         "Error adding instruction \"Fresh\" to main database.\nPlease verify and try again."},
+        {"restore replaces", true, "Rules", "UPDATE",
+         "Error updating instruction \"Rules\" to main database.\nPlease verify and try again."},
+    };
+    fakes.prompt.AllowOkBoxes();
+    for (const Case& c : cases) {
+        Execute(backup, QStringLiteral("DELETE FROM INSTRUCTION"));
+        if (c.inBackup)
+            AddBackupRow(40, QString::fromLatin1(c.inBackup), QString());
+        const QString written = c.restore ? MainFile(data) : backup;
+        Execute(written, QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON INSTRUCTION BEGIN SELECT "
+                                        "RAISE(ABORT, 'refused'); END")
+                             .arg(QString::fromLatin1(c.refused)));
+        if (QByteArray(c.refused) == "UPDATE")
+            fakes.prompt.Expect(c.restore ? PromptKind::YesYesToAllNoCancel : PromptKind::YesNoCancel,
+                                platform::IDYES);
+        EXPECT_NE(c.restore ? Restore() : Backup(), 1) << c.what;
+        EXPECT_EQ(LastBox(), c.box) << c.what;
+        Execute(written, QStringLiteral("DROP TRIGGER refuse"));
+    }
 }
 
 TEST_F(InstructionBackupTest, AbortingTheRestoreWritesNothing) {

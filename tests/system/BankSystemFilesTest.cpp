@@ -9,7 +9,7 @@
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "platform/DateText.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "model/SelectionCriteria.h"
 #include "platform/IniFile.h"
 #include "system/UserPreference.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>

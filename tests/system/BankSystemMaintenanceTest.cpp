@@ -4,7 +4,7 @@
 #include "database/SchemaBuilder.h"
 #include "model/UserInfo.h"
 #include "platform/Files.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +65,40 @@ TEST_F(BankSystemMaintenanceTest, ItemBankUpgradeStopsAtTheFailingFileAndKeepsTh
         HasColumn(ItemBankFile(fourth), QStringLiteral("IBINFO"), QStringLiteral("secondary2_userid")));
     EXPECT_TRUE(LastBox().startsWith(QStringLiteral("Error adding new fields to ")));
     EXPECT_TRUE(LastBox().endsWith(QStringLiteral(" during Version 6.5 Upgrade.")));
+}
+
+TEST_F(BankSystemMaintenanceTest, AListedFileThatCannotBeUpgradedIsNamedInTheFailure) {
+    struct Case {
+        const char* upgrade;
+        int (CBankSystem::*run)();
+        bool itemBank;
+        // "%1" the item bank's or test's name, "%2" its file as stored with ".MDB".
+        const char* failure;
+    } cases[] = {
+        {"4.X item banks", &CBankSystem::Upgrade4XItemBanks, true,
+         "4.X Upgrade - Error adding new table to '%1'\n%2.\nPlease verify and try again."},
+        {"6.5 item banks", &CBankSystem::Upgrade65ItemBanks, true,
+         "Error adding new fields to %2 during Version 6.5 Upgrade."},
+        {"4.X tests", &CBankSystem::Upgrade4XTests, false,
+         "4.X Upgrade - Error adding new field to test '%1'\n%2.\nPlease verify and try again."},
+        {"6.5 tests", &CBankSystem::Upgrade65Tests, false,
+         "6.5 Upgrade - Error adding new field to test '%1'\n%2.\nPlease verify and try again."},
+    };
+    const int owner = AddUser(QStringLiteral("ann"));
+    const int bank = AddItemBank(QStringLiteral("Gone Bank"), owner);
+    const int test = AddTest(QStringLiteral("Gone Quiz"), owner);
+    ASSERT_TRUE(QFile::remove(ItemBankFile(bank)));
+    ASSERT_TRUE(QFile::remove(TestFile(test)));
+    ASSERT_EQ(LogIn(0), 1);
+    fakes.prompt.AllowOkBoxes();
+    for (const Case& c : cases) {
+        const QString name = c.itemBank ? QStringLiteral("Gone Bank") : QStringLiteral("Gone Quiz");
+        const QString shown = (c.itemBank ? ItemBankPath(bank) : TestPath(test)) + QStringLiteral(".MDB");
+        QString expected = QString::fromLatin1(c.failure);
+        expected.replace(QStringLiteral("%1"), name).replace(QStringLiteral("%2"), shown);
+        EXPECT_NE(((*system).*c.run)(), 1) << c.upgrade;
+        EXPECT_EQ(LastBox(), expected) << c.upgrade;
+    }
 }
 
 TEST_F(BankSystemMaintenanceTest, FolderWithoutItemBanksOrTestsUpgradesWithoutABox) {

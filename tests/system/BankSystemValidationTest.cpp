@@ -4,7 +4,7 @@
 #include "model/RecordLists.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 #include "model/BankSystemServices.h"
 #include "model/Question.h"
 #include "model/TestQuestion.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +138,10 @@ struct FailureCase {
     std::function<void(TestPostbackTest&, const QString& file)> change;
     const char* boxStart;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TestPostbackFailureTest : public TestPostbackTest, public ::testing::WithParamInterface<FailureCase> {};
 

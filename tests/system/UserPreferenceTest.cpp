@@ -5,7 +5,7 @@
 #include "model/Test.h"
 #include "platform/IniFile.h"
 #include "system/UserSettings.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
 

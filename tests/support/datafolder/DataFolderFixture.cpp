@@ -7,6 +7,7 @@
 #include "model/UserInfo.h"
 #include "platform/Paths.h"
 #include "system/DataFolderSetup.h"
+#include "system/DataPaths.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,8 +31,8 @@ DataFolderFixture::DataFolderFixture(QString administratorPassword)
     valid_ = true;
 }
 
-QString DataFolderFixture::FilePath(const QString& name) const {
-    return platform::ResolveInFolder(folder_, name).value_or(folder_ + name);
+QString DataFolderFixture::FilePath(const QString& relative) const {
+    return data_paths::Resolve(folder_, relative).value_or(platform::ToNativePath(folder_ + relative));
 }
 
 QString DataFolderFixture::AdministratorSettingsFile() const {

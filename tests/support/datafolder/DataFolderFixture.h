@@ -18,8 +18,10 @@ public:
     bool IsValid() const { return valid_; }
     // The data folder: a native path ending in "/".
     QString Folder() const { return folder_; }
-    // A file or folder of the data folder, its name matched without regard to case.
-    QString FilePath(const QString& name) const;
+    // The native path of a file or folder of the data folder, given by its path as stored
+    // ("U1234567\I0000001.MDB") or by its name; every part is matched without regard to case, as
+    // the program does.
+    QString FilePath(const QString& relative) const;
     const QString& AdministratorPassword() const { return password_; }
     // The Administrator's folder relative to the data folder, as stored ("U1234567\").
     const QString& AdministratorFolder() const { return administratorFolder_; }

@@ -1,4 +1,4 @@
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include "database/DatabasePassword.h"
 #include "database/MidItemBank.h"
@@ -15,10 +15,7 @@
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
-#include "platform/Paths.h"
-#include "system/DataPaths.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace system_testing {
@@ -27,33 +24,18 @@ namespace {
 
 const char* const kWorkstationVariable = "EXAMBRY_WORKSTATION_DIR";
 
-QString Native(const QString& stored) {
-    return platform::ToNativePath(stored);
-}
-
 } // namespace
 
-QString AdminFile(const TestDataFolder& data) {
+QString AdminFile(const testing_support::DataFolderFixture& data) {
     return data.FilePath(database::DatabaseFileName(database::DatabaseKind::Admin));
 }
 
-QString MainFile(const TestDataFolder& data) {
+QString MainFile(const testing_support::DataFolderFixture& data) {
     return data.FilePath(database::DatabaseFileName(database::DatabaseKind::Main));
 }
 
-QString TestListFile(const TestDataFolder& data) {
+QString TestListFile(const testing_support::DataFolderFixture& data) {
     return data.FilePath(database::DatabaseFileName(database::DatabaseKind::TestList));
-}
-
-// --- The data folder -----------------------------------------------------------------------------
-
-TestDataFolder::TestDataFolder()
-    : folder_(fixture_.Folder()), administratorFolder_(fixture_.AdministratorFolder()),
-      valid_(fixture_.IsValid()) {}
-
-QString TestDataFolder::FilePath(const QString& relative) const {
-    // Names are matched without regard to case, as the program does.
-    return data_paths::Resolve(folder_, relative).value_or(Native(folder_ + relative));
 }
 
 // --- The fixture ---------------------------------------------------------------------------------
@@ -174,6 +156,12 @@ int BankSystemTest::AddObjective(int bankIndex, const QString& name) {
 
 int BankSystemTest::AddQuestion(int bankIndex, int objectiveIndex, int type, const QString& name,
                                 int keyword1) {
+    return AddQuestion(bankIndex, objectiveIndex, type, name,
+                       [keyword1](CQuestion& question) { question.SetKeywordIndex(1, keyword1); });
+}
+
+int BankSystemTest::AddQuestion(int bankIndex, int objectiveIndex, int type, const QString& name,
+                                const std::function<void(CQuestion&)>& shape) {
     AdoConnectionPtr connection = Connect(ItemBankFile(bankIndex));
     CQuestionTables store(&connection);
     EXPECT_EQ(store.OpenAll(), 1);
@@ -181,7 +169,6 @@ int BankSystemTest::AddQuestion(int bankIndex, int objectiveIndex, int type, con
     question.SetName(name);
     question.SetItemBankIndex(bankIndex);
     question.SetObjectiveIndex(objectiveIndex);
-    question.SetKeywordIndex(1, keyword1);
     question.SetPoints(1.0f);
     question.SetScoreMode(1);
     if (type == 2) {
@@ -195,6 +182,7 @@ int BankSystemTest::AddQuestion(int bankIndex, int objectiveIndex, int type, con
         question.StimuliList() = {QStringLiteral("one"), QStringLiteral("two")};
         question.AnswersList() = {QStringLiteral("1"), QStringLiteral("2")};
     }
+    shape(question);
     EXPECT_EQ(store.AddQuestion(question, false), 1);
     return question.GetQuestionIndex();
 }

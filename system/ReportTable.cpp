@@ -1,4 +1,4 @@
-#include "richtext/rtf/ReportTable.h"
+#include "system/ReportTable.h"
 
 #include "database/DatabasePassword.h"
 #include "database/MidItemBankEx.h"
@@ -6,8 +6,8 @@
 #include "model/Question.h"
 #include "model/Test.h"
 #include "platform/Services.h"
-#include "richtext/rtf/TestBlueprint.h"
 #include "system/BankSystem.h"
+#include "system/TestBlueprint.h"
 
 namespace {
 

@@ -5,54 +5,25 @@
 #include "model/ShellServices.h"
 #include "system/BankSystem.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/PrintQString.h"
 #include "tests/support/datafolder/DataFolderFixture.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 
 class CItemBank;
 class CQuestion;
 class CTest;
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace system_testing {
 
 using SecondaryUsers = std::array<int, 5>;
 inline constexpr SecondaryUsers kNoSecondaryUsers{-1, -1, -1, -1, -1};
-
-// A data folder made by the installer's code in a temporary folder: the three system databases,
-// the templates, and the Administrator (user id 0) with a folder and a settings file holding the
-// defaults.
-class TestDataFolder {
-public:
-    TestDataFolder();
-
-    bool IsValid() const { return valid_; }
-    // Native, ending in "/".
-    const QString& Folder() const { return folder_; }
-    // The native path of a file of the data folder.
-    QString FilePath(const QString& relative) const;
-    // The Administrator's folder as stored ("U1234567\").
-    const QString& AdministratorFolder() const { return administratorFolder_; }
-    int AddUser(const QString& name, const QString& password) const {
-        return fixture_.AddUser(name, password);
-    }
-
-private:
-    testing_support::DataFolderFixture fixture_;
-    QString folder_;
-    QString administratorFolder_;
-    bool valid_;
-};
 
 // One entry of a test made by the fixture: a question (type 1-5) or an instruction (type 0).
 struct EntryPlan {
@@ -90,6 +61,9 @@ protected:
     // A question of the type in the objective, its keyword of category 1 set to keyword1: its
     // question index.
     int AddQuestion(int bankIndex, int objectiveIndex, int type, const QString& name, int keyword1 = 0);
+    // The same question, changed by the shape before it is stored (keyword 1 left at "<None>").
+    int AddQuestion(int bankIndex, int objectiveIndex, int type, const QString& name,
+                    const std::function<void(CQuestion&)>& shape);
     // Keyword values and labels of an item bank.
     void AddKeyword(int bankIndex, int category, int index, const QString& text);
     void SetKeywordLabel(int bankIndex, int category, const QString& label);
@@ -125,7 +99,7 @@ protected:
     testing_support::FakeServices fakes;
     // This workstation's folder (login signatures), apart from the data folder.
     QTemporaryDir workstation;
-    TestDataFolder data;
+    testing_support::DataFolderFixture data;
     std::unique_ptr<CBankSystem> system;
 
 private:
@@ -141,8 +115,8 @@ private:
 };
 
 // The file of a system database of the data folder.
-QString AdminFile(const TestDataFolder& data);
-QString MainFile(const TestDataFolder& data);
-QString TestListFile(const TestDataFolder& data);
+QString AdminFile(const testing_support::DataFolderFixture& data);
+QString MainFile(const testing_support::DataFolderFixture& data);
+QString TestListFile(const testing_support::DataFolderFixture& data);
 
 } // namespace system_testing

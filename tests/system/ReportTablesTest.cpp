@@ -2,13 +2,12 @@
 // answer sheet's question count in NUMQUESTION.
 #include "database/AdoHelper.h"
 #include "database/DatabasePassword.h"
-#include "database/QuestionTables.h"
 #include "database/SchemaBuilder.h"
 #include "model/Question.h"
 #include "model/Test.h"
-#include "richtext/rtf/ReportTable.h"
-#include "richtext/rtf/TestBlueprint.h"
-#include "tests/system/SystemTestSupport.h"
+#include "system/ReportTable.h"
+#include "system/TestBlueprint.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -53,52 +52,36 @@ protected:
     // (20 - 4r) of 20 overall correct, last point biserial 0.1 (r + 1) and overall 0.2.
     int Store(int type, const QString& name, int objective, int keyword1, int keyword2, float points,
               const Figures& figures = {}, int scoreMode = 1) {
-        CAdoHelper ado;
-        AdoConnectionPtr connection;
-        EXPECT_EQ(ado.OpenConnection(connection, ItemBankFile(bank), QString(), database::DatabasePassword(),
-                                     CAdoHelper::kFileTypeMdb),
-                  1);
-        CQuestionTables store(&connection);
-        EXPECT_EQ(store.OpenAll(), 1);
-        CQuestion question(type);
-        question.SetName(name);
-        question.SetItemBankIndex(bank);
-        question.SetObjectiveIndex(objective);
-        question.SetKeywordIndex(1, keyword1);
-        question.SetKeywordIndex(2, keyword2);
-        question.SetPoints(points);
-        question.SetScoreMode(scoreMode);
-        if (type == 2) {
-            question.SetChoiceCount(4);
-            question.AnswersList() = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                      QStringLiteral("D")};
-        } else if (type == 3) {
-            question.CreateMatchingTables();
-            question.SetPairCount(4);
-            question.SetChoiceCount(4);
-            question.StimuliList() = {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3"),
-                                      QStringLiteral("s4")};
-            question.AnswersList() = {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"),
-                                      QStringLiteral("a4")};
-            CMatchingStatistics& rows = *question.MatchingStatistics();
-            for (int r = 0; r < 4; ++r) {
-                rows.lastStudents[r] = 10;
-                rows.lastCorrect[r] = 10 - 2 * r;
-                rows.allStudents[r] = 20;
-                rows.allCorrect[r] = 20 - 4 * r;
-                rows.lastPbc[r] = 0.1f * static_cast<float>(r + 1);
-                rows.allPbc[r] = 0.2f;
+        return AddQuestion(bank, objective, type, name, [&](CQuestion& question) {
+            question.SetKeywordIndex(1, keyword1);
+            question.SetKeywordIndex(2, keyword2);
+            question.SetPoints(points);
+            question.SetScoreMode(scoreMode);
+            if (type == 3) {
+                question.SetPairCount(4);
+                question.SetChoiceCount(4);
+                question.StimuliList() = {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3"),
+                                          QStringLiteral("s4")};
+                question.AnswersList() = {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"),
+                                          QStringLiteral("a4")};
+                CMatchingStatistics& rows = *question.MatchingStatistics();
+                for (int r = 0; r < 4; ++r) {
+                    rows.lastStudents[r] = 10;
+                    rows.lastCorrect[r] = 10 - 2 * r;
+                    rows.allStudents[r] = 20;
+                    rows.allCorrect[r] = 20 - 4 * r;
+                    rows.lastPbc[r] = 0.1f * static_cast<float>(r + 1);
+                    rows.allPbc[r] = 0.2f;
+                }
             }
-        }
-        CQuestionStatistics& s = question.Statistics();
-        s.lastStudents = figures.lastStudents;
-        s.lastCorrect = figures.lastCorrect;
-        s.allStudents = figures.allStudents;
-        s.allCorrect = figures.allCorrect;
-        s.lastPbc = figures.lastPbc;
-        s.allPbc = figures.allPbc;
-        EXPECT_EQ(store.AddQuestion(question, false), 1);
-        return question.GetQuestionIndex();
+            CQuestionStatistics& s = question.Statistics();
+            s.lastStudents = figures.lastStudents;
+            s.lastCorrect = figures.lastCorrect;
+            s.allStudents = figures.allStudents;
+            s.allCorrect = figures.allCorrect;
+            s.lastPbc = figures.lastPbc;
+            s.allPbc = figures.allPbc;
+        });
     }
 
     // Every question type, keywords differing only in case, a pilot question, a question without

@@ -1,4 +1,4 @@
-#include "richtext/rtf/TestBlueprint.h"
+#include "system/TestBlueprint.h"
 
 #include "model/KeywordPack.h"
 #include "model/Question.h"
@@ -7,8 +7,8 @@
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "platform/Services.h"
-#include "richtext/rtf/ReportTable.h"
 #include "system/BankSystem.h"
+#include "system/ReportTable.h"
 
 #include <algorithm>
 #include <vector>
