@@ -15,7 +15,7 @@
 #include "system/DataFolderSetup.h"
 #include "tests/support/FileModes.h"
 #include "tests/support/TestFiles.h"
-#include "tests/system/SystemTestSupport.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -30,6 +30,7 @@
 
 namespace {
 
+using system_testing::AdminFile;
 using testing_support::ModeOf;
 
 constexpr int kSharedFile = 0660;
