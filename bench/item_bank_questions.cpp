@@ -1,12 +1,16 @@
 // Filling a new item bank with 2000 questions of all five types (the most an item bank holds),
 // spread over five objectives, through the question store, and reading them all back. Each added
-// question is one transaction of its own, as when questions are added one by one.
+// question is one transaction of its own, as when questions are added one by one. The bulk path of
+// the item-bank database object (an objective copied or imported with its questions) is timed too.
 #include "database/DatabasePassword.h"
+#include "database/MidItemBankEx.h"
 #include "database/ObjectiveTable.h"
 #include "database/QuestionTables.h"
 #include "database/SchemaBuilder.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
+#include "model/RecordLists.h"
+#include "model/SelectionCriteria.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -126,6 +130,41 @@ void BM_AddMixedQuestionsInOneTransaction(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kQuestions);
 }
 BENCHMARK(BM_AddMixedQuestionsInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An objective pasted with 2000 questions of all five types into an item bank open in the item-bank
+// database object, while the tree shows another objective by type: the questions are added as new
+// (range(0) 0) or imported (1).
+void BM_AddObjectiveQuestions(benchmark::State& state) {
+    const bool import = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("I0000001.MDB"));
+        database::BuildDatabaseFile(database::DatabaseKind::ItemBank, path);
+        CSelectionCriteria treeView;
+        treeView.SetCode(4);
+        treeView.SetObjectiveId(1);
+        CMidItemBankEx bank;
+        bank.SetQuestionViewCriteria(treeView);
+        if (bank.Open(path, 0) != 1)
+            throw std::runtime_error("the item bank was not opened");
+        CObjective shown;
+        shown.SetName(QStringLiteral("Shown"));
+        CObjective pasted;
+        pasted.SetName(QStringLiteral("Pasted"));
+        if (bank.AddObjective(shown) != 1 || bank.AddObjective(pasted) != 1)
+            throw std::runtime_error("an objective was not added");
+        for (auto& question : MakeQuestions()) {
+            question->SetObjectiveIndex(pasted.GetObjectiveIndex());
+            pasted.GetQuestions().Append(std::move(question));
+        }
+        state.ResumeTiming();
+        if (bank.AddObjectiveQuestions(pasted, import) != 1)
+            throw std::runtime_error("the questions were not added");
+    }
+    state.SetItemsProcessed(state.iterations() * kQuestions);
+}
+BENCHMARK(BM_AddObjectiveQuestions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every question read by its keys with all its parts and rich texts.
 void BM_ReadAllQuestionsBack(benchmark::State& state) {

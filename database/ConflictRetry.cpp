@@ -4,9 +4,12 @@
 
 #include <utility>
 
-CConflictRetry::CConflictRetry(QString question) : question_(std::move(question)) {}
+CConflictRetry::CConflictRetry(QString question, bool lockHeld)
+    : question_(std::move(question)), lockHeld_(lockHeld) {}
 
 bool CConflictRetry::Again() {
+    if (lockHeld_)
+        return false;
     if (++failures_ < kTriesBeforeAsking)
         return true;
     if (platform::Prompt().YesNo(question_) != platform::IDYES)

@@ -43,7 +43,7 @@ int CMidItemBankEx::UpdateItemBankInfoWithRetry(const CItemBank& itemBank, int f
             "A conflict has occurred while updating the item bank\n\"%1\".\nThis occurs when two or "
             "more users try to update the\nsame item bank at the same time.\nDo you want to retry?")
             .arg(itemBank.GetName());
-    CConflictRetry retry(question);
+    CConflictRetry retry(question, HoldsWriteLock(Connection()));
     for (;;) {
         const int status = UpdateItemBankInfo(itemBank, fieldGroups);
         if (status != ado::E_FAIL || !retry.Again())

@@ -4,6 +4,7 @@
 #include "model/ItemStatistics.h"
 
 #include <QStringList>
+#include <optional>
 
 class CKeywordArray;
 class CKeywordPack;
@@ -12,6 +13,7 @@ class CObjective;
 class CObjectiveArray;
 class CQuestion;
 class CQuestionArray;
+class CQuestionBatch;
 struct CKeyword;
 
 // The item-bank database object as the data system, the item-bank tree, the editors and the
@@ -23,6 +25,9 @@ struct CKeyword;
 // the view of the tree's criteria back afterwards, also when the write fails; the result of a
 // write that succeeds is that of the restore. A write that another workstation holds up is tried
 // again at once; after 68 refusals in a row the user is asked whether to go on (No: ado::E_FAIL).
+// Inside a batch of question writes (CQuestionBatch) the default view stays installed from one
+// write to the next and the tree's view comes back once, when the batch ends; a write held up by
+// another workstation there fails at once, without asking, for the batch to roll back.
 class CMidItemBankEx : public CMidItemBank {
 public:
     // Bits of the date mask of the IBINFO date stamping (those of CItemBank::StampDates).
@@ -84,7 +89,10 @@ public:
     // Appends the headers of the questions of the installed view to the objective's list.
     int LoadObjectiveQuestions(CObjective& objective);
     // Stores every question of the objective's list (as an import, or as new questions), with a
-    // progress window, then the objective's question count.
+    // progress window, then the objective's question count, all in one batch (CQuestionBatch):
+    // either everything is stored, and the questions' texts are then dropped from memory, or
+    // nothing is, the objective in memory is as it was before (names and ids of its questions
+    // included) and the user is told so after the boxes of the failure.
     int AddObjectiveQuestions(CObjective& objective, bool import);
     // Deletes every question row of the objective (nothing when its question count is 0).
     int DeleteObjectiveQuestions(CObjective& objective);
@@ -183,7 +191,10 @@ protected:
     const CItemStatistics& Statistics() const { return statistics_; }
 
 private:
-    // Runs write on the default view of the objective and restores the tree's view.
+    friend class CQuestionBatch;
+
+    // Runs write on the default view of the objective and restores the tree's view (inside a
+    // batch: installs the default view unless it is installed already, and leaves it).
     template <typename Write>
     int WithObjectiveView(int objectiveIndex, Write&& write);
     // The write, tried again while another workstation holds the question's rows.
@@ -192,6 +203,11 @@ private:
     // The objective's position in the objective table: its list number when the row there is
     // still the objective's, else where the requeried table has it; 4 when it is gone.
     int FindObjectivePosition(const CObjective& objective, int& position);
+    // The end of the outermost batch: the tree's view again, when a write of the batch changed it.
+    int RestoreViewAfterBatch();
 
     CItemStatistics statistics_;
+    CQuestionBatch* batch_ = nullptr; // the innermost batch running, not owned
+    bool batchViewChanged_ = false;   // a write of the running batch has switched the view
+    std::optional<int> batchView_;    // the objective whose default view the batch has installed
 };

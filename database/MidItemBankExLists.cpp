@@ -1,6 +1,7 @@
 // Objective and question lists, question writes around the view switch, and their retry.
 #include "database/ConflictRetry.h"
 #include "database/MidItemBankEx.h"
+#include "database/QuestionBatch.h"
 #include "model/ItemBank.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
@@ -11,6 +12,19 @@
 namespace {
 
 constexpr int kCodeByName = 22;
+
+QString BatchConflictQuestion(bool import, const CObjective& objective) {
+    return QStringLiteral("A conflict has occurred while %1 the questions of the objective\n\"%2\".\nThis "
+                          "occurs when two or more users try to update the\nsame item bank at the same "
+                          "time.\nDo you want to retry?")
+        .arg(import ? QStringLiteral("importing") : QStringLiteral("adding"), objective.GetName());
+}
+
+QString BatchUndoneMessage(const CObjective& objective) {
+    return QStringLiteral("The questions of the objective \"%1\" could not all be stored.\nNone of them has "
+                          "been added: the item bank is as it was before.")
+        .arg(objective.GetName());
+}
 
 } // namespace
 
@@ -174,25 +188,46 @@ int CMidItemBankEx::AddObjectiveQuestions(CObjective& objective, bool import) {
     const QString progressText =
         import ? QStringLiteral("Importing Question %1") : QStringLiteral("Adding Question %1");
     platform::ProgressScope progress{QString()};
-    int k = 0;
-    for (CQuestion& question : list) {
-        const int status = import ? AddQuestionForImport(question) : AddQuestion(question, false);
+    CQuestionBatch batch(*this, BatchConflictQuestion(import, objective), BatchUndoneMessage(objective));
+    if (batch.BeginStatus() != 1)
+        return batch.BeginStatus();
+    batch.Keep(objective);
+    const auto addAll = [&] {
+        int k = 0;
+        for (CQuestion& question : list) {
+            const int status = import ? AddQuestionForImport(question) : AddQuestion(question, false);
+            if (status != 1)
+                return status;
+            progress.SetText(progressText.arg(++k));
+        }
+        if (import)
+            RequeryQuestionTables();
+        objective.SetQuestionCount(count);
+        // By id: the objective's place in the table may have moved since its list was numbered.
+        const int status = UpdateObjectiveByIndex(objective);
         if (status != 1)
-            return status;
-        // The texts are in the file now; the list keeps only what the tree shows.
-        question.ClearTexts();
-        progress.SetText(progressText.arg(++k));
-    }
-    if (import)
-        RequeryQuestionTables();
-    objective.SetQuestionCount(count);
-    // By id: the objective's place in the table may have moved since its list was numbered.
-    const int status = UpdateObjectiveByIndex(objective);
-    if (status != 1) {
-        platform::Prompt().Ok(QStringLiteral("Error updating objective to item bank database."));
+            platform::Prompt().Ok(QStringLiteral("Error updating objective to item bank database."));
         return status;
-    }
-    return 1;
+    };
+    // The texts are in the file then; the list keeps only what the tree shows.
+    batch.WhenStored([&list] {
+        for (CQuestion& question : list)
+            question.ClearTexts();
+    });
+    return batch.Finish(addAll());
+}
+
+int CMidItemBankEx::RestoreViewAfterBatch() {
+    if (!batchViewChanged_)
+        return 1;
+    const std::optional<int> installed = batchView_;
+    batchViewChanged_ = false;
+    batchView_.reset();
+    if (installed)
+        return SwitchQuestionView(true, *installed);
+    // A switch failed: what is installed is unknown, so the tree's view is built again.
+    const CSelectionCriteria* current = GetQuestionViewCriteria();
+    return current ? BuildQuestionViewQuery(*current) : 1;
 }
 
 int CMidItemBankEx::DeleteObjectiveQuestions(CObjective& objective) {
@@ -288,6 +323,16 @@ int CMidItemBankEx::GetLastQuestionName(int objectiveIndex, QString& name) {
 
 template <typename Write>
 int CMidItemBankEx::WithObjectiveView(int objectiveIndex, Write&& write) {
+    if (batch_) {
+        if (batchView_ != objectiveIndex) {
+            batchViewChanged_ = true;
+            const int switched = SwitchQuestionView(false, objectiveIndex);
+            batchView_ = switched == 1 ? std::optional<int>(objectiveIndex) : std::nullopt;
+            if (switched != 1)
+                return switched;
+        }
+        return write();
+    }
     const int switched = SwitchQuestionView(false, objectiveIndex);
     if (switched != 1)
         return switched;
@@ -302,7 +347,8 @@ int CMidItemBankEx::RetryQuestionWrite(const CQuestion& question, Write&& write)
         QStringLiteral(
             "A conflict has occurred while updating the question\n\"%1\".\nThis occurs when two or more "
             "users try to update the\nsame question at the same time.\nDo you want to retry?")
-            .arg(question.GetName()));
+            .arg(question.GetName()),
+        HoldsWriteLock(Connection()));
     return WithObjectiveView(question.GetObjectiveIndex(), [&] {
         for (;;) {
             const int status = write();

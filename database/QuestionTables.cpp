@@ -62,7 +62,8 @@ void CQuestionTables::RequeryAll() {
 
 template <typename Body>
 int CQuestionTables::Atomically(const QString& conflictQuestion, Body&& body) {
-    CConflictRetry retry(conflictQuestion);
+    // Inside the caller's transaction this is a savepoint, and a conflict is the caller's to handle.
+    CConflictRetry retry(conflictQuestion, HoldsWriteLock(*connection_));
     for (;;) {
         const int status = RunInTransaction(ado_, *connection_, body, [this] { RequeryAll(); });
         if (status != ado::E_FAIL || conflictQuestion.isEmpty() || !retry.Again())

@@ -24,6 +24,9 @@ class CQuestion;
 // The steps of an operation run one after the other while each returns 1; the result is the
 // status of the last step that ran. A write of a whole question (add, update, delete) runs in one
 // transaction: when a step fails, nothing of it stays and the stored question is as it was.
+// Inside a transaction of the caller's (a batch of question writes, CQuestionBatch) that
+// transaction is a savepoint, and a conflict with another workstation is not retried here but
+// passed up at once (see CConflictRetry).
 class CQuestionTables {
 public:
     // Read modes of GetQuestion.
@@ -109,7 +112,8 @@ private:
     int ReadParts(CQuestion& question, const ReadPlan& plan);
     int AddParts(CQuestion& question, bool import);
     // Runs body in one transaction; a write that finds the file held by another workstation is
-    // tried again (the user is asked after 68 failures) when conflictQuestion is not empty.
+    // tried again (the user is asked after 68 failures) when conflictQuestion is not empty and no
+    // transaction of the caller's is open.
     template <typename Body>
     int Atomically(const QString& conflictQuestion, Body&& body);
 

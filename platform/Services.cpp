@@ -114,4 +114,12 @@ ScopedServices::~ScopedServices() {
     Current() = previous_;
 }
 
+ScopedPrompt::ScopedPrompt(IPrompt& prompt) : previous_(Current().prompt) {
+    Current().prompt = &prompt;
+}
+
+ScopedPrompt::~ScopedPrompt() {
+    Current().prompt = previous_;
+}
+
 } // namespace platform

@@ -74,6 +74,19 @@ private:
 // Sets the services for the rest of the run (the application's start-up).
 void InstallServices(const Services& services);
 
+// Installs a prompt in place of the current one (the other services stay) and puts the previous one
+// back when it goes out of scope.
+class ScopedPrompt {
+public:
+    explicit ScopedPrompt(IPrompt& prompt);
+    ~ScopedPrompt();
+    ScopedPrompt(const ScopedPrompt&) = delete;
+    ScopedPrompt& operator=(const ScopedPrompt&) = delete;
+
+private:
+    IPrompt* previous_;
+};
+
 // Shows the wait cursor for the lifetime of the object.
 class WaitCursorScope {
 public:

@@ -6,40 +6,12 @@
 #include "tests/database/MidItemBankTestSupport.h"
 
 using database_testing::MakeQuestion;
-using database_testing::OpenItemBankTest;
 using platform::IDNO;
 using platform::IDYES;
 
 namespace {
 
-// An open item bank with the objectives Geometry (id 1) and Algebra (id 2); the tree shows
-// Geometry's questions by type.
-class ItemBankListsTest : public OpenItemBankTest {
-protected:
-    void SetUp() override {
-        OpenBank();
-        for (const char* name : {"Geometry", "Algebra"}) {
-            CObjective objective;
-            objective.SetName(QString::fromLatin1(name));
-            ASSERT_EQ(bank.AddObjective(objective), 1);
-        }
-        treeView.SetCode(4);
-        treeView.SetObjectiveId(1);
-        bank.SetQuestionViewCriteria(treeView);
-    }
-
-    CQuestion& Add(int objective, int type, const QString& name) {
-        auto question = std::make_unique<CQuestion>(type);
-        question->SetName(name);
-        question->SetObjectiveIndex(objective);
-        EXPECT_EQ(bank.AddQuestion(*question, false), 1) << name.toStdString();
-        added.push_back(std::move(question));
-        return *added.back();
-    }
-
-    CSelectionCriteria treeView;
-    std::vector<std::unique_ptr<CQuestion>> added;
-};
+using ItemBankListsTest = database_testing::TwoObjectivesTest;
 
 TEST_F(ItemBankListsTest, ObjectivesAreListedByNameWithTheirUse) {
     Add(1, 1, "Angles");

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "database/MidItemBankEx.h"
+#include "model/ItemBank.h"
 #include "model/Question.h"
+#include "model/SelectionCriteria.h"
 #include "tests/database/DatabaseTestSupport.h"
 
+#include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 namespace database_testing {
 
@@ -98,6 +102,36 @@ protected:
 
     QString path;
     TestItemBank bank;
+};
+
+// An open item bank with the objectives Geometry (id 1) and Algebra (id 2); the tree shows
+// Geometry's questions by type.
+class TwoObjectivesTest : public OpenItemBankTest {
+protected:
+    void SetUp() override {
+        OpenBank();
+        for (const char* name : {"Geometry", "Algebra"}) {
+            CObjective objective;
+            objective.SetName(QString::fromLatin1(name));
+            ASSERT_EQ(bank.AddObjective(objective), 1);
+        }
+        treeView.SetCode(4);
+        treeView.SetObjectiveId(1);
+        bank.SetQuestionViewCriteria(treeView);
+    }
+
+    // Adds a question of the type and name to the objective, kept in `added`.
+    CQuestion& Add(int objective, int type, const QString& name) {
+        auto question = std::make_unique<CQuestion>(type);
+        question->SetName(name);
+        question->SetObjectiveIndex(objective);
+        EXPECT_EQ(bank.AddQuestion(*question, false), 1) << name.toStdString();
+        added.push_back(std::move(question));
+        return *added.back();
+    }
+
+    CSelectionCriteria treeView;
+    std::vector<std::unique_ptr<CQuestion>> added;
 };
 
 } // namespace database_testing

@@ -256,4 +256,11 @@ TEST(ConflictRetryTest, AsksAfterEverySixtyEighthFailureInARow) {
     EXPECT_EQ(fakes.prompt.Texts().back(), QStringLiteral("Do you want to retry?"));
 }
 
+TEST(ConflictRetryTest, GivesUpAtOnceWithoutAskingWhileTheLockIsHeld) {
+    testing_support::FakeServices fakes;
+    CConflictRetry retry(QStringLiteral("Do you want to retry?"), true);
+    EXPECT_FALSE(retry.Again());
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
 } // namespace

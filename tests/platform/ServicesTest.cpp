@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include "platform/DeferredPrompt.h"
 #include "tests/support/FakeServices.h"
 
 #include <gtest/gtest-spi.h>
@@ -100,6 +101,37 @@ TEST(Services, UnexpectedPromptFailsTheTest) {
             prompt.ExpectOk();
         },
         "never shown");
+}
+
+TEST(Services, DeferredPromptHoldsBoxesBackAndAsksNothing) {
+    FakeServices fakes;
+    fakes.prompt.ExpectOk();
+    fakes.prompt.ExpectOk();
+    fakes.prompt.ExpectOk();
+    {
+        DeferredPrompt held;
+        EXPECT_EQ(Prompt().Ok("Renamed", PromptIcon::Warning), IDOK);
+        // Questions take the answer that changes nothing, unseen.
+        EXPECT_EQ(Prompt().YesNo("Retry?", IDYES), IDNO);
+        EXPECT_EQ(Prompt().YesNoCancel("Save?", IDYES), IDCANCEL);
+        EXPECT_EQ(Prompt().YesYesToAllNoCancel("Replace?"), IDCANCEL);
+        EXPECT_EQ(Prompt().RetryCancel("Locked"), IDCANCEL);
+        {
+            // A nested one hands its boxes to the outer one.
+            DeferredPrompt inner;
+            Prompt().Ok("Inner", PromptIcon::Error);
+            inner.Release();
+            EXPECT_EQ(inner.DeclinedQuestions(), 0);
+        }
+        EXPECT_TRUE(fakes.prompt.Records().empty());
+        EXPECT_EQ(held.DeclinedQuestions(), 4);
+        held.Release();
+        EXPECT_EQ(fakes.prompt.Texts(), (QStringList{"Renamed", "Inner"}));
+        EXPECT_EQ(fakes.prompt.Records().at(1).icon, PromptIcon::Error);
+        // Released: boxes go straight to the user again.
+        Prompt().Ok("After");
+    }
+    EXPECT_EQ(fakes.prompt.Texts().size(), 3);
 }
 
 } // namespace
