@@ -18,11 +18,11 @@ void DeferredPrompt::Release() {
     const std::vector<Box> kept = std::move(kept_);
     kept_.clear();
     for (const Box& box : kept)
-        Prompt().Ok(box.text, box.icon);
+        Prompt().Ok(box.text, box.icon, box.caption);
 }
 
-int DeferredPrompt::Ok(const QString& text, PromptIcon icon) {
-    kept_.push_back({text, icon});
+int DeferredPrompt::Ok(const QString& text, PromptIcon icon, const QString& caption) {
+    kept_.push_back({text, icon, caption});
     return IDOK;
 }
 
@@ -31,19 +31,19 @@ int DeferredPrompt::Decline(int answer) {
     return answer;
 }
 
-int DeferredPrompt::YesNo(const QString&, int, PromptIcon) {
+int DeferredPrompt::YesNo(const QString&, int, PromptIcon, const QString&) {
     return Decline(IDNO);
 }
 
-int DeferredPrompt::YesNoCancel(const QString&, int, PromptIcon) {
+int DeferredPrompt::YesNoCancel(const QString&, int, PromptIcon, const QString&) {
     return Decline(IDCANCEL);
 }
 
-int DeferredPrompt::YesYesToAllNoCancel(const QString&) {
+int DeferredPrompt::YesYesToAllNoCancel(const QString&, const QString&) {
     return Decline(IDCANCEL);
 }
 
-int DeferredPrompt::RetryCancel(const QString&, PromptIcon) {
+int DeferredPrompt::RetryCancel(const QString&, PromptIcon, const QString&) {
     return Decline(IDCANCEL);
 }
 

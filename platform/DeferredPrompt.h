@@ -27,16 +27,17 @@ public:
     // The questions answered without asking so far.
     int DeclinedQuestions() const { return declined_; }
 
-    int Ok(const QString& text, PromptIcon icon) override;
-    int YesNo(const QString& text, int defaultButton, PromptIcon icon) override;
-    int YesNoCancel(const QString& text, int defaultButton, PromptIcon icon) override;
-    int YesYesToAllNoCancel(const QString& text) override;
-    int RetryCancel(const QString& text, PromptIcon icon) override;
+    int Ok(const QString& text, PromptIcon icon, const QString& caption) override;
+    int YesNo(const QString& text, int defaultButton, PromptIcon icon, const QString& caption) override;
+    int YesNoCancel(const QString& text, int defaultButton, PromptIcon icon, const QString& caption) override;
+    int YesYesToAllNoCancel(const QString& text, const QString& caption) override;
+    int RetryCancel(const QString& text, PromptIcon icon, const QString& caption) override;
 
 private:
     struct Box {
         QString text;
         PromptIcon icon;
+        QString caption;
     };
 
     int Decline(int answer);

@@ -27,25 +27,26 @@ public:
     WitnessPrompt(platform::IPrompt& shown, std::function<bool()> fileFree)
         : shown_(shown), fileFree_(std::move(fileFree)), scope_(*this) {}
 
-    int Ok(const QString& text, PromptIcon icon) override {
+    int Ok(const QString& text, PromptIcon icon, const QString& caption) override {
         Witness();
-        return shown_.Ok(text, icon);
+        return shown_.Ok(text, icon, caption);
     }
-    int YesNo(const QString& text, int defaultButton, PromptIcon icon) override {
+    int YesNo(const QString& text, int defaultButton, PromptIcon icon, const QString& caption) override {
         Witness();
-        return shown_.YesNo(text, defaultButton, icon);
+        return shown_.YesNo(text, defaultButton, icon, caption);
     }
-    int YesNoCancel(const QString& text, int defaultButton, PromptIcon icon) override {
+    int YesNoCancel(const QString& text, int defaultButton, PromptIcon icon,
+                    const QString& caption) override {
         Witness();
-        return shown_.YesNoCancel(text, defaultButton, icon);
+        return shown_.YesNoCancel(text, defaultButton, icon, caption);
     }
-    int YesYesToAllNoCancel(const QString& text) override {
+    int YesYesToAllNoCancel(const QString& text, const QString& caption) override {
         Witness();
-        return shown_.YesYesToAllNoCancel(text);
+        return shown_.YesYesToAllNoCancel(text, caption);
     }
-    int RetryCancel(const QString& text, PromptIcon icon) override {
+    int RetryCancel(const QString& text, PromptIcon icon, const QString& caption) override {
         Witness();
-        return shown_.RetryCancel(text, icon);
+        return shown_.RetryCancel(text, icon, caption);
     }
 
     // For every box so far: whether another workstation could have written to the file then.
