@@ -214,10 +214,11 @@ int CMidAdminEx::UpgradeAdminTo4X(const QString& folder) {
 }
 
 int CMidAdminEx::RemapUserPaths(const QString& path, const QString& oldPrefix) {
-    // Paths compare without regard to case, as the file system of the data folder does.
+    // Only a folder that starts with the old root is made relative to it (without regard to case, as
+    // the file system of the data folder compares); the root is a value.
     return Ado().ExecuteSQLOnFile(
         path,
         QStringLiteral("UPDATE ADMIN SET userpath = substr(userpath, length(?1) + 1) "
-                       "WHERE instr(lower(userpath), lower(?1)) > 0"),
+                       "WHERE length(?1) > 0 AND substr(userpath, 1, length(?1)) = ?1 COLLATE NOCASE"),
         {oldPrefix});
 }

@@ -542,7 +542,7 @@ TEST_F(AdminTest, ADeletedAccountTouchesNoFolderOutsideTheDataFolderAndNoOtherFi
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/U0000003/notes.txt")));
 }
 
-TEST_F(AdminTest, RemapDropsTheOldRootFromEveryStoredFolderThatHoldsIt) {
+TEST_F(AdminTest, RemapDropsTheOldRootOnlyFromFoldersThatStartWithIt) {
     Build();
     const struct {
         int id;
@@ -553,6 +553,7 @@ TEST_F(AdminTest, RemapDropsTheOldRootFromEveryStoredFolderThatHoldsIt) {
         {2, "c:\\OLD\\U2\\", "U2\\"},
         {3, "U3\\", "U3\\"},
         {4, "D:\\O'Neil\\U4\\", "D:\\O'Neil\\U4\\"},
+        {5, "X:\\Copy\\C:\\Old\\U5\\", "X:\\Copy\\C:\\Old\\U5\\"}, // holds the root, not at its start
     };
     for (const auto& row : rows)
         InsertUser(row.id, QStringLiteral("User%1").arg(row.id), QString(), QString::fromLatin1(row.before));
