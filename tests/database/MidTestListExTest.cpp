@@ -117,6 +117,18 @@ TEST_F(TestListTest, EachUserSeesTheTestsHeOwnsOrSharesAndUserMinus888SeesAll) {
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
+TEST_F(TestListTest, ARowCountThatCannotBeTakenIsReportedBeforeMinusOne) {
+    Build();
+    ASSERT_EQ(tlist.OpenInFolder(dir.path(), 1), 1);
+    tlist.DoNotWaitForLocks();
+    // Another workstation holds the file while it writes.
+    Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    fakes.prompt.AllowOkBoxes();
+    EXPECT_EQ(tlist.GetTestListRowCount(), -1);
+    EXPECT_EQ(fakes.prompt.Texts().constLast(), "Error retrieving the record count for test list.");
+    Exec(QStringLiteral("COMMIT"));
+}
+
 TEST_F(TestListTest, AMissingFileGivesFortyTwoAfterItsMessage) {
     fakes.prompt.AllowOkBoxes();
     EXPECT_EQ(tlist.OpenInFolder(dir.path(), 1), CMidTestList::kConnectionNotOpened);
