@@ -302,6 +302,52 @@ TEST_F(FilesTest, AQuestionThatIsGoneIsNotFound) {
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
+TEST_F(FilesTest, AQuestionOrKeywordThatCannotBeReadIsReportedWithItsStatus) {
+    struct Case {
+        const char* what;
+        const char* change; // made to the file once the item bank is open
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a question row that cannot be read", "ALTER TABLE TRUEFALSE DROP COLUMN score_mode",
+         CBankSystem::kQuestionNotRead,
+         "Error retrieving question from item bank.\nIt may have been deleted by another user.\nPlease "
+         "press F5 to refresh your screen(1)."},
+        // Nucleus has no keyword of category 2: only the entry's keyword texts read that row.
+        {"the keyword row of a category without a keyword", "DELETE FROM KEYW2 WHERE \"index\" = 0",
+         CBankSystem::kKeywordNotRead, "Error retrieving question keyword from Item Bank for Test Question."},
+        {"the question's own keyword", "DELETE FROM KEYW1 WHERE \"index\" = 1", CBankSystem::kKeywordsNotRead,
+         "Error retrieving keywords for question."},
+    };
+    fakes.prompt.AllowOkBoxes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = ItemBankFile(biology);
+        const QString copy = file + QStringLiteral(".keep");
+        ASSERT_TRUE(QFile::copy(file, copy));
+        ASSERT_EQ(system->OpenItemBank(Bank(biology), false), 1);
+        Execute(file, QString::fromLatin1(c.change));
+
+        CQuestion question(1);
+        question.SetItemBankIndex(biology);
+        question.SetObjectiveIndex(cells);
+        question.SetQuestionIndex(nucleus);
+        CTestQuestion entry;
+        const qsizetype before = fakes.prompt.Texts().size();
+        EXPECT_EQ(system->FetchItemBankQuestion(&entry, question, CBankSystem::kReadWithoutTexts, 0),
+                  c.status);
+        const QStringList shown = fakes.prompt.Texts().mid(before);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.constLast(), QString::fromLatin1(c.message));
+        EXPECT_TRUE(entry.GetItemBankName().isEmpty()) << "the entry is not brought up to date";
+
+        ASSERT_EQ(system->CloseItemBank(Bank(biology)), 1);
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::rename(copy, file));
+    }
+}
+
 TEST_F(FilesTest, EveryQuestionEntryGetsItsQuestionAttached) {
     CTest* test = Test(midterm);
     ASSERT_EQ(system->LoadTest(test), 1);
