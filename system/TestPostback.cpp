@@ -186,12 +186,21 @@ bool CTestPostback::ProcessFile(const QString& path, int userId, Failures& failu
         failures.changedTests << forTest;
         return false;
     }
-    // A file without records has nothing to post; it stays, and is listed.
+    // A file without records has nothing to post: it is listed and goes, so that its warning does
+    // not return at every login. One whose records cannot be counted stays.
     const int count = scoredFile.GetPostBackRecordCount();
     if (count <= 0) {
-        closeBoth();
         failures.failedFiles << forTest;
-        return false;
+        testFile.CloseTest();
+        if (count < 0) {
+            scoredFile.CloseTest();
+            return false;
+        }
+        if (scoredFile.CloseTest() != 1) {
+            failures.filesNotClosed << fileName + QStringLiteral(", ");
+            return false;
+        }
+        return true;
     }
 
     // Every record must lead to a question of the test and of its item bank before any is posted.

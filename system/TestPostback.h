@@ -15,7 +15,8 @@ struct CPostbackResult;
 // statistics of each question (of each row of a matching question). The postback adds them to the
 // questions of the item banks ("last" values replaced, cumulative values increased), recomputes
 // their levels and deletes each file once all its records are posted. A file that fails stays in
-// the folder and is met again at the next run; the failures are listed at the end by kind.
+// the folder and is met again at the next run, except one without records, which is listed and
+// deleted; the failures are listed at the end by kind.
 //
 // One object lives on the caller's stack for one run, on the system object of the logged-in user.
 class CTestPostback {
@@ -55,7 +56,7 @@ private:
     };
 
     QString DepositoryFolder() const;
-    // Processes one file: true when every record was posted and the file can go.
+    // Processes one file: true when the file can go (every record was posted, or it has none).
     bool ProcessFile(const QString& path, int userId, Failures& failures);
     static void ShowFailures(const QString& folder, const Failures& failures);
 
