@@ -150,9 +150,15 @@ int CMidAdminEx::RemoveDeletedUser(CUserArray& users, int& position, const QStri
     if (status != 1)
         return status;
 
-    // Only a folder directly inside the data folder is touched, and only when it is empty once its
-    // settings file is gone.
+    // Only a folder directly inside the data folder is touched, never one that is a link to another
+    // place, and only when it is empty once its settings file is gone.
     const QString folder = UserFolderInside(dataFolder, *user);
+    if (!folder.isEmpty() &&
+        !platform::IsInsideFolderWithoutLinks(platform::ToNativePath(dataFolder), folder)) {
+        Show(platform::LinkedFolderMessage(dataFolder + user->GetUserPath()));
+        users.Remove(user);
+        return 1;
+    }
     bool removed = false;
     if (!folder.isEmpty()) {
         if (const auto settings = platform::ResolveInFolder(folder, kSettingsFileName))

@@ -249,7 +249,8 @@ bool CDataFolderSetup::MoveAll(const QString& staging, const QString& target, co
             if (MoveIntoPlace(to.filePath(*it), from.filePath(*it)) == platform::FileError::None)
                 continue;
             const QString path = to.filePath(*it);
-            if (QFileInfo(path).isDir())
+            // A link that took the place of a moved folder goes as a link, its target untouched.
+            if (platform::IsInsideFolderWithoutLinks(target, path) && QFileInfo(path).isDir())
                 QDir(path).removeRecursively();
             else
                 QFile::remove(path);

@@ -8,6 +8,7 @@
 #include "model/RecordLists.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
 #include "system/DataPaths.h"
@@ -122,7 +123,16 @@ CTestPostback::CTestPostback(CBankSystem& system) : system_(system) {}
 QString CTestPostback::DepositoryFolder() const {
     if (system_.GetDataFolder().isEmpty())
         return {};
-    return data_paths::Resolve(system_.GetDataFolder(), kDepositoryFolder).value_or(QString());
+    const QString root = platform::StripSeparator(platform::ToNativePath(system_.GetDataFolder()));
+    const auto folder = platform::ResolveInFolder(root, kDepositoryFolder);
+    if (!folder)
+        return {};
+    // The scored files found there are opened and deleted: never through a link.
+    if (!platform::IsInsideFolderWithoutLinks(root, *folder)) {
+        platform::Prompt().Ok(platform::LinkedFolderMessage(*folder));
+        return {};
+    }
+    return *folder;
 }
 
 int CTestPostback::CountDepositoryFiles() const {

@@ -34,7 +34,8 @@ public:
     CTestPostback(const CTestPostback&) = delete;
     CTestPostback& operator=(const CTestPostback&) = delete;
 
-    // The number of files "*.mdb" in the folder "Depository" of the data folder.
+    // The number of files "*.mdb" in the folder "Depository" of the data folder. A deposit folder
+    // that is a symbolic link is refused with a message (here and by ProcessPostbackFiles).
     int CountDepositoryFiles() const;
     // Posts every "pb*.mdb" of the folder for the user (files of tests that the user neither owns
     // nor shares as first secondary user are left alone), then shows one box per kind of failure.
@@ -55,6 +56,8 @@ private:
         QStringList changedTests;
     };
 
+    // The native deposit folder (it need not exist); empty, after the refusal message, when it is
+    // a symbolic link.
     QString DepositoryFolder() const;
     // Processes one file: true when the file can go (every record was posted, or it has none).
     bool ProcessFile(const QString& path, int userId, Failures& failures);

@@ -11,6 +11,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <memory>
@@ -498,8 +499,8 @@ TEST_F(AdminTest, AFailedSaveIsReportedAndLeavesNoFolderBehind) {
     EXPECT_EQ(Rows(), 1);
 }
 
-// A deleted account's folder is only touched when it is one folder directly inside the data folder,
-// and only removed when nothing but its settings file is in it.
+// A deleted account's folder is only touched when it is one folder directly inside the data folder
+// (not a link to a folder elsewhere), and only removed when nothing but its settings file is in it.
 TEST_F(AdminTest, ADeletedAccountTouchesNoFolderOutsideTheDataFolderAndNoOtherFile) {
     const QString data = dir.filePath(QStringLiteral("data"));
     const QString outside = dir.filePath(QStringLiteral("outside"));
@@ -509,6 +510,7 @@ TEST_F(AdminTest, ADeletedAccountTouchesNoFolderOutsideTheDataFolderAndNoOtherFi
     ASSERT_TRUE(testing_support::WriteFileBytes(data + QStringLiteral("/ExambryWIN.ini"), "x"));
     ASSERT_TRUE(testing_support::WriteFileBytes(data + QStringLiteral("/U0000003/ExambryWIN.ini"), "x"));
     ASSERT_TRUE(testing_support::WriteFileBytes(data + QStringLiteral("/U0000003/notes.txt"), "keep"));
+    ASSERT_TRUE(QFile::link(outside, data + QStringLiteral("/U0000005")));
     path = data + QStringLiteral("/ADMIN.mdb");
     Build();
     ASSERT_EQ(admin.Open(path), 1);
@@ -517,7 +519,7 @@ TEST_F(AdminTest, ADeletedAccountTouchesNoFolderOutsideTheDataFolderAndNoOtherFi
     const struct {
         int id;
         const char* userPath;
-    } cases[] = {{2, "..\\outside\\"}, {3, "U0000003\\"}, {4, ""}};
+    } cases[] = {{2, "..\\outside\\"}, {3, "U0000003\\"}, {4, ""}, {5, "U0000005\\"}};
     CUserArray users;
     for (const auto& c : cases) {
         InsertUser(c.id, QStringLiteral("User%1").arg(c.id), QString(), QString::fromLatin1(c.userPath));
@@ -534,12 +536,14 @@ TEST_F(AdminTest, ADeletedAccountTouchesNoFolderOutsideTheDataFolderAndNoOtherFi
         fakes.prompt.Texts(),
         (QStringList{QStringLiteral("Error deleting user path for \"%1..\\outside\\\".").arg(dataFolder),
                      QStringLiteral("Error deleting user path for \"%1U0000003\\\".").arg(dataFolder),
-                     QStringLiteral("Error deleting user path for \"%1\".").arg(dataFolder)}));
+                     QStringLiteral("Error deleting user path for \"%1\".").arg(dataFolder),
+                     platform::LinkedFolderMessage(dataFolder + QStringLiteral("U0000005\\"))}));
     EXPECT_TRUE(users.IsEmpty());
     EXPECT_EQ(Rows(), 1);
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/ExambryWIN.ini")));
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/ExambryWIN.ini")));
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/U0000003/notes.txt")));
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/U0000005")).isSymLink()) << "the link stays, refused";
 }
 
 TEST_F(AdminTest, RemapDropsTheOldRootOnlyFromFoldersThatStartWithIt) {

@@ -9,10 +9,13 @@
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "platform/DateText.h"
+#include "platform/Paths.h"
 #include "tests/system/SystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -300,6 +303,27 @@ TEST_F(FilesTest, AQuestionThatIsGoneIsNotFound) {
         EXPECT_EQ(system->FetchItemBankQuestion(nullptr, question, 3, 0), 4);
     }
     EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+TEST_F(FilesTest, FilesInAUserFolderThatIsALinkAreNotDeleted) {
+    // Pat's folder is moved elsewhere and a link to it takes its place.
+    const QString folder = platform::StripSeparator(data.FilePath(UserFolderOf(pat)));
+    QTemporaryDir elsewhere;
+    const QString moved = elsewhere.filePath(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    ASSERT_TRUE(QFile::link(moved, folder));
+    const QString bankFile = moved + u'/' + QFileInfo(ItemBankFile(geology)).fileName();
+    const QString testFile = moved + u'/' + QFileInfo(TestFile(quiz)).fileName();
+    ASSERT_TRUE(QFileInfo::exists(bankFile));
+    ASSERT_TRUE(QFileInfo::exists(testFile));
+
+    EXPECT_EQ(system->DeleteItemBankFile(Bank(geology)), CBankSystem::kItemBankFileNotDeleted);
+    EXPECT_EQ(system->DeleteTestFile(Test(quiz)), CBankSystem::kTestFileMissing);
+    EXPECT_TRUE(QFileInfo::exists(bankFile));
+    EXPECT_TRUE(QFileInfo::exists(testFile));
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(moved, folder));
 }
 
 TEST_F(FilesTest, AQuestionOrKeywordThatCannotBeReadIsReportedWithItsStatus) {

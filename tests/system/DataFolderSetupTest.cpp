@@ -367,4 +367,48 @@ TEST_F(DataFolderSetupTest, AFailedMoveTakesBackWhatWasMoved) {
     }
 }
 
+// When the last move fails, a link to a folder elsewhere has taken the place of the Administrator's
+// folder moved before it, and nothing can be moved back.
+class LinkInPlaceOfTheMovedFolder : public CDataFolderSetup {
+public:
+    explicit LinkInPlaceOfTheMovedFolder(QString elsewhere) : elsewhere_(std::move(elsewhere)) {}
+
+protected:
+    platform::FileError MoveIntoPlace(const QString& source, const QString& target) override {
+        if (failing_)
+            return platform::FileError::Io;
+        if (QFileInfo(target).fileName().compare(database::DatabaseFileName(DatabaseKind::Admin),
+                                                 Qt::CaseInsensitive) != 0) {
+            moved_ << target;
+            return CDataFolderSetup::MoveIntoPlace(source, target);
+        }
+        failing_ = true;
+        for (const QString& path : moved_) {
+            if (QFileInfo(path).isDir() && QDir(path).removeRecursively())
+                EXPECT_TRUE(QFile::link(elsewhere_, path));
+        }
+        return platform::FileError::Io;
+    }
+
+private:
+    QString elsewhere_;
+    QStringList moved_;
+    bool failing_ = false;
+};
+
+TEST_F(DataFolderSetupTest, TakingBackAMoveNeverDeletesThroughALink) {
+    QTemporaryDir parent;
+    const QString data = parent.filePath(QStringLiteral("data"));
+    const QString elsewhere = parent.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(data));
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    ASSERT_TRUE(testing_support::WriteFileBytes(elsewhere + QStringLiteral("/notes.txt"), "keep me"));
+
+    LinkInPlaceOfTheMovedFolder setup(elsewhere);
+    EXPECT_EQ(setup.Create(data, QStringLiteral("secret")), CDataFolderSetup::kFailed);
+
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/notes.txt")));
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+}
+
 } // namespace
