@@ -208,7 +208,7 @@ bool CDataFolderSetup::SetUpAdministrator(const QString& staging, const QString&
     administratorFolder_ = userFolder;
 
     administrator.SetUserPath(userFolder);
-    administrator.SetPassword(password); // hashed on its way into the row
+    administrator.SetTypedPassword(password); // always hashed on its way into the row
     if (admin.UpdateAdminRecord(administrator, CMidAdmin::kAccountFields) != 1) {
         error_ = QStringLiteral("The Administrator's account could not be written.");
         return false;
@@ -285,7 +285,7 @@ QStringList CDataFolderSetup::FindMissingParts(const QString& folder) {
         missing << QStringLiteral("the Administrator's account in %1").arg(AdministratorFileName());
         return missing;
     }
-    if (administrator.GetPassword().isEmpty())
+    if (administrator.GetStoredPasswordHash().isEmpty())
         missing << QStringLiteral("the Administrator's password");
     const QString name = platform::StripSeparator(administrator.GetUserPath());
     const auto userFolder = platform::IsPlainFileName(name) ? ExistingEntry(target, name) : std::nullopt;

@@ -176,15 +176,24 @@ TEST_F(AdminTest, TheFirstAccountOfAnEmptyTableGetsIdOneWhateverTheCounterHolds)
 
 TEST_F(AdminTest, PasswordsReachTheRowOnlyAsTheirHash) {
     BuildAndOpen();
+    // Whatever a typed password looks like, it is hashed.
+    for (const char* text : {"Secret", "$argon2id$v=19$Open1"}) {
+        CUserInfo typed;
+        typed.SetName(QString::fromLatin1(text).right(6));
+        typed.SetTypedPassword(QString::fromLatin1(text));
+        ASSERT_EQ(admin.AddUser(typed), 1) << text;
+        const QString stored = Column(typed.GetUserId(), QStringLiteral("password")).toString();
+        EXPECT_TRUE(password::IsPasswordHash(stored)) << text;
+        EXPECT_FALSE(stored.contains(QString::fromLatin1(text), Qt::CaseInsensitive)) << text;
+        EXPECT_TRUE(password::CheckPassword(QString::fromLatin1(text).toUpper(), stored)) << text;
+    }
     CUserInfo ann;
     ann.SetName(QStringLiteral("Ann"));
-    ann.SetPassword(QStringLiteral("Secret"));
+    ann.SetTypedPassword(QStringLiteral("Secret"));
     ASSERT_EQ(admin.AddUser(ann), 1);
     const QString stored = Column(ann.GetUserId(), QStringLiteral("password")).toString();
-    EXPECT_TRUE(password::IsPasswordHash(stored));
-    EXPECT_FALSE(stored.contains(QStringLiteral("Secret"), Qt::CaseInsensitive));
-    EXPECT_EQ(ann.GetPassword(), stored); // the typed text is not kept in the record
-    EXPECT_TRUE(password::CheckPassword(QStringLiteral("SECRET"), stored));
+    EXPECT_EQ(ann.GetStoredPasswordHash(), stored);
+    EXPECT_TRUE(ann.GetTypedPassword().isEmpty()); // the typed text is not kept in the record
 
     // A record read back and rewritten keeps its hash as it is.
     std::unique_ptr<CUserInfo> read = Read(ann.GetUserId());
@@ -194,11 +203,18 @@ TEST_F(AdminTest, PasswordsReachTheRowOnlyAsTheirHash) {
 
     // The password group writes the password and nothing else.
     read->SetName(QStringLiteral("Renamed in memory"));
-    read->SetPassword(QStringLiteral("other"));
+    read->SetTypedPassword(QStringLiteral("other"));
     ASSERT_EQ(admin.UpdateAdminRecord(*read, CMidAdmin::kPasswordField), 1);
     EXPECT_EQ(Column(ann.GetUserId(), QStringLiteral("name")).toString(), "Ann");
-    EXPECT_TRUE(password::CheckPassword(QStringLiteral("OTHER"),
-                                        Column(ann.GetUserId(), QStringLiteral("password")).toString()));
+    const QString changed = Column(ann.GetUserId(), QStringLiteral("password")).toString();
+    EXPECT_TRUE(password::CheckPassword(QStringLiteral("OTHER"), changed));
+
+    // An empty password typed in the account dialog leaves the stored one as it is.
+    std::unique_ptr<CUserInfo> unchanged = Read(ann.GetUserId());
+    unchanged->SetTypedPassword(QString());
+    for (const int mask : {CMidAdmin::kPasswordField, CMidAdmin::kAccountFields})
+        ASSERT_EQ(admin.UpdateAdminRecord(*unchanged, mask), 1);
+    EXPECT_EQ(Column(ann.GetUserId(), QStringLiteral("password")).toString(), changed);
 }
 
 TEST_F(AdminTest, APasswordStoredInTheClearStillChecksAndIsHashedWhenTheAccountIsRewritten) {
@@ -206,9 +222,9 @@ TEST_F(AdminTest, APasswordStoredInTheClearStillChecksAndIsHashedWhenTheAccountI
     InsertUser(4, QStringLiteral("Old"), QStringLiteral("apple"));
     std::unique_ptr<CUserInfo> stored = Read(4);
     CUserInfo typed;
-    typed.SetPassword(QStringLiteral("APPLE"));
+    typed.SetTypedPassword(QStringLiteral("APPLE"));
     EXPECT_TRUE(typed.HasSamePasswordAs(*stored));
-    typed.SetPassword(QStringLiteral("pear"));
+    typed.SetTypedPassword(QStringLiteral("pear"));
     EXPECT_FALSE(typed.HasSamePasswordAs(*stored));
 
     ASSERT_EQ(admin.UpdateAdminRecord(*stored, CMidAdmin::kAccountFields), 1);
@@ -422,7 +438,7 @@ TEST_F(AdminTest, ApplyingTheListStoresNewAccountsDeletesAndRewritesTheMarkedOne
     dee->SetLogoutTime(QStringLiteral("12/14/06 09:00:00"));
     auto fresh = std::make_unique<CUserInfo>();
     fresh->SetName(QStringLiteral("Ann"));
-    fresh->SetPassword(QStringLiteral("pw"));
+    fresh->SetTypedPassword(QStringLiteral("pw"));
     fresh->SetAdded(1);
     CUserInfo* ann = fresh.get();
     users.Add(std::move(fresh));

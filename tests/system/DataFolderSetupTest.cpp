@@ -149,10 +149,10 @@ TEST_F(DataFolderSetupTest, AdministratorHasAHashedPasswordAndAFolder) {
     EXPECT_EQ(administrator.GetName(), QStringLiteral("Administrator"));
     EXPECT_FALSE(administrator.HasSignatureLogin());
 
-    EXPECT_TRUE(password::IsPasswordHash(administrator.GetPassword()));
-    EXPECT_TRUE(password::CheckPassword(QStringLiteral("Tr0ub4dor"), administrator.GetPassword()));
-    EXPECT_TRUE(password::CheckPassword(QStringLiteral("TR0UB4DOR"), administrator.GetPassword()));
-    EXPECT_FALSE(password::CheckPassword(QStringLiteral("Tr0ub4do"), administrator.GetPassword()));
+    EXPECT_TRUE(password::IsPasswordHash(administrator.GetStoredPasswordHash()));
+    EXPECT_TRUE(password::CheckPassword(QStringLiteral("Tr0ub4dor"), administrator.GetStoredPasswordHash()));
+    EXPECT_TRUE(password::CheckPassword(QStringLiteral("TR0UB4DOR"), administrator.GetStoredPasswordHash()));
+    EXPECT_FALSE(password::CheckPassword(QStringLiteral("Tr0ub4do"), administrator.GetStoredPasswordHash()));
 
     // The folder is relative to the data folder and ends in "\", as the account dialog makes them.
     EXPECT_TRUE(
@@ -164,7 +164,7 @@ TEST_F(DataFolderSetupTest, AdministratorHasAHashedPasswordAndAFolder) {
     // The next account gets id 1 beside the Administrator.
     auto user = std::make_unique<CUserInfo>();
     user->SetName(QStringLiteral("Teacher"));
-    user->SetPassword(QStringLiteral("pw"));
+    user->SetTypedPassword(QStringLiteral("pw"));
     user->SetAdded(1);
     users.Add(std::move(user));
     ASSERT_EQ(admin.ApplyUserListChanges(users, data.Folder()), 1);
