@@ -329,15 +329,15 @@ int CAdoHelper::GetFirstRowFieldLong(const AdoConnectionPtr& conn, const QString
     return 1;
 }
 
-int CAdoHelper::SetFirstRowFieldShort(const AdoConnectionPtr& conn, const QString& sql, const QString& name,
-                                      std::int16_t value, const QVariantList& params) const {
+int CAdoHelper::SetFirstRowFieldLong(const AdoConnectionPtr& conn, const QString& sql, const QString& name,
+                                     std::int32_t value, const QVariantList& params) const {
     AdoRecordsetPtr rs;
     const int status = ADO_GetTableViaSQL(conn, rs, sql, params);
     if (status != 1)
         return status;
     if (!rs)
         return 4;
-    SetFieldShort(rs, name, value);
+    SetFieldLong(rs, name, value);
     const int updated = UpdateRecord(rs, true, QString());
     CloseTable(rs);
     return updated;

@@ -146,10 +146,10 @@ public:
     // no row.
     int GetFirstRowFieldLong(const AdoConnectionPtr& conn, const QString& sql, const QString& name,
                              int& value, const QVariantList& params = {}) const;
-    // 4 when there is no row; else sets the field of the first row and returns UpdateRecord
-    // (with requery, no operation name).
-    int SetFirstRowFieldShort(const AdoConnectionPtr& conn, const QString& sql, const QString& name,
-                              std::int16_t value, const QVariantList& params = {}) const;
+    // 4 when there is no row; else sets the field of the first row to the 32-bit value and returns
+    // UpdateRecord (with requery, no operation name).
+    int SetFirstRowFieldLong(const AdoConnectionPtr& conn, const QString& sql, const QString& name,
+                             std::int32_t value, const QVariantList& params = {}) const;
 
     // --- Updates and deletes --------------------------------------------------------------------
 

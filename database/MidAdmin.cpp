@@ -25,15 +25,36 @@ QString LastLoginText(const std::optional<QDateTime>& when) {
     return text;
 }
 
-// The form in which a password goes into the row: a stored form is kept, a typed one is hashed.
-QString StoredPassword(const QString& password) {
-    if (password.isEmpty() || password::IsPasswordHash(password))
-        return password;
-    QString hash = password::HashPassword(password);
+// The stored form of a text; raises when it cannot be made.
+QString Hashed(const QString& text) {
+    QString hash = password::HashPassword(text);
     if (hash.isEmpty())
         throw CAdoError(ado::E_UNEXPECTED, QStringLiteral("The password could not be hashed."),
                         QStringLiteral("ExambryWIN"));
     return hash;
+}
+
+// What goes into the password column of the account's row, if anything. A typed password is always
+// hashed, whatever it looks like. Without one the stored password stays: a new row takes it (a hash
+// read from another row, or empty), a row that has one keeps it; only plain text written before
+// hashing is replaced by its hash.
+std::optional<QString> PasswordToWrite(const CUserInfo& user, bool newRow) {
+    if (!user.GetTypedPassword().isEmpty())
+        return Hashed(user.GetTypedPassword());
+    const QString& stored = user.GetStoredPasswordHash();
+    if (!stored.isEmpty() && !password::IsPasswordHash(stored))
+        return Hashed(stored);
+    if (newRow)
+        return stored;
+    return std::nullopt;
+}
+
+// After a successful write: the record holds the stored password written, and no typed one.
+void KeepStoredPassword(CUserInfo& user, const std::optional<QString>& stored) {
+    if (!stored)
+        return;
+    user.SetStoredPasswordHash(*stored);
+    user.SetTypedPassword(QString()); // not kept once it is stored
 }
 
 void Show(const QString& text) {
@@ -115,7 +136,7 @@ int CMidAdmin::GetAdminRecordByUserID(CUserInfo& user) {
 int CMidAdmin::GetUserInfoFromRecordset(const AdoRecordsetPtr& rs, CUserInfo& user) const {
     try {
         user.SetName(database::FieldText(ado_, rs, QStringLiteral("name")));
-        user.SetPassword(database::FieldText(ado_, rs, QStringLiteral("password")));
+        user.SetStoredPasswordHash(database::FieldText(ado_, rs, QStringLiteral("password")));
         user.SetUserPath(database::FieldText(ado_, rs, QStringLiteral("userpath")));
         user.SetTestFilePath(database::FieldText(ado_, rs, QStringLiteral("testfilePath")));
         user.SetUserId(ado_.GetFieldLong(rs, QStringLiteral("userid")));
@@ -132,12 +153,14 @@ int CMidAdmin::GetUserInfoFromRecordset(const AdoRecordsetPtr& rs, CUserInfo& us
     }
 }
 
-QString CMidAdmin::WriteUserFields(const AdoRecordsetPtr& rs, const CUserInfo& user, int mask) const {
+std::optional<QString> CMidAdmin::WriteUserFields(const AdoRecordsetPtr& rs, const CUserInfo& user, int mask,
+                                                  bool newRow) const {
     const bool loginColumns = ado_.GetFieldCount(rs) > kColumnsWithoutLogin;
-    QString stored = user.GetPassword();
+    std::optional<QString> stored;
     if (mask & (kAccountFields | kPasswordField)) {
-        stored = StoredPassword(user.GetPassword());
-        ado_.SetFieldString(rs, QStringLiteral("password"), stored);
+        stored = PasswordToWrite(user, newRow);
+        if (stored)
+            ado_.SetFieldString(rs, QStringLiteral("password"), *stored);
     }
     if (mask & kAccountFields) {
         ado_.SetFieldString(rs, QStringLiteral("name"), user.GetName());
@@ -162,10 +185,10 @@ QString CMidAdmin::WriteUserFields(const AdoRecordsetPtr& rs, const CUserInfo& u
 }
 
 int CMidAdmin::UpdateUserInfoToRecordset(const AdoRecordsetPtr& rs, CUserInfo& user, int mask) const {
-    QString stored;
+    std::optional<QString> stored;
     try {
         database::OpenRecordset(rs);
-        stored = WriteUserFields(rs, user, mask);
+        stored = WriteUserFields(rs, user, mask, false);
         rs->Update();
     } catch (const CAdoError& error) {
         database::CancelPendingEdit(rs);
@@ -174,7 +197,7 @@ int CMidAdmin::UpdateUserInfoToRecordset(const AdoRecordsetPtr& rs, CUserInfo& u
         ado_.ReportComError(error, QStringLiteral("UpdateUserInfoToRecordset"));
         return 0;
     }
-    user.SetPassword(stored);
+    KeepStoredPassword(user, stored);
     return 1;
 }
 
@@ -243,10 +266,10 @@ int CMidAdmin::AddUser(CUserInfo& user) {
 }
 
 int CMidAdmin::AddAdminRecordRaw(CUserInfo& user) {
-    QString stored;
+    std::optional<QString> stored;
     try {
         database::OpenRecordset(admin_).AddNew();
-        stored = WriteUserFields(admin_, user, kAccountFields | kLoginFields | kLogoutFields);
+        stored = WriteUserFields(admin_, user, kAccountFields | kLoginFields | kLogoutFields, true);
         admin_->Update();
         admin_->Requery();
     } catch (const CAdoError& error) {
@@ -254,7 +277,7 @@ int CMidAdmin::AddAdminRecordRaw(CUserInfo& user) {
         ado_.ReportComError(error, QStringLiteral("AddAdminRecordRaw"));
         return 0;
     }
-    user.SetPassword(stored);
+    KeepStoredPassword(user, stored);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "database/AdoHelper.h"
 
 #include <QString>
+#include <optional>
 
 class CUserInfo;
 
@@ -15,8 +16,10 @@ class CUserInfo;
 // csSignatureLogin): every reader and writer of those columns first checks that the table has more
 // than six columns.
 //
-// Passwords are written only in their stored form, the salted hash of model/PasswordHash.h; a
-// record that carries a typed password is hashed on its way into the row.
+// Passwords are written only in their stored form, the salted hash of model/PasswordHash.h. A typed
+// password (CUserInfo::GetTypedPassword) is always hashed on its way into the row, whatever it looks
+// like; without one the row keeps its stored password. Only a value read from the row is ever taken
+// for a hash.
 class CMidAdmin {
 public:
     // Status codes besides those of the access layer.
@@ -66,7 +69,8 @@ public:
     int GetUserInfoFromRecordset(const AdoRecordsetPtr& rs, CUserInfo& user) const;
     // Writes the masked columns into the current row of rs and updates it (no requery): 1; a
     // locked (E_FAIL) or deleted (DB_E_DELETEDROW) row is returned silently; 0 after the report for
-    // anything else. A typed password becomes its stored form, in the row and in the record.
+    // anything else. A typed password becomes its stored form, in the row and in the record (whose
+    // typed password is then emptied); an empty one leaves the row's password as it is.
     int UpdateUserInfoToRecordset(const AdoRecordsetPtr& rs, CUserInfo& user, int mask) const;
     // Rewrites the masked columns of the record's row: 1, 4 when there is no row, or the write's
     // failure.
@@ -108,9 +112,10 @@ protected:
     const AdoRecordsetPtr& AdminRecordset() const { return admin_; }
 
 private:
-    // Writes the masked columns of the record into the current (or new) row of rs; raises. Returns
-    // the stored password when the mask writes it.
-    QString WriteUserFields(const AdoRecordsetPtr& rs, const CUserInfo& user, int mask) const;
+    // Writes the masked columns of the record into the current row of rs, or the new one; raises.
+    // Returns the stored password when it was written.
+    std::optional<QString> WriteUserFields(const AdoRecordsetPtr& rs, const CUserInfo& user, int mask,
+                                           bool newRow) const;
     // Selects the row of a user id into rs: 1, 4 when there is none, 9 when it cannot be read.
     int SelectUser(const AdoConnectionPtr& conn, AdoRecordsetPtr& rs, int userId) const;
     int OpenLoginConnection(const QString& path);

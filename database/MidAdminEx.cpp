@@ -151,9 +151,15 @@ int CMidAdminEx::RemoveDeletedUser(CUserArray& users, int& position, const QStri
     if (status != 1)
         return status;
 
-    // Only a folder directly inside the data folder is touched, and only when it is empty once its
-    // settings file is gone.
+    // Only a folder directly inside the data folder is touched, never one that is a link to another
+    // place, and only when it is empty once its settings file is gone.
     const QString folder = UserFolderInside(dataFolder, *user);
+    if (!folder.isEmpty() &&
+        !platform::IsInsideFolderWithoutLinks(platform::ToNativePath(dataFolder), folder)) {
+        Show(platform::LinkedFolderMessage(dataFolder + user->GetUserPath()));
+        users.Remove(user);
+        return 1;
+    }
     bool removed = false;
     if (!folder.isEmpty()) {
         if (const auto settings = platform::ResolveInFolder(folder, kSettingsFileName))
@@ -215,10 +221,11 @@ int CMidAdminEx::UpgradeAdminTo4X(const QString& folder) {
 }
 
 int CMidAdminEx::RemapUserPaths(const QString& path, const QString& oldPrefix) {
-    // Paths compare without regard to case, as the file system of the data folder does.
+    // Only a folder that starts with the old root is made relative to it (without regard to case, as
+    // the file system of the data folder compares); the root is a value.
     return Ado().ExecuteSQLOnFile(
         path,
         QStringLiteral("UPDATE ADMIN SET userpath = substr(userpath, length(?1) + 1) "
-                       "WHERE instr(lower(userpath), lower(?1)) > 0"),
+                       "WHERE length(?1) > 0 AND substr(userpath, 1, length(?1)) = ?1 COLLATE NOCASE"),
         {oldPrefix});
 }

@@ -53,8 +53,9 @@ public:
     // status after "Error adding new fields to database table.".
     int UpgradeAdminTo4X(const QString& folder);
 
-    // In the file at path, every user folder that contains oldPrefix loses as many leading
-    // characters as oldPrefix has: the status of the statement.
+    // In the file at path, every user folder that starts with oldPrefix (compared without regard
+    // to case) loses it; other folders, also those holding it further on, stay: the status of the
+    // statement.
     int RemapUserPaths(const QString& path, const QString& oldPrefix);
 
 private:

@@ -163,7 +163,7 @@ public:
 
     // --- Postback rows (POSTBACK) -----------------------------------------------------------------
 
-    // The number of POSTBACK rows (0 when the table is not open).
+    // The number of POSTBACK rows; -1 when they cannot be counted (the table is not open).
     int GetPostBackRecordCount() const;
     // Reads row n (1-based).
     int ReadPostBackRecord(int row, CPostbackResult& result);

@@ -208,10 +208,15 @@ int CMidTestList::DeleteTestListRecordByIndex(int testIndex) {
 
 int CMidTestList::GetTestListRowCount() {
     int count = 0;
-    if (ado_.GetRecordCountViaSQL(connection_, QStringLiteral("select test_index from TESTLIST "), count) !=
-        1)
-        return -1;
-    return count;
+    try {
+        if (ado_.GetRecordCountViaSQL(connection_, QStringLiteral("select test_index from TESTLIST "),
+                                      count) == 1)
+            return count;
+    } catch (const CAdoError& error) {
+        ado_.ReportComError(error, QStringLiteral("GetTestListRowCount"));
+    }
+    Show(QStringLiteral("Error retrieving the record count for test list."));
+    return -1;
 }
 
 int CMidTestList::GetMaxTestIndex() {

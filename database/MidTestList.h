@@ -57,7 +57,7 @@ public:
     int AddTestListRecordRaw(const CTest& test);
     // Deletes the row of a test index: 1, 4 when there is none, else the delete's status.
     int DeleteTestListRecordByIndex(int testIndex);
-    // Rows of the whole table; -1 after the report when they cannot be counted.
+    // Rows of the whole table; -1 after its message when they cannot be counted.
     int GetTestListRowCount();
     // The largest test index, 0 for an empty table, -1 when it cannot be read.
     int GetMaxTestIndex();

@@ -172,11 +172,12 @@ int CMidTestListEx::StampTestListDates(const CTest& test, int dateMask) {
 }
 
 int CMidTestListEx::RemapTestPaths(const QString& file, const QString& prefix) {
-    // Paths compare without regard to case, as the file system of the data folder does.
+    // Only a path that starts with the folder is made relative to it (without regard to case, as
+    // the file system of the data folder compares); the prefix is a value.
     return Ado().ExecuteSQLOnFile(
         file,
         QStringLiteral("UPDATE TESTLIST SET test_path = substr(test_path, length(?1) + 1) "
-                       "WHERE instr(lower(test_path), lower(?1)) > 0"),
+                       "WHERE length(?1) > 0 AND substr(test_path, 1, length(?1)) = ?1 COLLATE NOCASE"),
         {prefix});
 }
 

@@ -39,8 +39,8 @@ public:
     // for anyone else nothing is written and the result is 1.
     int StampTestListDates(const CTest& test, int dateMask);
 
-    // In the file, every test path that contains the prefix loses as many leading characters as
-    // the prefix has: the statement's status.
+    // In the file, every test path that starts with the prefix (compared without regard to case)
+    // loses it; other paths, also those holding the prefix further on, stay: the statement's status.
     int RemapTestPaths(const QString& file, const QString& prefix);
 
     // Appends the row of every test marked as still to be written, clearing the mark; stops at the

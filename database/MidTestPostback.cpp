@@ -7,7 +7,15 @@
 // question). The program writes their keys; the scoring program fills in the results.
 
 int CMidTest::GetPostBackRecordCount() const {
-    return ado_->ADO_GetRecordCount(postback_);
+    // Rows that cannot be counted never read as none: a caller deletes a file without rows.
+    if (!postback_ || !postback_->IsOpen())
+        return -1;
+    try {
+        return postback_->RecordCount();
+    } catch (const CAdoError& error) {
+        ado_->ReportComError(error, QStringLiteral("GetPostBackRecordCount"));
+        return -1;
+    }
 }
 
 int CMidTest::ReadPostBackRecord(int row, CPostbackResult& result) {

@@ -74,8 +74,7 @@ int CObjectiveTable::WriteRow(const AdoRecordsetPtr& rs, const CObjective& objec
         Ado().SetFieldShort(rs, QStringLiteral("mastery"), static_cast<std::int16_t>(objective.GetMastery()));
         Ado().SetFieldString(rs, QStringLiteral("date_created"), objective.GetDateCreated());
         if (withLastQuestionIndex)
-            Ado().SetFieldShort(rs, QStringLiteral("nIndexLastForQuestion"),
-                                static_cast<std::int16_t>(objective.GetLastQuestionIndex()));
+            Ado().SetFieldLong(rs, QStringLiteral("nIndexLastForQuestion"), objective.GetLastQuestionIndex());
         return Ado().UpdateRecord(rs, true, kWriteOperation);
     });
 }
@@ -156,7 +155,7 @@ int CObjectiveTable::AddObjective(CObjective& objective) {
             });
         if (status != 1)
             return status;
-        return Ado().SetFirstRowFieldShort(Connection(), kCounter, kCounterColumn,
-                                           static_cast<std::int16_t>(last));
+        // Written whole: a 16-bit counter would wrap to negative ids after 32767 objectives.
+        return Ado().SetFirstRowFieldLong(Connection(), kCounter, kCounterColumn, last);
     });
 }

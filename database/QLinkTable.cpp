@@ -279,8 +279,9 @@ int CQLinkTable::AddQLinkRecord(CQuestion& question, bool keepIndex) {
         }
         if (status != 1)
             return status;
-        return Ado().SetFirstRowFieldShort(Connection(), kLastIndexOfObjective, kLastIndexColumn,
-                                           static_cast<std::int16_t>(last), {objectiveIndex});
+        // Written whole: a 16-bit counter would wrap to negative ids after 32767 questions.
+        return Ado().SetFirstRowFieldLong(Connection(), kLastIndexOfObjective, kLastIndexColumn, last,
+                                          {objectiveIndex});
     });
 }
 

@@ -13,7 +13,7 @@ int CLoginForm::Attempt() {
     }
     CUserInfo typed;
     typed.SetName(userName_);
-    typed.SetPassword(password_);
+    typed.SetTypedPassword(password_);
     int status = kLoginFailed;
     CUserInfo* listed = users_ ? users_->FindByName(userName_) : nullptr;
     if (listed && adminDatabase_ && users_->HasSamePassword(typed))

@@ -48,6 +48,11 @@ int DeleteDirectoryFiles(const QString& folder, bool removeFolder, int flags) {
     if (folder.isEmpty())
         return 1;
     const QString native = Native(folder);
+    // The files behind a link are not the folder's own.
+    if (QFileInfo(platform::StripSeparator(native)).isSymLink()) {
+        Report(flags, kReportDeleteFailure, platform::LinkedFolderMessage(folder));
+        return 1;
+    }
     if (!QFileInfo(native).isDir())
         return 1;
     const platform::DeleteResult result = platform::DeleteFilesInFolder(native);

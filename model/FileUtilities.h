@@ -20,8 +20,8 @@ inline constexpr int kCopyFailed = 99103;
 int CopyFileChecked(const QString& source, const QString& target, int flags);
 
 // Deletes the files directly inside `folder` (not its subfolders, never anything outside it) and,
-// with `removeFolder`, the folder itself when that leaves it empty. Failures are reported with
-// kReportDeleteFailure; the result is always 1.
+// with `removeFolder`, the folder itself when that leaves it empty. A folder that is a symbolic link
+// is refused. Failures are reported with kReportDeleteFailure; the result is always 1.
 int DeleteDirectoryFiles(const QString& folder, bool removeFolder, int flags);
 
 // Generates new file names: prefix + seven random digits + suffix, in upper case, in a directory.

@@ -31,13 +31,13 @@ bool CUserInfo::HasName(const QString& text) const {
 }
 
 bool CUserInfo::HasSamePasswordAs(const CUserInfo& other) const {
-    return password::CheckPassword(password_, other.password_);
+    return password::CheckPassword(typedPassword_, other.storedPasswordHash_);
 }
 
 void CUserInfo::CopyAccountFields(const CUserInfo& other) {
     userId_ = other.userId_;
     name_ = other.name_;
-    password_ = other.password_;
+    storedPasswordHash_ = other.storedPasswordHash_;
     testFilePath_ = other.testFilePath_;
     userPath_ = other.userPath_;
     lastLoginDate_ = other.lastLoginDate_;

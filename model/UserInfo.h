@@ -25,15 +25,24 @@ public:
     // This record's typed password matches the other record's stored password (a salted hash of
     // the folded text, or plain text written before hashing), ignoring case.
     bool HasSamePasswordAs(const CUserInfo& other) const;
-    // Copies the user id and the eight account texts.
+    // Copies the user id and the eight account texts of the row (the stored password among them,
+    // not a typed one).
     void CopyAccountFields(const CUserInfo& other);
     // Clears the deleted, modified and added marks (not the login reset).
     void ClearChangeMarks();
 
     const QString& GetName() const { return name_; }
     void SetName(const QString& name) { name_ = name; }
-    const QString& GetPassword() const { return password_; }
-    void SetPassword(const QString& password) { password_ = password; }
+    // The password as the account row stores it: a salted hash of the folded text, or plain text
+    // written before hashing. Only a value read from the administration database is set here; it
+    // is never taken for a typed password.
+    const QString& GetStoredPasswordHash() const { return storedPasswordHash_; }
+    void SetStoredPasswordHash(const QString& stored) { storedPasswordHash_ = stored; }
+    // A password the user typed: the one a login checks, or the new password of an account. It is
+    // always hashed before it is stored, whatever it looks like; empty means "unchanged" (the stored
+    // password is kept).
+    const QString& GetTypedPassword() const { return typedPassword_; }
+    void SetTypedPassword(const QString& typed) { typedPassword_ = typed; }
     const QString& GetTestFilePath() const { return testFilePath_; }
     void SetTestFilePath(const QString& path) { testFilePath_ = path; }
     const QString& GetUserPath() const { return userPath_; }
@@ -90,7 +99,8 @@ public:
 
 private:
     QString name_;
-    QString password_;
+    QString storedPasswordHash_;
+    QString typedPassword_;
     QString testFilePath_;
     QString userPath_;
     int userId_ = kNewUserId;

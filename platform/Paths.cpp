@@ -63,10 +63,47 @@ QString ResolveFilePath(const QString& path) {
     return resolved ? *resolved : path;
 }
 
-bool IsInsideFolder(const QString& folder, const QString& path) {
-    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+namespace {
+
+// The parts of `path` below `folder` once both are absolute and "." and ".." are resolved; no value
+// when the path does not lie inside the folder.
+std::optional<QStringList> PartsInsideFolder(const QString& folder, const QString& path, QString& base) {
+    base = QDir::cleanPath(QDir(folder).absolutePath());
     const QString target = QDir::cleanPath(QDir(folder).absoluteFilePath(path));
-    return target.startsWith(base + u'/') && target.size() > base.size() + 1;
+    if (!target.startsWith(base + u'/') || target.size() <= base.size() + 1)
+        return std::nullopt;
+    return target.mid(base.size() + 1).split(u'/', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+bool IsInsideFolder(const QString& folder, const QString& path) {
+    QString base;
+    return PartsInsideFolder(folder, path, base).has_value();
+}
+
+bool IsInsideFolderWithoutLinks(const QString& folder, const QString& path) {
+    QString current;
+    const auto parts = PartsInsideFolder(folder, path, current);
+    if (!parts)
+        return false;
+    // Each part below the folder in turn; a dangling link counts as a link too.
+    for (const QString& part : *parts) {
+        current += u'/' + part;
+        const QFileInfo info(current);
+        if (info.isSymLink())
+            return false;
+        if (!info.exists())
+            return true;
+    }
+    return true;
+}
+
+QString LinkedFolderMessage(const QString& path) {
+    return QStringLiteral("The folder \"%1\" is a symbolic link, or lies behind one.\nExambry reads and "
+                          "deletes files only in the data folder's own folders, never through a link.\n"
+                          "Please replace the link by a folder.")
+        .arg(path);
 }
 
 } // namespace platform

@@ -28,4 +28,14 @@ QString ResolveFilePath(const QString& path);
 // True when `path` lies inside `folder` once "." and ".." are resolved.
 bool IsInsideFolder(const QString& folder, const QString& path);
 
+// True when `path` lies inside `folder` (as IsInsideFolder) and neither it nor any folder between
+// them is a symbolic link, so that its real path lies inside the real path of `folder` (which may
+// itself be reached through links). Parts of `path` that do not exist yet pass. Every folder under
+// the data folder that the program walks or deletes from must pass this check: a link placed there
+// would lead the walk, or the deletion, to files elsewhere.
+bool IsInsideFolderWithoutLinks(const QString& folder, const QString& path);
+
+// The message that refuses such a link (the path as the caller shows it).
+QString LinkedFolderMessage(const QString& path);
+
 } // namespace platform

@@ -28,8 +28,11 @@ QString TemporaryFolder(const QString& dataFolder) {
     return platform::AppendSeparator(platform::ToNativePath(dataFolder)) + kTemporaryFolderName;
 }
 
-// Makes the temporary folder (one that exists already will do): 1, or 3101 after the message.
+// Makes the temporary folder (one that exists already will do): 1, or 3101 after the message. The
+// files parked there are deleted, so a link in its place is refused.
 int MakeTemporaryFolder(const QString& folder) {
+    if (!platform::IsInsideFolderWithoutLinks(QFileInfo(folder).path(), folder))
+        return Tell(platform::LinkedFolderMessage(folder), CBankSystem::kCompactionFailed);
     platform::MakeSharedFolder(folder);
     if (!QFileInfo(folder).isDir())
         return Tell(QStringLiteral("Error creating a temporary directory."), CBankSystem::kCompactionFailed);

@@ -213,7 +213,7 @@ bool CDataFolderSetup::SetUpAdministrator(const QString& staging, const QString&
     administratorFolder_ = userFolder;
 
     administrator.SetUserPath(userFolder);
-    administrator.SetPassword(password); // hashed on its way into the row
+    administrator.SetTypedPassword(password); // always hashed on its way into the row
     if (admin.UpdateAdminRecord(administrator, CMidAdmin::kAccountFields) != 1) {
         error_ = QStringLiteral("The Administrator's account could not be written.");
         return false;
@@ -254,7 +254,8 @@ bool CDataFolderSetup::MoveAll(const QString& staging, const QString& target, co
             if (MoveIntoPlace(to.filePath(*it), from.filePath(*it)) == platform::FileError::None)
                 continue;
             const QString path = to.filePath(*it);
-            if (QFileInfo(path).isDir())
+            // A link that took the place of a moved folder goes as a link, its target untouched.
+            if (platform::IsInsideFolderWithoutLinks(target, path) && QFileInfo(path).isDir())
                 QDir(path).removeRecursively();
             else
                 QFile::remove(path);
@@ -289,7 +290,7 @@ QStringList CDataFolderSetup::FindMissingParts(const QString& folder) {
         missing << QStringLiteral("the Administrator's account in %1").arg(AdministratorFileName());
         return missing;
     }
-    if (administrator.GetPassword().isEmpty())
+    if (administrator.GetStoredPasswordHash().isEmpty())
         missing << QStringLiteral("the Administrator's password");
     const QString name = platform::StripSeparator(administrator.GetUserPath());
     const auto userFolder = platform::IsPlainFileName(name) ? ExistingEntry(target, name) : std::nullopt;

@@ -13,15 +13,19 @@ std::optional<QString> Resolve(const QString& dataFolder, const QString& storedP
     QString parts = platform::ToStoredPath(storedPath);
     while (parts.endsWith(u'\\'))
         parts.chop(1);
-    QString current = platform::StripSeparator(platform::ToNativePath(dataFolder));
+    const QString root = platform::StripSeparator(platform::ToNativePath(dataFolder));
     if (parts.isEmpty())
-        return current;
+        return root;
+    QString current = root;
     for (const QString& part : parts.split(u'\\')) {
         const auto resolved = platform::ResolveInFolder(current, part);
         if (!resolved)
             return std::nullopt;
         current = *resolved;
     }
+    // A link would lead whatever opens, writes or deletes the file to a place elsewhere.
+    if (!platform::IsInsideFolderWithoutLinks(root, current))
+        return std::nullopt;
     return current;
 }
 

@@ -8,6 +8,7 @@
 #include "model/RecordLists.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
 #include "system/DataPaths.h"
@@ -122,7 +123,16 @@ CTestPostback::CTestPostback(CBankSystem& system) : system_(system) {}
 QString CTestPostback::DepositoryFolder() const {
     if (system_.GetDataFolder().isEmpty())
         return {};
-    return data_paths::Resolve(system_.GetDataFolder(), kDepositoryFolder).value_or(QString());
+    const QString root = platform::StripSeparator(platform::ToNativePath(system_.GetDataFolder()));
+    const auto folder = platform::ResolveInFolder(root, kDepositoryFolder);
+    if (!folder)
+        return {};
+    // The scored files found there are opened and deleted: never through a link.
+    if (!platform::IsInsideFolderWithoutLinks(root, *folder)) {
+        platform::Prompt().Ok(platform::LinkedFolderMessage(*folder));
+        return {};
+    }
+    return *folder;
 }
 
 int CTestPostback::CountDepositoryFiles() const {
@@ -186,12 +196,21 @@ bool CTestPostback::ProcessFile(const QString& path, int userId, Failures& failu
         failures.changedTests << forTest;
         return false;
     }
-    // A file without records has nothing to post; it stays, and is listed.
+    // A file without records has nothing to post: it is listed and goes, so that its warning does
+    // not return at every login. One whose records cannot be counted stays.
     const int count = scoredFile.GetPostBackRecordCount();
     if (count <= 0) {
-        closeBoth();
         failures.failedFiles << forTest;
-        return false;
+        testFile.CloseTest();
+        if (count < 0) {
+            scoredFile.CloseTest();
+            return false;
+        }
+        if (scoredFile.CloseTest() != 1) {
+            failures.filesNotClosed << fileName + QStringLiteral(", ");
+            return false;
+        }
+        return true;
     }
 
     // Every record must lead to a question of the test and of its item bank before any is posted.

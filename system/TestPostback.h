@@ -15,7 +15,8 @@ struct CPostbackResult;
 // statistics of each question (of each row of a matching question). The postback adds them to the
 // questions of the item banks ("last" values replaced, cumulative values increased), recomputes
 // their levels and deletes each file once all its records are posted. A file that fails stays in
-// the folder and is met again at the next run; the failures are listed at the end by kind.
+// the folder and is met again at the next run, except one without records, which is listed and
+// deleted; the failures are listed at the end by kind.
 //
 // One object lives on the caller's stack for one run, on the system object of the logged-in user.
 class CTestPostback {
@@ -33,7 +34,8 @@ public:
     CTestPostback(const CTestPostback&) = delete;
     CTestPostback& operator=(const CTestPostback&) = delete;
 
-    // The number of files "*.mdb" in the folder "Depository" of the data folder.
+    // The number of files "*.mdb" in the folder "Depository" of the data folder. A deposit folder
+    // that is a symbolic link is refused with a message (here and by ProcessPostbackFiles).
     int CountDepositoryFiles() const;
     // Posts every "pb*.mdb" of the folder for the user (files of tests that the user neither owns
     // nor shares as first secondary user are left alone), then shows one box per kind of failure.
@@ -54,8 +56,10 @@ private:
         QStringList changedTests;
     };
 
+    // The native deposit folder (it need not exist); empty, after the refusal message, when it is
+    // a symbolic link.
     QString DepositoryFolder() const;
-    // Processes one file: true when every record was posted and the file can go.
+    // Processes one file: true when the file can go (every record was posted, or it has none).
     bool ProcessFile(const QString& path, int userId, Failures& failures);
     static void ShowFailures(const QString& folder, const Failures& failures);
 

@@ -85,7 +85,7 @@ TEST_F(RecordsetTest, QueriesWithoutRowsLeaveTheHandleEmpty) {
     EXPECT_EQ(ado.GetRecordCountViaSQL(conn, none, count, {QStringLiteral("Nobody")}), 1);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(ado.HasRowsViaSQL(conn, none, {QStringLiteral("Nobody")}), 0);
-    EXPECT_EQ(ado.SetFirstRowFieldShort(conn, none, QStringLiteral("level"), 1, {QStringLiteral("Nobody")}),
+    EXPECT_EQ(ado.SetFirstRowFieldLong(conn, none, QStringLiteral("level"), 1, {QStringLiteral("Nobody")}),
               4);
 
     EXPECT_EQ(ado.GetFirstRowFieldLong(conn, QStringLiteral("select MAX(\"index\") as maxnum from PEOPLE"),

@@ -11,6 +11,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <memory>
@@ -175,15 +176,24 @@ TEST_F(AdminTest, TheFirstAccountOfAnEmptyTableGetsIdOneWhateverTheCounterHolds)
 
 TEST_F(AdminTest, PasswordsReachTheRowOnlyAsTheirHash) {
     BuildAndOpen();
+    // Whatever a typed password looks like, it is hashed.
+    for (const char* text : {"Secret", "$argon2id$v=19$Open1"}) {
+        CUserInfo typed;
+        typed.SetName(QString::fromLatin1(text).right(6));
+        typed.SetTypedPassword(QString::fromLatin1(text));
+        ASSERT_EQ(admin.AddUser(typed), 1) << text;
+        const QString stored = Column(typed.GetUserId(), QStringLiteral("password")).toString();
+        EXPECT_TRUE(password::IsPasswordHash(stored)) << text;
+        EXPECT_FALSE(stored.contains(QString::fromLatin1(text), Qt::CaseInsensitive)) << text;
+        EXPECT_TRUE(password::CheckPassword(QString::fromLatin1(text).toUpper(), stored)) << text;
+    }
     CUserInfo ann;
     ann.SetName(QStringLiteral("Ann"));
-    ann.SetPassword(QStringLiteral("Secret"));
+    ann.SetTypedPassword(QStringLiteral("Secret"));
     ASSERT_EQ(admin.AddUser(ann), 1);
     const QString stored = Column(ann.GetUserId(), QStringLiteral("password")).toString();
-    EXPECT_TRUE(password::IsPasswordHash(stored));
-    EXPECT_FALSE(stored.contains(QStringLiteral("Secret"), Qt::CaseInsensitive));
-    EXPECT_EQ(ann.GetPassword(), stored); // the typed text is not kept in the record
-    EXPECT_TRUE(password::CheckPassword(QStringLiteral("SECRET"), stored));
+    EXPECT_EQ(ann.GetStoredPasswordHash(), stored);
+    EXPECT_TRUE(ann.GetTypedPassword().isEmpty()); // the typed text is not kept in the record
 
     // A record read back and rewritten keeps its hash as it is.
     std::unique_ptr<CUserInfo> read = Read(ann.GetUserId());
@@ -193,11 +203,18 @@ TEST_F(AdminTest, PasswordsReachTheRowOnlyAsTheirHash) {
 
     // The password group writes the password and nothing else.
     read->SetName(QStringLiteral("Renamed in memory"));
-    read->SetPassword(QStringLiteral("other"));
+    read->SetTypedPassword(QStringLiteral("other"));
     ASSERT_EQ(admin.UpdateAdminRecord(*read, CMidAdmin::kPasswordField), 1);
     EXPECT_EQ(Column(ann.GetUserId(), QStringLiteral("name")).toString(), "Ann");
-    EXPECT_TRUE(password::CheckPassword(QStringLiteral("OTHER"),
-                                        Column(ann.GetUserId(), QStringLiteral("password")).toString()));
+    const QString changed = Column(ann.GetUserId(), QStringLiteral("password")).toString();
+    EXPECT_TRUE(password::CheckPassword(QStringLiteral("OTHER"), changed));
+
+    // An empty password typed in the account dialog leaves the stored one as it is.
+    std::unique_ptr<CUserInfo> unchanged = Read(ann.GetUserId());
+    unchanged->SetTypedPassword(QString());
+    for (const int mask : {CMidAdmin::kPasswordField, CMidAdmin::kAccountFields})
+        ASSERT_EQ(admin.UpdateAdminRecord(*unchanged, mask), 1);
+    EXPECT_EQ(Column(ann.GetUserId(), QStringLiteral("password")).toString(), changed);
 }
 
 TEST_F(AdminTest, APasswordStoredInTheClearStillChecksAndIsHashedWhenTheAccountIsRewritten) {
@@ -205,9 +222,9 @@ TEST_F(AdminTest, APasswordStoredInTheClearStillChecksAndIsHashedWhenTheAccountI
     InsertUser(4, QStringLiteral("Old"), QStringLiteral("apple"));
     std::unique_ptr<CUserInfo> stored = Read(4);
     CUserInfo typed;
-    typed.SetPassword(QStringLiteral("APPLE"));
+    typed.SetTypedPassword(QStringLiteral("APPLE"));
     EXPECT_TRUE(typed.HasSamePasswordAs(*stored));
-    typed.SetPassword(QStringLiteral("pear"));
+    typed.SetTypedPassword(QStringLiteral("pear"));
     EXPECT_FALSE(typed.HasSamePasswordAs(*stored));
 
     ASSERT_EQ(admin.UpdateAdminRecord(*stored, CMidAdmin::kAccountFields), 1);
@@ -421,7 +438,7 @@ TEST_F(AdminTest, ApplyingTheListStoresNewAccountsDeletesAndRewritesTheMarkedOne
     dee->SetLogoutTime(QStringLiteral("12/14/06 09:00:00"));
     auto fresh = std::make_unique<CUserInfo>();
     fresh->SetName(QStringLiteral("Ann"));
-    fresh->SetPassword(QStringLiteral("pw"));
+    fresh->SetTypedPassword(QStringLiteral("pw"));
     fresh->SetAdded(1);
     CUserInfo* ann = fresh.get();
     users.Add(std::move(fresh));
@@ -498,8 +515,8 @@ TEST_F(AdminTest, AFailedSaveIsReportedAndLeavesNoFolderBehind) {
     EXPECT_EQ(Rows(), 1);
 }
 
-// A deleted account's folder is only touched when it is one folder directly inside the data folder,
-// and only removed when nothing but its settings file is in it.
+// A deleted account's folder is only touched when it is one folder directly inside the data folder
+// (not a link to a folder elsewhere), and only removed when nothing but its settings file is in it.
 TEST_F(AdminTest, ADeletedAccountTouchesNoFolderOutsideTheDataFolderAndNoOtherFile) {
     const QString data = dir.filePath(QStringLiteral("data"));
     const QString outside = dir.filePath(QStringLiteral("outside"));
@@ -509,6 +526,7 @@ TEST_F(AdminTest, ADeletedAccountTouchesNoFolderOutsideTheDataFolderAndNoOtherFi
     ASSERT_TRUE(testing_support::WriteFileBytes(data + QStringLiteral("/ExambryWIN.ini"), "x"));
     ASSERT_TRUE(testing_support::WriteFileBytes(data + QStringLiteral("/U0000003/ExambryWIN.ini"), "x"));
     ASSERT_TRUE(testing_support::WriteFileBytes(data + QStringLiteral("/U0000003/notes.txt"), "keep"));
+    ASSERT_TRUE(QFile::link(outside, data + QStringLiteral("/U0000005")));
     path = data + QStringLiteral("/ADMIN.mdb");
     Build();
     ASSERT_EQ(admin.Open(path), 1);
@@ -517,7 +535,7 @@ TEST_F(AdminTest, ADeletedAccountTouchesNoFolderOutsideTheDataFolderAndNoOtherFi
     const struct {
         int id;
         const char* userPath;
-    } cases[] = {{2, "..\\outside\\"}, {3, "U0000003\\"}, {4, ""}};
+    } cases[] = {{2, "..\\outside\\"}, {3, "U0000003\\"}, {4, ""}, {5, "U0000005\\"}};
     CUserArray users;
     for (const auto& c : cases) {
         InsertUser(c.id, QStringLiteral("User%1").arg(c.id), QString(), QString::fromLatin1(c.userPath));
@@ -534,15 +552,17 @@ TEST_F(AdminTest, ADeletedAccountTouchesNoFolderOutsideTheDataFolderAndNoOtherFi
         fakes.prompt.Texts(),
         (QStringList{QStringLiteral("Error deleting user path for \"%1..\\outside\\\".").arg(dataFolder),
                      QStringLiteral("Error deleting user path for \"%1U0000003\\\".").arg(dataFolder),
-                     QStringLiteral("Error deleting user path for \"%1\".").arg(dataFolder)}));
+                     QStringLiteral("Error deleting user path for \"%1\".").arg(dataFolder),
+                     platform::LinkedFolderMessage(dataFolder + QStringLiteral("U0000005\\"))}));
     EXPECT_TRUE(users.IsEmpty());
     EXPECT_EQ(Rows(), 1);
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/ExambryWIN.ini")));
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/ExambryWIN.ini")));
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/U0000003/notes.txt")));
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/U0000005")).isSymLink()) << "the link stays, refused";
 }
 
-TEST_F(AdminTest, RemapDropsTheOldRootFromEveryStoredFolderThatHoldsIt) {
+TEST_F(AdminTest, RemapDropsTheOldRootOnlyFromFoldersThatStartWithIt) {
     Build();
     const struct {
         int id;
@@ -553,6 +573,7 @@ TEST_F(AdminTest, RemapDropsTheOldRootFromEveryStoredFolderThatHoldsIt) {
         {2, "c:\\OLD\\U2\\", "U2\\"},
         {3, "U3\\", "U3\\"},
         {4, "D:\\O'Neil\\U4\\", "D:\\O'Neil\\U4\\"},
+        {5, "X:\\Copy\\C:\\Old\\U5\\", "X:\\Copy\\C:\\Old\\U5\\"}, // holds the root, not at its start
     };
     for (const auto& row : rows)
         InsertUser(row.id, QStringLiteral("User%1").arg(row.id), QString(), QString::fromLatin1(row.before));

@@ -117,6 +117,18 @@ TEST_F(TestListTest, EachUserSeesTheTestsHeOwnsOrSharesAndUserMinus888SeesAll) {
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
+TEST_F(TestListTest, ARowCountThatCannotBeTakenIsReportedBeforeMinusOne) {
+    Build();
+    ASSERT_EQ(tlist.OpenInFolder(dir.path(), 1), 1);
+    tlist.DoNotWaitForLocks();
+    // Another workstation holds the file while it writes.
+    Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    fakes.prompt.AllowOkBoxes();
+    EXPECT_EQ(tlist.GetTestListRowCount(), -1);
+    EXPECT_EQ(fakes.prompt.Texts().constLast(), "Error retrieving the record count for test list.");
+    Exec(QStringLiteral("COMMIT"));
+}
+
 TEST_F(TestListTest, AMissingFileGivesFortyTwoAfterItsMessage) {
     fakes.prompt.AllowOkBoxes();
     EXPECT_EQ(tlist.OpenInFolder(dir.path(), 1), CMidTestList::kConnectionNotOpened);
@@ -341,7 +353,7 @@ TEST_F(TestListTest, AnUpgradeOfAFileWithoutTheTableShowsItsMessage) {
     EXPECT_EQ(fakes.prompt.Texts().constLast(), "Error adding new fields to database table.");
 }
 
-TEST_F(TestListTest, RemapDropsTheOldRootFromEveryTestPathThatHoldsIt) {
+TEST_F(TestListTest, RemapDropsTheOldRootOnlyFromTestPathsThatStartWithIt) {
     Build();
     const struct {
         int index;
@@ -351,6 +363,7 @@ TEST_F(TestListTest, RemapDropsTheOldRootFromEveryTestPathThatHoldsIt) {
         {1, "C:\\Old\\U1\\T1", "U1\\T1"},
         {2, "c:\\OLD\\U2\\T2", "U2\\T2"},
         {3, "U3\\T3", "U3\\T3"},
+        {4, "X:\\Copy\\C:\\Old\\U4\\T4", "X:\\Copy\\C:\\Old\\U4\\T4"}, // holds the root, not at its start
     };
     for (const auto& row : rows) {
         InsertRow(row.index, QStringLiteral("T%1").arg(row.index), 1);
@@ -361,7 +374,7 @@ TEST_F(TestListTest, RemapDropsTheOldRootFromEveryTestPathThatHoldsIt) {
     for (const auto& row : rows)
         EXPECT_EQ(Column(row.index, QStringLiteral("test_path")).toString(), row.after) << row.index;
     ASSERT_EQ(tlist.RemapTestPaths(path, QStringLiteral("it's'")), 1); // a quote is only a character
-    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(Rows(), 4);
 }
 
 TEST_F(TestListTest, PendingTestsAreAddedToTheFileAndLoseTheirMark) {

@@ -316,6 +316,18 @@ TEST_F(TestEntriesTest, DeletingRemovesTheRowsAndPostBackRows) {
     EXPECT_EQ(read.GetQuestionIndex(), 4);
 }
 
+TEST_F(TestEntriesTest, PostBackRowsThatCannotBeCountedAreNotTakenForNone) {
+    EXPECT_EQ(test.GetPostBackRecordCount(), 0);
+    auto choice = MakeEntry(*MakeQuestion(kMultipleChoiceType, 3, 1, 4));
+    ASSERT_EQ(test.AddTestQuestion(*choice), 1);
+    EXPECT_EQ(test.GetPostBackRecordCount(), 1);
+
+    ASSERT_EQ(test.CloseTest(), 1);
+    EXPECT_EQ(test.GetPostBackRecordCount(), -1);
+    const CMidTest unopened;
+    EXPECT_EQ(unopened.GetPostBackRecordCount(), -1);
+}
+
 TEST_F(TestEntriesTest, AWriteThatFailsHalfWayLeavesNoHalfRow) {
     // A plain test file has no column for the question's own text.
     auto question = MakeQuestion(kMultipleChoiceType, 1, 1, 1);

@@ -22,7 +22,7 @@ protected:
 TEST_F(ObjectiveTableTest, RowRoundTripsInNameOrder) {
     CObjective quoted;
     Fill(quoted, QStringLiteral("Bob's \"unit\""));
-    quoted.SetLastQuestionIndex(12);
+    quoted.SetLastQuestionIndex(32768); // past the 16-bit range
     ASSERT_EQ(objectives->AddObjective(quoted), 1);
     CObjective early;
     Fill(early, QStringLiteral("alpha"));
@@ -37,7 +37,7 @@ TEST_F(ObjectiveTableTest, RowRoundTripsInNameOrder) {
     EXPECT_EQ(read.GetQuestionCount(), 3);
     EXPECT_EQ(read.GetMastery(), 80);
     EXPECT_EQ(read.GetDateCreated(), QStringLiteral("02/03/24 04:05:06"));
-    EXPECT_EQ(read.GetLastQuestionIndex(), 12);
+    EXPECT_EQ(read.GetLastQuestionIndex(), 32768);
     EXPECT_EQ(objectives->GetObjectiveRecord(4, read), 4);
 
     CObjective byName;
@@ -53,7 +53,7 @@ TEST_F(ObjectiveTableTest, RowRoundTripsInNameOrder) {
     byIndex.SetObjectiveIndex(2);
     ASSERT_EQ(objectives->GetObjectiveRecordByIndex(byIndex), 1);
     EXPECT_EQ(byIndex.GetDescription(), QStringLiteral("changed"));
-    EXPECT_EQ(byIndex.GetLastQuestionIndex(), 12);
+    EXPECT_EQ(byIndex.GetLastQuestionIndex(), 32768);
 
     byIndex.SetName(QStringLiteral("Renamed"));
     ASSERT_EQ(objectives->UpdateObjectiveRecordByIndex(byIndex), 1);
@@ -76,7 +76,8 @@ TEST_F(ObjectiveTableTest, NewIdsFollowTheItemBankCounter) {
         int largestId; // the largest obj_index in OBJECTIVE (Unit 1 has id 1)
         int expected;
     };
-    const Case cases[] = {{1, 1, 2}, {-1, 7, 8}, {12, 8, 13}, {12, 13, 14}}; // the last: 13 is taken
+    // 32767 -> 32768 crosses the 16-bit range; the last: 13 is taken.
+    const Case cases[] = {{1, 1, 2}, {-1, 7, 8}, {32767, 1, 32768}, {12, 8, 13}, {12, 13, 14}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

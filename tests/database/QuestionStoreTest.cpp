@@ -197,7 +197,9 @@ TEST_F(QuestionStoreTest, NewIndexFollowsTheObjectiveCounter) {
         QList<int> existing; // question indexes already in the objective
         int expected;
     };
-    const Case cases[] = {{0, {}, 1}, {-1, {}, 1}, {-1, {3, 7, 2}, 8}, {12, {3, 7}, 13}, {4, {5}, 6}};
+    const Case cases[] = {{0, {}, 1},          {-1, {}, 1}, {-1, {3, 7, 2}, 8},
+                          {12, {3, 7}, 13},    {4, {5}, 6}, {32767, {}, 32768}, // past the 16-bit range
+                          {-1, {32768}, 32769}};
     int objective = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -112,6 +112,18 @@ TEST_F(FileUtilitiesTest, DeleteStaysInTheFolderAndLeavesSubfolders) {
     EXPECT_EQ(DeleteDirectoryFiles(Stored("nothing") + "\\", true, 4), 1);
 }
 
+TEST_F(FileUtilitiesTest, AFolderThatIsALinkIsRefused) {
+    QDir(dir.path()).mkpath("elsewhere");
+    ASSERT_TRUE(WriteFileBytes(At("elsewhere/a.tmp"), "a"));
+    ASSERT_TRUE(QFile::link(At("elsewhere"), At("linked")));
+
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(DeleteDirectoryFiles(Stored("linked") + "\\", true, 4), 1);
+    EXPECT_EQ(fakes.prompt.Texts().last(), platform::LinkedFolderMessage(Stored("linked") + "\\"));
+    EXPECT_EQ(ReadFileBytes(At("elsewhere/a.tmp")), "a");
+    EXPECT_TRUE(QFileInfo(At("linked")).isSymLink());
+}
+
 TEST_F(FileUtilitiesTest, FilesThatCannotBeDeletedAreReported) {
     QDir(dir.path()).mkpath("locked");
     ASSERT_TRUE(WriteFileBytes(At("locked/keep.mdb"), "k"));

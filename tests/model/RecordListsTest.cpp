@@ -329,15 +329,15 @@ TEST_F(RecordListsTest, SamePasswordGoesThroughTheStoredHash) {
     password::SetHashCost(password::MinimumHashCost());
     CUserArray users;
     users.Add(User(4, "teacher1"));
-    users.GetAt(0)->SetPassword(password::HashPassword("Apple"));
+    users.GetAt(0)->SetStoredPasswordHash(password::HashPassword("Apple"));
     CUserInfo typed;
     typed.SetName("Teacher1");
-    typed.SetPassword("APPLE");
+    typed.SetTypedPassword("APPLE");
     EXPECT_TRUE(users.HasSamePassword(typed));
-    typed.SetPassword("pear");
+    typed.SetTypedPassword("pear");
     EXPECT_FALSE(users.HasSamePassword(typed));
     typed.SetName("teacher2");
-    typed.SetPassword("Apple");
+    typed.SetTypedPassword("Apple");
     EXPECT_FALSE(users.HasSamePassword(typed));
     password::SetHashCost(saved);
 }

@@ -186,22 +186,32 @@ TEST_F(UserInfoTest, PasswordsCompareThroughTheSaltedHashIgnoringCase) {
     const password::HashCost saved = password::CurrentHashCost();
     password::SetHashCost(password::MinimumHashCost());
     CUserInfo stored = User("teacher1", 4);
-    stored.SetPassword(password::HashPassword("Apple"));
+    stored.SetStoredPasswordHash(password::HashPassword("Apple"));
     CUserInfo typed = User("teacher1", -1);
     for (const auto& [text, same] :
          {std::pair{"APPLE", true}, {"apple", true}, {"pear", false}, {"", false}}) {
-        typed.SetPassword(text);
+        typed.SetTypedPassword(text);
         EXPECT_EQ(typed.HasSamePasswordAs(stored), same) << text;
     }
-    stored.SetPassword("Legacy"); // written before hashing
-    typed.SetPassword("LEGACY");
+    stored.SetStoredPasswordHash("Legacy"); // written before hashing
+    typed.SetTypedPassword("LEGACY");
     EXPECT_TRUE(typed.HasSamePasswordAs(stored));
+
+    // A typed text in the form of a hash is a password like any other, and a stored hash typed in
+    // is not the password.
+    const QString hashLike = QStringLiteral("$argon2id$v=19$Open1");
+    stored.SetStoredPasswordHash(password::HashPassword(hashLike));
+    typed.SetTypedPassword(hashLike);
+    EXPECT_TRUE(typed.HasSamePasswordAs(stored));
+    typed.SetTypedPassword(stored.GetStoredPasswordHash());
+    EXPECT_FALSE(typed.HasSamePasswordAs(stored));
     password::SetHashCost(saved);
 }
 
 TEST_F(UserInfoTest, CopyMarksAndMigrationFlags) {
     CUserInfo source = User("teacher1", 4);
-    source.SetPassword("p");
+    source.SetStoredPasswordHash("p");
+    source.SetTypedPassword("typed");
     source.SetTestFilePath("T");
     source.SetUserPath("Users\\U4\\");
     source.StampLogin();
@@ -211,7 +221,8 @@ TEST_F(UserInfoTest, CopyMarksAndMigrationFlags) {
     copy.CopyAccountFields(source);
     EXPECT_EQ(copy.GetUserId(), 4);
     EXPECT_TRUE(copy.HasName("TEACHER1"));
-    EXPECT_EQ(copy.GetPassword(), "p");
+    EXPECT_EQ(copy.GetStoredPasswordHash(), "p");
+    EXPECT_TRUE(copy.GetTypedPassword().isEmpty());
     EXPECT_EQ(copy.GetTestFilePath(), "T");
     EXPECT_EQ(copy.GetUserPath(), "Users\\U4\\");
     EXPECT_EQ(copy.GetLastLoginDate(), source.GetLastLoginDate());

@@ -69,6 +69,30 @@ TEST_F(FilesTest, InsideFolderCheck) {
     EXPECT_FALSE(IsInsideFolder(dir.path(), "."));
 }
 
+TEST_F(FilesTest, InsideFolderWithoutLinksRefusesEveryLinkBelowTheFolder) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("data/Users/U1"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("outside/sub"));
+    ASSERT_TRUE(QFile::link(At("outside"), At("data/Depository"))); // leads out of the folder
+    ASSERT_TRUE(QFile::link(At("data/Users"), At("data/Alias")));   // stays inside, still a link
+    ASSERT_TRUE(QFile::link(At("nowhere"), At("data/Dangling")));
+    ASSERT_TRUE(QFile::link(At("data"), At("via"))); // the folder itself may be reached through a link
+    const struct {
+        const char* folder;
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"data", "Users/U1", true},    {"data", "Users/U1/new.ini", true}, // not there yet
+        {"data", "Depository", false}, {"data", "Depository/sub", false},      {"data", "Alias/U1", false},
+        {"data", "Dangling", false},   {"data", "Users/../../outside", false}, {"data", "", false},
+        {"via", "Users/U1", true},     {"via", "Depository", false},
+    };
+    for (const auto& c : cases) {
+        const QString folder = At(QString::fromLatin1(c.folder));
+        EXPECT_EQ(IsInsideFolderWithoutLinks(folder, folder + u'/' + QString::fromLatin1(c.path)), c.inside)
+            << c.folder << " " << c.path;
+    }
+}
+
 TEST_F(FilesTest, CopyReplacesTargetAndRefusesSelfCopy) {
     WriteFile(At("src"), "new");
     WriteFile(At("dst"), "old");

@@ -9,10 +9,13 @@
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "platform/DateText.h"
+#include "platform/Paths.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -300,6 +303,73 @@ TEST_F(FilesTest, AQuestionThatIsGoneIsNotFound) {
         EXPECT_EQ(system->FetchItemBankQuestion(nullptr, question, 3, 0), 4);
     }
     EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+TEST_F(FilesTest, FilesInAUserFolderThatIsALinkAreNotDeleted) {
+    // Pat's folder is moved elsewhere and a link to it takes its place.
+    const QString folder = platform::StripSeparator(data.FilePath(UserFolderOf(pat)));
+    QTemporaryDir elsewhere;
+    const QString moved = elsewhere.filePath(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    ASSERT_TRUE(QFile::link(moved, folder));
+    const QString bankFile = moved + u'/' + QFileInfo(ItemBankFile(geology)).fileName();
+    const QString testFile = moved + u'/' + QFileInfo(TestFile(quiz)).fileName();
+    ASSERT_TRUE(QFileInfo::exists(bankFile));
+    ASSERT_TRUE(QFileInfo::exists(testFile));
+
+    EXPECT_EQ(system->DeleteItemBankFile(Bank(geology)), CBankSystem::kItemBankFileNotDeleted);
+    EXPECT_EQ(system->DeleteTestFile(Test(quiz)), CBankSystem::kTestFileMissing);
+    EXPECT_TRUE(QFileInfo::exists(bankFile));
+    EXPECT_TRUE(QFileInfo::exists(testFile));
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(moved, folder));
+}
+
+TEST_F(FilesTest, AQuestionOrKeywordThatCannotBeReadIsReportedWithItsStatus) {
+    struct Case {
+        const char* what;
+        const char* change; // made to the file once the item bank is open
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a question row that cannot be read", "ALTER TABLE TRUEFALSE DROP COLUMN score_mode",
+         CBankSystem::kQuestionNotRead,
+         "Error retrieving question from item bank.\nIt may have been deleted by another user.\nPlease "
+         "press F5 to refresh your screen(1)."},
+        // Nucleus has no keyword of category 2: only the entry's keyword texts read that row.
+        {"the keyword row of a category without a keyword", "DELETE FROM KEYW2 WHERE \"index\" = 0",
+         CBankSystem::kKeywordNotRead, "Error retrieving question keyword from Item Bank for Test Question."},
+        {"the question's own keyword", "DELETE FROM KEYW1 WHERE \"index\" = 1", CBankSystem::kKeywordsNotRead,
+         "Error retrieving keywords for question."},
+    };
+    fakes.prompt.AllowOkBoxes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = ItemBankFile(biology);
+        const QString copy = file + QStringLiteral(".keep");
+        ASSERT_TRUE(QFile::copy(file, copy));
+        ASSERT_EQ(system->OpenItemBank(Bank(biology), false), 1);
+        Execute(file, QString::fromLatin1(c.change));
+
+        CQuestion question(1);
+        question.SetItemBankIndex(biology);
+        question.SetObjectiveIndex(cells);
+        question.SetQuestionIndex(nucleus);
+        CTestQuestion entry;
+        const qsizetype before = fakes.prompt.Texts().size();
+        EXPECT_EQ(system->FetchItemBankQuestion(&entry, question, CBankSystem::kReadWithoutTexts, 0),
+                  c.status);
+        const QStringList shown = fakes.prompt.Texts().mid(before);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.constLast(), QString::fromLatin1(c.message));
+        EXPECT_TRUE(entry.GetItemBankName().isEmpty()) << "the entry is not brought up to date";
+
+        ASSERT_EQ(system->CloseItemBank(Bank(biology)), 1);
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::rename(copy, file));
+    }
 }
 
 TEST_F(FilesTest, EveryQuestionEntryGetsItsQuestionAttached) {

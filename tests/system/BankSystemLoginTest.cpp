@@ -49,7 +49,7 @@ protected:
             return opened;
         CUserInfo typed;
         typed.SetName(name);
-        typed.SetPassword(typedPassword);
+        typed.SetTypedPassword(typedPassword);
         if (!system->GetUserList()->HasSamePassword(typed))
             return 0;
         ShellFlags().newestSchemaFlag = system->IsMainDatabase65(data.Folder());
@@ -72,6 +72,16 @@ protected:
     int patsTest = 0;
     int leesTest = 0;
 };
+
+TEST_F(LoginTest, APasswordTypedInTheFormOfAHashLogsInWithExactlyThatText) {
+    const QString typed = QStringLiteral("$argon2id$v=19$Open1");
+    AddUser(QStringLiteral("Kim"), typed);
+    const QString stored =
+        Scalar(AdminFile(data), QStringLiteral("select password from ADMIN where name = 'Kim'")).toString();
+    EXPECT_NE(stored, typed);
+    EXPECT_EQ(LogInWithPassword(QStringLiteral("kim"), stored), 0) << "the stored hash is not a password";
+    EXPECT_EQ(LogInWithPassword(QStringLiteral("kim"), typed), 1);
+}
 
 TEST_F(LoginTest, AUserLogsInAndGetsHisListsWithHisAccessRights) {
     EXPECT_EQ(LogInWithPassword(QStringLiteral("lee"), QStringLiteral("wrong")), 0);

@@ -4,6 +4,7 @@
 #include "database/SchemaBuilder.h"
 #include "model/UserInfo.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
@@ -224,6 +225,24 @@ TEST_F(BankSystemMaintenanceTest, EmptyTestListIsCompactedWithoutATemporaryFolde
     ASSERT_TRUE(QDir().rmdir(TemporaryFolder()));
     EXPECT_EQ(system->CompactAllTests(), 1);
     EXPECT_FALSE(QFileInfo::exists(TemporaryFolder()));
+}
+
+TEST_F(BankSystemMaintenanceTest, ATemporaryFolderThatIsALinkIsRefused) {
+    const int owner = AddUser(QStringLiteral("ann"));
+    const int bank = AddItemBank(QStringLiteral("Bank"), owner);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(platform::CreateNewFile(elsewhere.filePath(QStringLiteral("notes.txt"))) ==
+                platform::FileError::None);
+    ASSERT_TRUE(QFile::link(elsewhere.path(), TemporaryFolder()));
+    ASSERT_EQ(LogIn(0), 1);
+    fakes.prompt.ExpectOk();
+
+    EXPECT_EQ(system->CompactAllItemBanks(), CBankSystem::kCompactionFailed);
+
+    EXPECT_EQ(LastBox(), platform::LinkedFolderMessage(TemporaryFolder()));
+    EXPECT_TRUE(QFileInfo::exists(ItemBankFile(bank)));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+    EXPECT_TRUE(QFileInfo(TemporaryFolder()).isSymLink());
 }
 
 TEST_F(BankSystemMaintenanceTest, SwapThatCannotParkTheFileLeavesItAndTheCopy) {

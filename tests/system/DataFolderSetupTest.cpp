@@ -150,10 +150,10 @@ TEST_F(DataFolderSetupTest, AdministratorHasAHashedPasswordAndAFolder) {
     EXPECT_EQ(administrator.GetName(), QStringLiteral("Administrator"));
     EXPECT_FALSE(administrator.HasSignatureLogin());
 
-    EXPECT_TRUE(password::IsPasswordHash(administrator.GetPassword()));
-    EXPECT_TRUE(password::CheckPassword(QStringLiteral("Tr0ub4dor"), administrator.GetPassword()));
-    EXPECT_TRUE(password::CheckPassword(QStringLiteral("TR0UB4DOR"), administrator.GetPassword()));
-    EXPECT_FALSE(password::CheckPassword(QStringLiteral("Tr0ub4do"), administrator.GetPassword()));
+    EXPECT_TRUE(password::IsPasswordHash(administrator.GetStoredPasswordHash()));
+    EXPECT_TRUE(password::CheckPassword(QStringLiteral("Tr0ub4dor"), administrator.GetStoredPasswordHash()));
+    EXPECT_TRUE(password::CheckPassword(QStringLiteral("TR0UB4DOR"), administrator.GetStoredPasswordHash()));
+    EXPECT_FALSE(password::CheckPassword(QStringLiteral("Tr0ub4do"), administrator.GetStoredPasswordHash()));
 
     // The folder is relative to the data folder and ends in "\", as the account dialog makes them.
     EXPECT_TRUE(
@@ -165,7 +165,7 @@ TEST_F(DataFolderSetupTest, AdministratorHasAHashedPasswordAndAFolder) {
     // The next account gets id 1 beside the Administrator.
     auto user = std::make_unique<CUserInfo>();
     user->SetName(QStringLiteral("Teacher"));
-    user->SetPassword(QStringLiteral("pw"));
+    user->SetTypedPassword(QStringLiteral("pw"));
     user->SetAdded(1);
     users.Add(std::move(user));
     ASSERT_EQ(admin.ApplyUserListChanges(users, data.Folder()), 1);
@@ -366,6 +366,50 @@ TEST_F(DataFolderSetupTest, AFailedMoveTakesBackWhatWasMoved) {
                   CDataFolderSetup::kFailed);
         EXPECT_FALSE(QFileInfo::exists(parent.filePath(QStringLiteral("made"))));
     }
+}
+
+// When the last move fails, a link to a folder elsewhere has taken the place of the Administrator's
+// folder moved before it, and nothing can be moved back.
+class LinkInPlaceOfTheMovedFolder : public CDataFolderSetup {
+public:
+    explicit LinkInPlaceOfTheMovedFolder(QString elsewhere) : elsewhere_(std::move(elsewhere)) {}
+
+protected:
+    platform::FileError MoveIntoPlace(const QString& source, const QString& target) override {
+        if (failing_)
+            return platform::FileError::Io;
+        if (QFileInfo(target).fileName().compare(database::DatabaseFileName(DatabaseKind::Admin),
+                                                 Qt::CaseInsensitive) != 0) {
+            moved_ << target;
+            return CDataFolderSetup::MoveIntoPlace(source, target);
+        }
+        failing_ = true;
+        for (const QString& path : moved_) {
+            if (QFileInfo(path).isDir() && QDir(path).removeRecursively())
+                EXPECT_TRUE(QFile::link(elsewhere_, path));
+        }
+        return platform::FileError::Io;
+    }
+
+private:
+    QString elsewhere_;
+    QStringList moved_;
+    bool failing_ = false;
+};
+
+TEST_F(DataFolderSetupTest, TakingBackAMoveNeverDeletesThroughALink) {
+    QTemporaryDir parent;
+    const QString data = parent.filePath(QStringLiteral("data"));
+    const QString elsewhere = parent.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(data));
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    ASSERT_TRUE(testing_support::WriteFileBytes(elsewhere + QStringLiteral("/notes.txt"), "keep me"));
+
+    LinkInPlaceOfTheMovedFolder setup(elsewhere);
+    EXPECT_EQ(setup.Create(data, QStringLiteral("secret")), CDataFolderSetup::kFailed);
+
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/notes.txt")));
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace

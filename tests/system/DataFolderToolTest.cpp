@@ -58,7 +58,7 @@ QString StoredAdministratorPassword(const QString& folder) {
     administrator.SetUserId(CUserInfo::kAdministratorId);
     if (admin.OpenInFolder(folder) != 1 || admin.GetAdminRecordByUserID(administrator) != 1)
         return {};
-    return administrator.GetPassword();
+    return administrator.GetStoredPasswordHash();
 }
 
 class DataFolderToolTest : public ::testing::Test {
@@ -118,6 +118,18 @@ TEST_F(DataFolderToolTest, CreateWithAPasswordFileThenRefuseASecondCreate) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("holds a data folder already"))) << run.err.toStdString();
     EXPECT_EQ(testing_support::ReadFileBytes(data + QStringLiteral("/ADMIN.mdb")), admin);
     EXPECT_EQ(StoredAdministratorPassword(data), stored);
+}
+
+TEST_F(DataFolderToolTest, APasswordThatLooksLikeAHashIsHashedLikeAnyOther) {
+    const QString data = Path(QStringLiteral("data"));
+    const QString typed = QStringLiteral("$argon2id$v=19$Open1");
+    const ToolRun run = RunTool(
+        {QStringLiteral("create"), data, QStringLiteral("--password-file"), PasswordFile(typed.toUtf8())});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString stored = StoredAdministratorPassword(data);
+    EXPECT_NE(stored, typed);
+    EXPECT_TRUE(password::CheckPassword(typed, stored)) << "the Administrator can log in";
+    EXPECT_FALSE(password::CheckPassword(stored, stored));
 }
 
 TEST_F(DataFolderToolTest, CheckListsWhatIsMissing) {

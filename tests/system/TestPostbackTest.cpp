@@ -4,11 +4,13 @@
 #include "model/BankSystemServices.h"
 #include "model/Question.h"
 #include "model/TestQuestion.h"
+#include "platform/Paths.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace system_testing {
@@ -172,9 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                         t.OnFile(t.UserTestFile(), "UPDATE INFO SET num_versions = 3");
                     },
                     "The test postback procedure cannot be completed"},
-        FailureCase{"no records",
-                    [](TestPostbackTest& t, const QString& file) { t.OnFile(file, "DELETE FROM POSTBACK"); },
-                    "An error has occurred during the postback procedure"},
         FailureCase{"choices changed",
                     [](TestPostbackTest& t, const QString& file) {
                         t.OnFile(file, "UPDATE QUESTIONS SET scrambledAnswer = 'BAC;' WHERE ques_type = 2");
@@ -184,6 +183,45 @@ INSTANTIATE_TEST_SUITE_P(
         QString name = QString::fromLatin1(info.param.what);
         return name.remove(u' ').toStdString();
     });
+
+TEST_F(TestPostbackTest, ADepositoryThatIsALinkIsNeitherWalkedNorDeletedFrom) {
+    // The scored file lies in a folder elsewhere, and the deposit folder is a link to it.
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("pbQuiz.mdb"));
+    ASSERT_TRUE(QFile::rename(AddScoredFile(QStringLiteral("pbQuiz.mdb"), 10, 6), outside));
+    const QString depository = platform::StripSeparator(Depository());
+    ASSERT_TRUE(QDir().rmdir(depository));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), depository));
+    ASSERT_EQ(LogIn(owner), 1);
+    CTestPostback postback(*system);
+    const QString refusal = platform::LinkedFolderMessage(depository);
+
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(postback.CountDepositoryFiles(), 0);
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(postback.ProcessPostbackFiles(owner), 1);
+
+    EXPECT_EQ(fakes.prompt.Texts(), QStringList({refusal, refusal}));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_EQ(Statistic(trueFalse, QStringLiteral("all_numStudent")).toInt(), 0);
+}
+
+TEST_F(TestPostbackTest, FileWithoutRecordsIsListedAndDeleted) {
+    const QString file = AddScoredFile(QStringLiteral("pbQuiz.mdb"), 10, 6);
+    OnFile(file, "DELETE FROM POSTBACK");
+    ASSERT_EQ(LogIn(owner), 1);
+    fakes.prompt.ExpectOk();
+
+    EXPECT_EQ(CTestPostback(*system).ProcessPostbackFiles(owner), 1);
+
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(LastBox().startsWith(QStringLiteral("An error has occurred during the postback procedure")))
+        << LastBox().toStdString();
+    EXPECT_TRUE(LastBox().contains(QStringLiteral("pbQuiz.mdb for Quiz, "))) << LastBox().toStdString();
+    // Its warning does not come back at the next login.
+    EXPECT_EQ(CTestPostback(*system).CountDepositoryFiles(), 0);
+    EXPECT_EQ(Statistic(trueFalse, QStringLiteral("all_numStudent")).toInt(), 0);
+}
 
 TEST_F(TestPostbackTest, MultipleChoiceWithChangedChoicesGives5501) {
     AddScoredFile(QStringLiteral("pbQuiz.mdb"), 10, 6);

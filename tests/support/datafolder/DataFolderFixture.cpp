@@ -46,7 +46,7 @@ int DataFolderFixture::AddUser(const QString& name, const QString& password) con
     CUserArray users;
     auto user = std::make_unique<CUserInfo>();
     user->SetName(name);
-    user->SetPassword(password);
+    user->SetTypedPassword(password);
     user->SetAdded(1);
     CUserInfo* added = user.get();
     users.Add(std::move(user));
