@@ -4,6 +4,7 @@
 #include "database/AdoHelper.h"
 #include "database/MidItemBankEx.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -123,7 +124,7 @@ int CBankSystem::CompactSystemDatabases() {
 
 int CBankSystem::CompactMainDatabase() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const QString file = maintenance::SystemFile(systemFolder_, QStringLiteral("Main.MDB"));
     return CompactSystemFile(dataFolder_, file, QStringLiteral("Compacting main bank '%1'...").arg(file),
                              [this] { DeleteMainDatabase(); });
@@ -131,7 +132,7 @@ int CBankSystem::CompactMainDatabase() {
 
 int CBankSystem::CompactTestListDatabase() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const QString file = maintenance::SystemFile(systemFolder_, QStringLiteral("TList.MDB"));
     return CompactSystemFile(dataFolder_, file, QStringLiteral("Compacting test list '%1'...").arg(file),
                              [this] { DeleteTestListDatabase(); });
@@ -139,7 +140,7 @@ int CBankSystem::CompactTestListDatabase() {
 
 int CBankSystem::CompactAdminDatabase() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const QString file = maintenance::SystemFile(systemFolder_, QStringLiteral("Admin.MDB"));
     const int userId = CurrentUserId();
     bool closed = false;
@@ -155,7 +156,7 @@ int CBankSystem::CompactAdminDatabase() {
 
 int CBankSystem::CompactAllTests() {
     if (dataFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     return CompactListedFiles(
         dataFolder_, &maintenance::ForEachTest, QStringLiteral("Compacting test '%1'..."),
         QStringLiteral("Error compacting test '%1'\n%2.\nPlease verify and try again."));
@@ -163,7 +164,7 @@ int CBankSystem::CompactAllTests() {
 
 int CBankSystem::CompactAllItemBanks() {
     if (dataFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     return CompactListedFiles(
         dataFolder_, &maintenance::ForEachItemBank, QStringLiteral("Compacting item bank '%1'..."),
         QStringLiteral("Error compacting item bank '%1'\n%2.\nPlease verify and try again."));

@@ -4,6 +4,8 @@
 #include "database/MidMainBankEx.h"
 #include "model/Instruction.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
+#include "model/UserIds.h"
 #include "model/UserInfo.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -13,8 +15,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kAborted = 2;
 
 const QString kFirstPassElementMissing =
     QStringLiteral("Error retrieving Instruction from Instruction array (Internal Logic Error).");
@@ -64,7 +64,7 @@ int ForEachInstruction(const CInstructionArray& list, const QString& missingText
     for (int i = 0; i < list.GetSize(); ++i) {
         CInstruction* instruction = list.GetAt(i);
         if (!instruction)
-            return ShowFailure(missingText, CBankSystem::kInternalLogicError);
+            return ShowFailure(missingText, status::kInternalLogicError);
         const int status = action(*instruction);
         if (status != 1)
             return status;
@@ -77,7 +77,7 @@ int ForEachInstruction(const CInstructionArray& list, const QString& missingText
 int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QString& backupPath,
                                     const CUserInfo* user, const CUserArray* users) {
     if (!user || !users)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     // The backup is written into; it must be neither the main database nor one of the templates.
     for (const QString& kept :
          {mainDatabasePath, GetTemplateItemBankPath(), GetTemplateTestPath(), GetTemplateOnlineTestPath(),
@@ -101,7 +101,7 @@ int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QStri
             return result;
         CMidMainBankEx target;
         CInstructionArray targets;
-        result = LoadInstructions(target, backupPath, kAllUsers, targets);
+        result = LoadInstructions(target, backupPath, user_id::kAllUsers, targets);
         if (result != 1)
             return result;
 
@@ -123,7 +123,7 @@ int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QStri
                 AskReplace([&] { return platform::Prompt().YesNoCancel(question); },
                            QStringLiteral("Do you want to abort the instruction backup process?"));
             if (answer == platform::IDCANCEL)
-                return kAborted;
+                return status::kCancelled;
             instruction.SetTransferReplace(answer == platform::IDYES);
             return 1;
         });
@@ -141,7 +141,7 @@ int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QStri
                                    "verify and try again.")
                         .arg(instruction.GetName()),
                     step);
-            for (int slot = 1; slot <= CInstruction::kSecondaryUserCount; ++slot) {
+            for (int slot = 1; slot <= kSecondaryUserCount; ++slot) {
                 const int id = record.GetSecondaryUserId(slot);
                 if (id == -1)
                     continue;
@@ -184,7 +184,7 @@ int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QStri
 int CBankSystem::RestoreInstructions(const QString& backupPath, const QString& mainDatabasePath,
                                      const CUserInfo* user, const CUserArray* users) {
     if (!user || !users)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     if (chosen_files::IsSameFile(backupPath, mainDatabasePath))
         return ShowFailure(
             QStringLiteral("The instruction backup file %1 is the main database.\nPlease verify "
@@ -199,7 +199,7 @@ int CBankSystem::RestoreInstructions(const QString& backupPath, const QString& m
         const int userId = user->GetUserId();
         CMidMainBankEx backup;
         CInstructionArray sources;
-        int result = LoadInstructions(backup, backupPath, kAllUsers, sources);
+        int result = LoadInstructions(backup, backupPath, user_id::kAllUsers, sources);
         nothingToDo = sources.GetSize() == 0;
         if (result != 1 || nothingToDo)
             return result;
@@ -229,7 +229,7 @@ int CBankSystem::RestoreInstructions(const QString& backupPath, const QString& m
                 AskReplace([&] { return platform::Prompt().YesYesToAllNoCancel(question); },
                            QStringLiteral("Do you want to abort the instruction restore process?"));
             if (answer == platform::IDCANCEL)
-                return kAborted;
+                return status::kCancelled;
             replaceAll = answer == platform::IDYESTOALL;
             instruction.SetTransferReplace(answer == platform::IDYES || replaceAll);
             return 1;
@@ -249,7 +249,7 @@ int CBankSystem::RestoreInstructions(const QString& backupPath, const QString& m
                         .arg(instruction.GetName(), backupPath),
                     step);
             record.SetPrimaryUserId(userId);
-            for (int slot = 1; slot <= CInstruction::kSecondaryUserCount; ++slot) {
+            for (int slot = 1; slot <= kSecondaryUserCount; ++slot) {
                 const QString name = record.GetSecondaryUserName(slot);
                 const CUserInfo* account = name.isEmpty() ? nullptr : users->FindByName(name);
                 record.SetSecondaryUserId(slot, account ? account->GetUserId() : -1);

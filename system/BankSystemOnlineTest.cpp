@@ -4,6 +4,7 @@
 #include "model/FileUtilities.h"
 #include "model/Instruction.h"
 #include "model/Question.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
@@ -74,7 +75,7 @@ int CBankSystem::PrepareOnlineTestFile(const QString& path) {
 
 int CBankSystem::GenerateOnlineTest(CTest* test, const QString& path) {
     if (!test)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     // The progress window is closed before the closing message.
     const int status = [&] {
         platform::ProgressScope progress(QStringLiteral("Generating Online test..."));

@@ -6,6 +6,7 @@
 #include "database/MidTestEx.h"
 #include "database/MidTestListEx.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
 #include "system/MaintenanceFiles.h"
@@ -108,7 +109,7 @@ int CBankSystem::Upgrade4X() {
 
 int CBankSystem::Upgrade4XItemBanks() {
     if (dataFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     CMidItemBankEx itemBanks;
     const auto message = [](const char* format) {
         return [format](const QString& name, const QString& file) {
@@ -127,7 +128,7 @@ int CBankSystem::Upgrade4XItemBanks() {
 
 int CBankSystem::Upgrade4XTests() {
     if (dataFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     CMidTestEx tests;
     return UpgradeListedFiles(
         dataFolder_, &maintenance::ForEachTest,
@@ -143,7 +144,7 @@ int CBankSystem::Upgrade4XTests() {
 
 int CBankSystem::Upgrade65ItemBanks() {
     if (dataFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     CMidItemBankEx itemBanks;
     return UpgradeListedFiles(
         dataFolder_, &maintenance::ForEachItemBank, QString(),
@@ -155,7 +156,7 @@ int CBankSystem::Upgrade65ItemBanks() {
 
 int CBankSystem::Upgrade65Tests() {
     if (dataFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     CMidTestEx tests;
     return UpgradeListedFiles(
         dataFolder_, &maintenance::ForEachTest,
@@ -173,7 +174,7 @@ int CBankSystem::Upgrade65Tests() {
 
 int CBankSystem::Upgrade4XMain() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteMainDatabase();
     CMidMainBankEx mainDatabase;
     return UpgradeSystemFile(
@@ -187,7 +188,7 @@ int CBankSystem::Upgrade4XMain() {
 
 int CBankSystem::Upgrade4XTestList() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteTestListDatabase();
     CMidTestListEx testList;
     return UpgradeSystemFile(maintenance::SystemFile(systemFolder_, kTestListFile),
@@ -198,7 +199,7 @@ int CBankSystem::Upgrade4XTestList() {
 
 int CBankSystem::Upgrade4XTestListIndex() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteTestListDatabase();
     CMidTestListEx testList;
     return UpgradeSystemFile(
@@ -210,7 +211,7 @@ int CBankSystem::Upgrade4XTestListIndex() {
 
 int CBankSystem::Upgrade4XAdmin() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const int userId = CurrentUserId();
     DeleteAdminDatabase();
     CMidAdminEx admin;
@@ -225,7 +226,7 @@ int CBankSystem::Upgrade4XAdmin() {
 
 int CBankSystem::Upgrade65Main() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteMainDatabase();
     CMidMainBankEx mainDatabase;
     return UpgradeSystemFile(
@@ -239,7 +240,7 @@ int CBankSystem::Upgrade65Main() {
 
 int CBankSystem::Upgrade65TestList() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteTestListDatabase();
     CMidTestListEx testList;
     return UpgradeSystemFile(
@@ -251,7 +252,7 @@ int CBankSystem::Upgrade65TestList() {
 
 int CBankSystem::UpgradeMainInstructionTable() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteMainDatabase();
     CMidMainBankEx mainDatabase;
     return UpgradeSystemFile(
