@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/AdoHelper.h"
+#include "model/Status.h"
 
 #include <QString>
 
@@ -19,12 +20,8 @@ class CUserInfo;
 // record that carries a typed password is hashed on its way into the row.
 class CMidAdmin {
 public:
-    // Status codes besides those of the access layer.
-    static constexpr int kNameAlreadyUsed = 2;
-    static constexpr int kNotFound = 4;
-    static constexpr int kTableNotOpened = 9;
+    // Status codes besides those of the access layer and model/Status.h.
     static constexpr int kFileBusy = 14;
-    static constexpr int kConnectionNotOpened = 42;
     static constexpr int kSignatureChanged = 2204;
 
     // Column groups of UpdateUserInfoToRecordset (may be combined).

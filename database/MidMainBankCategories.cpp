@@ -4,6 +4,7 @@
 #include "database/MidMainBankEx.h"
 #include "model/AttributePack.h"
 #include "model/KeywordPack.h"
+#include "model/UserIds.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ int CMidMainBank::OpenCategoryTable(Family family, int userId, int category) {
     if (!view)
         return 9;
     const FamilyText& text = TextOf(family == Family::SystemKeywords);
-    const bool everyone = userId == kAllUsers;
+    const bool everyone = userId == user_id::kAllUsers;
     const QString sql =
         QStringLiteral("select * from %1 ").arg(CategoryTable(text, category)) +
         (everyone ? QString() : QStringLiteral("where (primary_userid = ?1) or (primary_userid = 0) ")) +
