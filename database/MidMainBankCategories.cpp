@@ -4,6 +4,7 @@
 #include "database/MidMainBankEx.h"
 #include "model/AttributePack.h"
 #include "model/KeywordPack.h"
+#include "model/Status.h"
 #include "model/UserIds.h"
 
 namespace {
@@ -431,7 +432,7 @@ int CMidMainBank::AddSysKeywordRecord(int category, CKeyword& entry) {
         const QString sameName = QStringLiteral("select * from %1 where %2 = ?1")
                                      .arg(CategoryTable(kSystemKeywordText, category), ValueColumn(category));
         if (ado_.HasRowsViaSQL(conn_, sameName, {entry.text}) == 1)
-            return 2;
+            return status::kNameAlreadyUsed;
     } catch (const CAdoError& error) {
         ado_.ReportComError(error, QStringLiteral("AddSysKeywordRecord"));
         return 0;
