@@ -151,7 +151,7 @@ int CBankSystem::EditItemBankKeywordList(CItemBank* itemBank, const KeywordListD
         if (itemBankKeywordPack_->IsChanged() && LoadItemBankKeywords() != 1)
             platform::Prompt().Ok(
                 QStringLiteral("Error reinitialize the keyword list from item bank database."));
-        return 2;
+        return status::kCancelled;
     }
     if (OpenItemBank(itemBank, false) != 1)
         return ShowMessage(QStringLiteral("Error opening item bank for editing objective."), 2);

@@ -68,7 +68,7 @@ int CBankSystem::PrepareOnlineTestFile(const QString& path) {
         platform::Prompt().YesNo(QStringLiteral("Online test %1 is already generated.\nDo you want to "
                                                 "overwrite the Online test?")
                                      .arg(*target)) != platform::IDYES)
-        return 2;
+        return status::kCancelled;
     return CopyFileChecked(platform::ResolveFilePath(platform::ToNativePath(GetTemplateOnlineTestPath())),
                            *target, kReportMissingSource | kReportCopyFailure);
 }
