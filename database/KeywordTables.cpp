@@ -1,6 +1,7 @@
 #include "database/KeywordTables.h"
 
 #include "database/PendingEdit.h"
+#include "model/Status.h"
 #include "platform/Services.h"
 
 namespace {
@@ -154,7 +155,7 @@ int CKeywordTables::AddKeywordRecord(int category, CKeyword& keyword) {
         if (status != 1)
             return status;
         if (found > 0)
-            return 2;
+            return status::kNameAlreadyUsed;
         int largest = -1;
         status = ado_.GetFirstRowFieldLong(
             *connection_, QStringLiteral("select MAX(\"index\") as maxnum from %1").arg(TableName(n)),

@@ -3,6 +3,7 @@
 #include "database/DatabasePassword.h"
 #include "database/RowAccess.h"
 #include "model/PasswordHash.h"
+#include "model/Status.h"
 #include "model/TextCompare.h"
 #include "model/UserInfo.h"
 #include "platform/DateText.h"
@@ -73,15 +74,15 @@ int CMidAdmin::Open(const QString& path) {
                             CAdoHelper::kFileTypeMdb) != 1 ||
         OpenLoginConnection(path) != 1) {
         Show(QStringLiteral("Error opening connection for Admin Database - %1").arg(path));
-        return kConnectionNotOpened;
+        return status::kConnectionNotOpened;
     }
     if (ado_.OpenTable(connection_, admin_, QStringLiteral("select * from ADMIN ")) != 1) {
         Show(QStringLiteral("Error opening Admin table - %1").arg(path));
-        return kTableNotOpened;
+        return status::kTableNotOpened;
     }
     if (ado_.OpenTable(connection_, maxId_, QStringLiteral("select * from MAXID ")) != 1) {
         Show(QStringLiteral("Error opening AdminMaxID table - %1").arg(path));
-        return kTableNotOpened;
+        return status::kTableNotOpened;
     }
     return 1;
 }
@@ -241,7 +242,7 @@ int CMidAdmin::AddUser(CUserInfo& user) {
     if (status != 1)
         return status;
     if (sameName > 0)
-        return kNameAlreadyUsed;
+        return status::kNameAlreadyUsed;
 
     int rows = 0;
     status = ado_.GetRecordCountViaSQL(connection_, QStringLiteral("select userid from ADMIN"), rows);
@@ -314,7 +315,7 @@ int CMidAdmin::UpdateUserLoginInfo(CUserInfo& user, const QString& folder, const
             return kFileBusy;
         if (opened != 1) {
             Show(QStringLiteral("Error opening connection for ") + path);
-            return kConnectionNotOpened;
+            return status::kConnectionNotOpened;
         }
     }
 
@@ -329,7 +330,7 @@ int CMidAdmin::UpdateUserLoginInfo(CUserInfo& user, const QString& folder, const
     AdoRecordsetPtr rs;
     const int selected = SelectUser(loginConnection_, rs, user.GetUserId());
     if (selected != 1)
-        return selected == kNotFound ? ado::DB_E_DELETEDROW : kTableNotOpened;
+        return selected == status::kNotFound ? ado::DB_E_DELETEDROW : status::kTableNotOpened;
     CUserInfo row;
     if (GetUserInfoFromRecordset(rs, row) != 1)
         return ado::DB_E_DELETEDROW;

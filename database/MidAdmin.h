@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/AdoHelper.h"
+#include "model/Status.h"
 
 #include <QString>
 #include <optional>
@@ -22,12 +23,8 @@ class CUserInfo;
 // for a hash.
 class CMidAdmin {
 public:
-    // Status codes besides those of the access layer.
-    static constexpr int kNameAlreadyUsed = 2;
-    static constexpr int kNotFound = 4;
-    static constexpr int kTableNotOpened = 9;
+    // Status codes besides those of the access layer and model/Status.h.
     static constexpr int kFileBusy = 14;
-    static constexpr int kConnectionNotOpened = 42;
     static constexpr int kSignatureChanged = 2204;
 
     // Column groups of UpdateUserInfoToRecordset (may be combined).

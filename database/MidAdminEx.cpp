@@ -5,6 +5,7 @@
 #include "model/FileUtilities.h"
 #include "model/RecordLists.h"
 #include "model/ShellServices.h"
+#include "model/UserIds.h"
 #include "model/UserInfo.h"
 #include "platform/DateText.h"
 #include "platform/Files.h"
@@ -112,10 +113,10 @@ QString CMidAdminEx::UserFolderInside(const QString& dataFolder, const CUserInfo
 }
 
 QString CMidAdminEx::AdministratorFolder(const CUserArray& users) {
-    if (const CUserInfo* administrator = users.FindById(CUserInfo::kAdministratorId))
+    if (const CUserInfo* administrator = users.FindById(user_id::kAdministrator))
         return administrator->GetUserPath();
     CUserInfo administrator;
-    administrator.SetUserId(CUserInfo::kAdministratorId);
+    administrator.SetUserId(user_id::kAdministrator);
     return GetAdminRecordByUserID(administrator) == 1 ? administrator.GetUserPath() : QString();
 }
 

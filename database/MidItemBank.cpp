@@ -131,7 +131,7 @@ int CMidItemBank::GetItemBankInfoRecord(const AdoRecordsetPtr& rs, CItemBank& it
         itemBank.SetObjectiveCount(readLong(QStringLiteral("bank_num_objs")));
         itemBank.SetPrimaryUserId(readLong(QStringLiteral("primary_userid")));
         itemBank.SetSecondaryUserId(1, readLong(QStringLiteral("secondary_userid")));
-        for (int slot = 2; slot <= CItemBank::kSecondaryUserCount; ++slot)
+        for (int slot = 2; slot <= kSecondaryUserCount; ++slot)
             itemBank.SetSecondaryUserId(slot,
                                         Has65Columns(fieldCount)
                                             ? readLong(kSecondaryColumns[static_cast<std::size_t>(slot - 2)])
@@ -176,7 +176,7 @@ int CMidItemBank::UpdateItemBankInfoRecord(const AdoRecordsetPtr& rs, const CIte
                 setText("passwordprotected", itemBank.GetPassword());
                 setLong(QStringLiteral("secondary_userid"), itemBank.GetSecondaryUserId(1));
                 if (Has65Columns(fieldCount))
-                    for (int slot = 2; slot <= CItemBank::kSecondaryUserCount; ++slot)
+                    for (int slot = 2; slot <= kSecondaryUserCount; ++slot)
                         setLong(kSecondaryColumns[static_cast<std::size_t>(slot - 2)],
                                 itemBank.GetSecondaryUserId(slot));
                 ado_.SetFieldShort(rs, QStringLiteral("public_use"), itemBank.IsPublicUse() ? 1 : 0);

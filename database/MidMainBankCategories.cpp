@@ -4,6 +4,8 @@
 #include "database/MidMainBankEx.h"
 #include "model/AttributePack.h"
 #include "model/KeywordPack.h"
+#include "model/Status.h"
+#include "model/UserIds.h"
 
 namespace {
 
@@ -181,7 +183,7 @@ int CMidMainBank::OpenCategoryTable(Family family, int userId, int category) {
     if (!view)
         return 9;
     const FamilyText& text = TextOf(family == Family::SystemKeywords);
-    const bool everyone = userId == kAllUsers;
+    const bool everyone = userId == user_id::kAllUsers;
     const QString sql =
         QStringLiteral("select * from %1 ").arg(CategoryTable(text, category)) +
         (everyone ? QString() : QStringLiteral("where (primary_userid = ?1) or (primary_userid = 0) ")) +
@@ -430,7 +432,7 @@ int CMidMainBank::AddSysKeywordRecord(int category, CKeyword& entry) {
         const QString sameName = QStringLiteral("select * from %1 where %2 = ?1")
                                      .arg(CategoryTable(kSystemKeywordText, category), ValueColumn(category));
         if (ado_.HasRowsViaSQL(conn_, sameName, {entry.text}) == 1)
-            return 2;
+            return status::kNameAlreadyUsed;
     } catch (const CAdoError& error) {
         ado_.ReportComError(error, QStringLiteral("AddSysKeywordRecord"));
         return 0;

@@ -2,6 +2,7 @@
 
 #include "database/DatabasePassword.h"
 #include "model/ShellServices.h"
+#include "model/UserIds.h"
 #include "platform/Services.h"
 
 namespace {
@@ -17,7 +18,7 @@ CMidMainBank::~CMidMainBank() {
 // --- Open and close ------------------------------------------------------------------------------
 
 QString CMidMainBank::UserCondition() const {
-    if (userId_ == kAllUsers)
+    if (userId_ == user_id::kAllUsers)
         return QString();
     if (ShellFlags().newestSchemaFlag)
         return QStringLiteral(

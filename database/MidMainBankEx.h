@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/AdoHelper.h"
+#include "model/UserIds.h"
 
 #include <QString>
 #include <array>
@@ -40,8 +41,6 @@ struct CKeyword;
 // ado::DB_E_INTEGRITYVIOLATION (an id already taken). No operation lets a database error escape.
 class CMidMainBank {
 public:
-    // The user id that opens every row, without an owner condition.
-    static constexpr int kAllUsers = -888;
     static constexpr int kCategoryCount = 8;
 
     // Field groups of the item-bank row writers.
@@ -115,7 +114,7 @@ public:
     int GetMaxInstructionIndex();
     // Fields of the user's INSTRUCTION view: 7 base layout, 11 "4.X", 15 "6.5"; -1 when not open.
     int GetInstructionFieldCount() const;
-    // Instructions the user owns (every instruction for kAllUsers); -1 after a message.
+    // Instructions the user owns (every instruction for user_id::kAllUsers); -1 after a message.
     int CountUserInstructions(int userId);
 
     // --- Attribute categories (ATTRIB1-8, ATTRLABEL) ----------------------------------------------
@@ -220,7 +219,7 @@ private:
     // The largest index of a category table: 0 when the query gives no row, -1 when it fails.
     int GetMaxCategoryIndex(Family family, int category);
 
-    // The condition of the user's MAIN and INSTRUCTION views; empty for kAllUsers.
+    // The condition of the user's MAIN and INSTRUCTION views; empty for user_id::kAllUsers.
     QString UserCondition() const;
     void ReadItemBank(const AdoRecordsetPtr& rs, CItemBank& itemBank) const;
     void WriteItemBank(const AdoRecordsetPtr& rs, const CItemBank& itemBank, int fieldGroups) const;
@@ -233,7 +232,7 @@ private:
     // Requeries a view when it is open: 1, or the reported result.
     int RequeryIfOpen(const AdoRecordsetPtr& rs) const;
 
-    int userId_ = kAllUsers;           // the user the views were opened for
+    int userId_ = user_id::kAllUsers;  // the user the views were opened for
     AdoRecordsetPtr userMain_;         // the user's MAIN view, or the last search
     AdoRecordsetPtr masterMain_;       // every row of MAIN by bank_index
     AdoRecordsetPtr allInstructions_;  // every row of INSTRUCTION by instruct_index

@@ -1,6 +1,7 @@
 // The shared instructions of the main database (table INSTRUCTION).
 #include "database/MidMainBankEx.h"
 #include "model/Instruction.h"
+#include "model/UserIds.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void CMidMainBank::ReadInstruction(const AdoRecordsetPtr& rs, CInstruction& inst
         instruction.SetPrimaryUserId(ado_.GetFieldRawLong(rs, QStringLiteral("primary_userid")));
         instruction.SetSecondaryUserId(1, ado_.GetFieldRawLong(rs, SecondaryUserColumn(1)));
         if (fields > kSecondaryUsersFrom) {
-            for (int slot = 2; slot <= CInstruction::kSecondaryUserCount; ++slot)
+            for (int slot = 2; slot <= kSecondaryUserCount; ++slot)
                 instruction.SetSecondaryUserId(slot, ado_.GetFieldRawLong(rs, SecondaryUserColumn(slot)));
         }
         instruction.SetPublicUse(ado_.GetFieldBool(rs, QStringLiteral("public_use")) ? 1 : 0);
@@ -61,7 +62,7 @@ void CMidMainBank::WriteInstruction(const AdoRecordsetPtr& rs, const CInstructio
     ado_.SetFieldLong(rs, SecondaryUserColumn(1), instruction.GetSecondaryUserId(1));
     // A table without the further secondary users has nowhere to keep them.
     if (fields > kSecondaryUsersFrom) {
-        for (int slot = 2; slot <= CInstruction::kSecondaryUserCount; ++slot)
+        for (int slot = 2; slot <= kSecondaryUserCount; ++slot)
             ado_.SetFieldLong(rs, SecondaryUserColumn(slot), instruction.GetSecondaryUserId(slot));
     }
     ado_.SetFieldBool(rs, QStringLiteral("public_use"), instruction.IsPublicUse());
@@ -188,7 +189,7 @@ int CMidMainBank::GetInstructionFieldCount() const {
 }
 
 int CMidMainBank::CountUserInstructions(int userId) {
-    const bool everyone = userId == kAllUsers;
+    const bool everyone = userId == user_id::kAllUsers;
     const QString sql = QStringLiteral("select * from INSTRUCTION ") +
                         (everyone ? QString() : QStringLiteral(" where (primary_userid=?1)")) +
                         QStringLiteral("ORDER BY instruct_name");

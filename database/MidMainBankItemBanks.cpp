@@ -129,7 +129,7 @@ void CMidMainBank::ReadItemBank(const AdoRecordsetPtr& rs, CItemBank& itemBank) 
     itemBank.SetQuestionCount(ado_.GetFieldRawLong(rs, QStringLiteral("bank_num_ques")));
     itemBank.SetObjectiveCount(ado_.GetFieldRawLong(rs, QStringLiteral("bank_num_objs")));
     itemBank.SetPrimaryUserId(ado_.GetFieldRawLong(rs, QStringLiteral("primary_userid")));
-    for (int slot = 1; slot <= CItemBank::kSecondaryUserCount; ++slot) {
+    for (int slot = 1; slot <= kSecondaryUserCount; ++slot) {
         // A table older than the five secondary users keeps only the first.
         if (slot == 1 || HasField(ado_, rs, SecondaryUserColumn(slot)))
             itemBank.SetSecondaryUserId(slot, ado_.GetFieldRawLong(rs, SecondaryUserColumn(slot)));
@@ -157,7 +157,7 @@ void CMidMainBank::WriteItemBank(const AdoRecordsetPtr& rs, const CItemBank& ite
         ado_.SetFieldLong(rs, QStringLiteral("bank_num_ques"), itemBank.GetQuestionCount());
         ado_.SetFieldLong(rs, QStringLiteral("bank_num_objs"), itemBank.GetObjectiveCount());
         ado_.SetFieldLong(rs, QStringLiteral("primary_userid"), itemBank.GetPrimaryUserId());
-        for (int slot = 1; slot <= CItemBank::kSecondaryUserCount; ++slot) {
+        for (int slot = 1; slot <= kSecondaryUserCount; ++slot) {
             if (slot == 1 || HasField(ado_, rs, SecondaryUserColumn(slot)))
                 ado_.SetFieldLong(rs, SecondaryUserColumn(slot), itemBank.GetSecondaryUserId(slot));
         }

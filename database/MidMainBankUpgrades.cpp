@@ -1,6 +1,7 @@
 // Schema upgrades of the main database's MAIN and INSTRUCTION tables. Each works on the file given
 // by its path: it appends the columns of its layout and gives every existing row their start value.
 #include "database/MidMainBankEx.h"
+#include "model/UserIds.h"
 #include "platform/Services.h"
 
 namespace {
@@ -27,8 +28,6 @@ const CFieldDefinitionArray::Row k65SecondaryUserFields[] = {
     {"secondary5_userid", ado::adInteger, 0},
 };
 
-constexpr int kNoUser = -1;
-
 struct Initialisation {
     QString column;
     int value;
@@ -44,7 +43,7 @@ QString FieldFailure(const char* field, const char* where) {
 std::vector<Initialisation> SecondaryUserInitialisations(const char* where) {
     std::vector<Initialisation> steps;
     for (const auto& field : k65SecondaryUserFields)
-        steps.push_back({QString::fromLatin1(field.name), kNoUser, FieldFailure(field.name, where)});
+        steps.push_back({QString::fromLatin1(field.name), user_id::kNoUser, FieldFailure(field.name, where)});
     return steps;
 }
 

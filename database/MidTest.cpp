@@ -1,6 +1,7 @@
 #include "database/MidTest.h"
 
 #include "database/RowAccess.h"
+#include "model/Status.h"
 #include "platform/Services.h"
 
 // Opening and closing a test file in its three forms.
@@ -94,7 +95,7 @@ int CMidTest::OpenTableOf(AdoRecordsetPtr& rs, const char* sql, const char* mess
     else if (rs)
         return 1;
     else if (ado_->OpenTable(connection_, rs, QString::fromLatin1(sql)) != 1)
-        status = kTableNotOpened;
+        status = status::kTableNotOpened;
     if (status != 1)
         platform::Prompt().Ok(QString::fromLatin1(message));
     return status;

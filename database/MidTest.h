@@ -2,6 +2,7 @@
 
 #include "database/AdoHelper.h"
 #include "database/AdoTestDataHelper.h"
+#include "model/Status.h"
 
 #include <QString>
 #include <array>
@@ -29,11 +30,9 @@ struct CPostbackResult;
 // as ado::E_FAIL from the writes, and a taken key as ado::DB_E_INTEGRITYVIOLATION.
 class CMidTest {
 public:
-    // Results besides 1.
-    static constexpr int kNoRow = 4;
+    // Results besides those of model/Status.h.
     static constexpr int kNoConnection = 5;
     static constexpr int kTableNotOpen = 6;
-    static constexpr int kTableNotOpened = 9;
     static constexpr int kEmptyPath = 43;
     static constexpr int kOnlineContentsNotWritten = 7201;
     static constexpr int kBackupDataNotWritten = 7221;

@@ -186,7 +186,7 @@ int CMidTestEx::Upgrade65AddInfoFields(const QString& path) {
         if (Ado().AddNewFieldToTable(path, QStringLiteral("INFO"), false,
                                      CFieldDefinitionArray(kInfoFields)) != 1)
             platform::Prompt().Ok(QStringLiteral("6.5 Upgrade - Error adding new fields to database table."));
-        for (int slot = 2; slot <= CTest::kSecondaryUserCount; ++slot) {
+        for (int slot = 2; slot <= kSecondaryUserCount; ++slot) {
             const QString column = QStringLiteral("secondary%1_userid").arg(slot);
             const int status = Ado().UpdateAllFieldDataInFile(path, QStringLiteral("INFO"), column, -1);
             if (status != 1) {

@@ -58,7 +58,7 @@ int CMidTest::ReadTestInfo(CTest& test) {
         test.SetPrimaryUserId(number(QStringLiteral("primary_userid")));
         test.SetSecondaryUserId(1, number(SecondaryColumn(1)));
         const bool layout65 = HasInfoColumns(ado, info_, 18, kSecondary2);
-        for (int slot = 2; slot <= CTest::kSecondaryUserCount; ++slot)
+        for (int slot = 2; slot <= kSecondaryUserCount; ++slot)
             test.SetSecondaryUserId(slot, layout65 ? number(SecondaryColumn(slot)) : -1);
         if (layout65) {
             test.SetSameFont(ado.GetFieldBool(info_, QStringLiteral("same_font")) ? 1 : 0);
@@ -107,7 +107,7 @@ int CMidTest::UpdateTestInfoRecordByTable(const CTest& test, const AdoRecordsetP
         ado.SetFieldLong(rs, QStringLiteral("primary_userid"), test.GetPrimaryUserId());
         ado.SetFieldLong(rs, SecondaryColumn(1), test.GetSecondaryUserId(1));
         if (!online && HasInfoColumns(ado, rs, 17, kSecondary2)) {
-            for (int slot = 2; slot <= CTest::kSecondaryUserCount; ++slot)
+            for (int slot = 2; slot <= kSecondaryUserCount; ++slot)
                 ado.SetFieldLong(rs, SecondaryColumn(slot), test.GetSecondaryUserId(slot));
             ado.SetFieldBool(rs, QStringLiteral("same_font"), test.IsSameFont());
             ado.SetFieldString(rs, QStringLiteral("font_type"), test.GetFontType());

@@ -2,7 +2,9 @@
 
 #include "database/DatabasePassword.h"
 #include "database/RowAccess.h"
+#include "model/Status.h"
 #include "model/Test.h"
+#include "model/UserIds.h"
 #include "platform/DateText.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -12,7 +14,7 @@ namespace {
 const QString kSelectTest = QStringLiteral("select * from TESTLIST where test_index = ?1");
 
 // The five secondary-user columns, in slot order.
-const char* const kSecondaryColumns[CTest::kSecondaryUserCount] = {
+const char* const kSecondaryColumns[kSecondaryUserCount] = {
     "secondary_userid", "secondary2_userid", "secondary3_userid", "secondary4_userid", "secondary5_userid",
 };
 
@@ -34,11 +36,11 @@ int CMidTestList::Open(const QString& path, int userId, bool orderByIndex) {
     if (ado_.OpenConnection(connection_, path, QString(), database::DatabasePassword(),
                             CAdoHelper::kFileTypeMdb) != 1) {
         Show(QStringLiteral("Error opening connection for TestList."));
-        return kConnectionNotOpened;
+        return status::kConnectionNotOpened;
     }
     QString condition;
     QVariantList params;
-    if (userId != kAllUsers) {
+    if (userId != user_id::kAllUsers) {
         condition = QStringLiteral(" where (primary_userid = ?1)");
         for (const char* column : kSecondaryColumns)
             condition += QStringLiteral(" or (%1 = ?1)").arg(Column(column));
@@ -50,12 +52,12 @@ int CMidTestList::Open(const QString& path, int userId, bool orderByIndex) {
     if (ado_.OpenTable(connection_, userView_, QStringLiteral("select * from TESTLIST ") + condition + order,
                        params) != 1) {
         Show(QStringLiteral("Error opening TestList table."));
-        return kTableNotOpened;
+        return status::kTableNotOpened;
     }
     if (ado_.OpenTable(connection_, masterView_,
                        QStringLiteral("select * from TESTLIST  ORDER BY test_index")) != 1) {
         Show(QStringLiteral("Error opening Master TestList table."));
-        return kTableNotOpened;
+        return status::kTableNotOpened;
     }
     return 1;
 }
@@ -91,7 +93,7 @@ void CMidTestList::ReadRow(const AdoRecordsetPtr& rs, CTest& test) const {
     test.SetDescription(database::FieldText(ado_, rs, QStringLiteral("test_desc")));
     test.SetQuestionCount(ado_.GetFieldLong(rs, QStringLiteral("num_ques")));
     test.SetPrimaryUserId(ado_.GetFieldLong(rs, QStringLiteral("primary_userid")));
-    for (int slot = 1; slot <= CTest::kSecondaryUserCount; ++slot)
+    for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
         test.SetSecondaryUserId(slot, ado_.GetFieldLong(rs, Column(kSecondaryColumns[slot - 1])));
     test.SetLastUserId(ado_.GetFieldLong(rs, QStringLiteral("last_userid")));
     test.SetDateCreated(DateText(rs, QStringLiteral("date_created")));
@@ -108,7 +110,7 @@ void CMidTestList::WriteRow(const AdoRecordsetPtr& rs, const CTest& test) const 
     ado_.SetFieldString(rs, QStringLiteral("test_desc"), test.GetDescription());
     ado_.SetFieldLong(rs, QStringLiteral("num_ques"), test.GetQuestionCount());
     ado_.SetFieldLong(rs, QStringLiteral("primary_userid"), test.GetPrimaryUserId());
-    for (int slot = 1; slot <= CTest::kSecondaryUserCount; ++slot)
+    for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
         ado_.SetFieldLong(rs, Column(kSecondaryColumns[slot - 1]), test.GetSecondaryUserId(slot));
     ado_.SetFieldLong(rs, QStringLiteral("last_userid"), test.GetLastUserId());
     ado_.SetFieldString(rs, QStringLiteral("date_created"), test.GetDateCreated());

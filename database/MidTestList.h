@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/AdoHelper.h"
+#include "model/Status.h"
 
 #include <QString>
 
@@ -13,15 +14,8 @@ class CTest;
 // row, ordered by test index).
 class CMidTestList {
 public:
-    // Opens the file for every user, without an owner condition.
-    static constexpr int kAllUsers = -888;
-
-    // Status codes besides those of the access layer.
-    static constexpr int kNotFound = 4;
-    static constexpr int kTableNotOpened = 9;
+    // Status codes besides those of the access layer and model/Status.h.
     static constexpr int kIndexNotReadable = 12;
-    static constexpr int kConnectionNotOpened = 42;
-    static constexpr int kInternalLogicError = 1000;
 
     static inline const QString kFileName = QStringLiteral("TLIST.mdb");
 

@@ -4,6 +4,7 @@
 #include "database/ConflictRetry.h"
 #include "database/FieldDefinition.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "platform/Services.h"
 
@@ -37,7 +38,7 @@ void CopyRowColumns(const CTest& row, CTest& test) {
     test.SetDescription(row.GetDescription());
     test.SetQuestionCount(row.GetQuestionCount());
     test.SetPrimaryUserId(row.GetPrimaryUserId());
-    for (int slot = 1; slot <= CTest::kSecondaryUserCount; ++slot)
+    for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
         test.SetSecondaryUserId(slot, row.GetSecondaryUserId(slot));
     test.SetLastUserId(row.GetLastUserId());
     test.SetDateCreated(row.GetDateCreated());
@@ -129,7 +130,7 @@ int CMidTestListEx::DeleteTestRecords(const std::vector<const CTest*>& tests) {
     for (const CTest* test : tests) {
         if (!test) {
             Show(QStringLiteral("Error retrieving Test from Test array (Internal Logic Error)."));
-            return kInternalLogicError;
+            return status::kInternalLogicError;
         }
         status = DeleteTestListRecordByIndex(test->GetIndex());
         if (status != 1)

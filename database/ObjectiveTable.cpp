@@ -2,6 +2,7 @@
 
 #include "database/ConflictRetry.h"
 #include "model/ItemBank.h"
+#include "model/Status.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
 
@@ -134,7 +135,7 @@ int CObjectiveTable::AddObjective(CObjective& objective) {
         if (Ado().HasRowsViaSQL(Connection(),
                                 QStringLiteral("select obj_index from OBJECTIVE where obj_name=?1"),
                                 {objective.GetName()}) == 1)
-            return 2;
+            return status::kNameAlreadyUsed;
         int last = -1;
         int status = Ado().GetFirstRowFieldLong(Connection(), kCounter, kCounterColumn, last);
         if (status != 1) {

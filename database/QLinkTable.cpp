@@ -2,6 +2,7 @@
 
 #include "database/ConflictRetry.h"
 #include "model/Question.h"
+#include "model/Status.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
 
@@ -210,7 +211,7 @@ int CQLinkTable::MakeNameUnique(CQuestion& question) {
         name += QStringLiteral("-a");
     question.SetName(name);
     if (NameTaken(question))
-        return 2;
+        return status::kNameAlreadyUsed;
     platform::Prompt().Ok(
         QStringLiteral("The question name already exists,\nso Exambry changed it to \"%1\".").arg(name));
     return 1;

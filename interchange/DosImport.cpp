@@ -35,7 +35,7 @@ int CDOSImport::OpenDOSItemBank(const QString& path) {
     if (extension.isEmpty() || extension.compare(QLatin1String("BNK"), Qt::CaseInsensitive) != 0)
         return dos_status::kBadFileName;
     const QString base = path.chopped(extension.size() + 1);
-    if (const int status = bankFile_.Open(base); status != dos_status::kOk) {
+    if (const int status = bankFile_.Open(base); status != status::kOk) {
         Report(QStringLiteral("Error opening %1.").arg(path));
         Report(QStringLiteral("Error opening DOS item bank file."));
         return status;
@@ -43,18 +43,18 @@ int CDOSImport::OpenDOSItemBank(const QString& path) {
     basePath_ = base;
     figureFolder_ = info.absolutePath();
 
-    if (const int status = ReadBinaryQuestions(); status != dos_status::kOk)
+    if (const int status = ReadBinaryQuestions(); status != status::kOk)
         return status;
-    if (const int status = bankFile_.ReadLevelBounds(levelBounds_); status != dos_status::kOk) {
+    if (const int status = bankFile_.ReadLevelBounds(levelBounds_); status != status::kOk) {
         Report(QStringLiteral("Error retrieving Difficulty and Discrimination from DOS item bank file"));
         return status;
     }
-    if (const int status = bankFile_.ReadCategoryLabels(categoryLabels_); status != dos_status::kOk) {
+    if (const int status = bankFile_.ReadCategoryLabels(categoryLabels_); status != status::kOk) {
         Report(QStringLiteral("Error retrieving Category Labels from DOS Item bank file"));
         return status;
     }
     ReadCategories();
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSImport::ReadBinaryQuestions() {
@@ -67,13 +67,13 @@ int CDOSImport::ReadBinaryQuestions() {
         auto record = std::make_unique<CDOSQuestion>();
         int status = bankFile_.ReadQuestion(n, *record);
         if (status == dos_status::kEndOfList)
-            return dos_status::kOk;
+            return status::kOk;
         blocksUsed += bankFile_.LastChainLength();
-        if (status == dos_status::kOk && blocksUsed > blockBudget)
+        if (status == status::kOk && blocksUsed > blockBudget)
             status = dos_status::kQuestionInformation;
-        if (status == dos_status::kOk && !DOSFigureFileExists(figureFolder_, record->figureNumber))
+        if (status == status::kOk && !DOSFigureFileExists(figureFolder_, record->figureNumber))
             status = dos_status::kFigureNotFound;
-        if (status != dos_status::kOk) {
+        if (status != status::kOk) {
             ReportQuestionError(status, n, *record);
             return status;
         }
@@ -89,7 +89,7 @@ void CDOSImport::ReadCategories() {
         if (status == dos_status::kEndOfList)
             return;
         // The codes of six kinds fit in bytes: a longer list is damage.
-        if (status != dos_status::kOk || n > kMaxDOSQuestions) {
+        if (status != status::kOk || n > kMaxDOSQuestions) {
             Report(QStringLiteral("Error retrieving category from DOS Itembank."));
             return;
         }
@@ -104,35 +104,35 @@ void CDOSImport::ReportQuestionError(int status, int questionNumber, const CDOSQ
 // ---- text item bank ----
 
 int CDOSImport::OpenTextItemBank(const QString& path) {
-    if (const int status = OpenLayoutReader(path); status != dos_status::kOk) {
+    if (const int status = OpenLayoutReader(path); status != status::kOk) {
         Report(QStringLiteral("Error opening text-format DOS item bank file "));
         return status;
     }
     figureFolder_ = QFileInfo(path).absolutePath();
-    if (const int status = ReadTextQuestions(); status != dos_status::kOk)
+    if (const int status = ReadTextQuestions(); status != status::kOk)
         return status;
     AssignTextCategoryCodes();
     SetDefaultCategoryLabels();
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSImport::OpenLayoutReader(const QString& path) {
     layoutReader_ = std::make_unique<CDOSLayoutFile>();
-    if (layoutReader_->Open(path) == dos_status::kOk) {
+    if (layoutReader_->Open(path) == status::kOk) {
         layoutKind_ = kPlainLayout;
         basePath_ = path;
-        return dos_status::kOk;
+        return status::kOk;
     }
     layoutReader_.reset();
     optionIIReader_ = std::make_unique<CDOSOptionIIFile>();
-    if (const int status = optionIIReader_->Open(path); status != dos_status::kOk) {
+    if (const int status = optionIIReader_->Open(path); status != status::kOk) {
         optionIIReader_.reset();
         Report(QStringLiteral("Error opening Exambry DOS Item Bank Option II Layout file."));
         return status;
     }
     layoutKind_ = kOptionIILayout;
     basePath_ = path;
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 bool CDOSImport::AtEndOfText() const {
@@ -155,12 +155,12 @@ int CDOSImport::ReadTextQuestions() {
         const int number = GetQuestionCount() + 1;
         int status = ReadTextQuestion(*record);
         if (IsEndOfQuestions(status) && AtEndOfText())
-            return dos_status::kOk;
-        if (status == dos_status::kOk && number > kMaxDOSQuestions)
+            return status::kOk;
+        if (status == status::kOk && number > kMaxDOSQuestions)
             status = dos_status::kQuestionNumber;
-        if (status == dos_status::kOk && !DOSFigureFileExists(figureFolder_, record->figureNumber))
+        if (status == status::kOk && !DOSFigureFileExists(figureFolder_, record->figureNumber))
             status = dos_status::kFigureNotFound;
-        if (status != dos_status::kOk) {
+        if (status != status::kOk) {
             ReportQuestionError(status, number, *record);
             return status;
         }
@@ -172,7 +172,7 @@ int CDOSImport::ReadTextQuestions() {
                                    "item bank.\nOnly 99 questions have been imported. Please modify the "
                                    "import file and try again"),
                     platform::PromptIcon::Information);
-            return dos_status::kOk;
+            return status::kOk;
         }
     }
 }
@@ -221,14 +221,14 @@ void CDOSImport::SetDefaultCategoryLabels() {
 // ---- test ----
 
 int CDOSImport::OpenDOSTest(const QString& path) {
-    if (const int status = testFile_.Open(path); status != dos_status::kOk) {
+    if (const int status = testFile_.Open(path); status != status::kOk) {
         Report(QStringLiteral("Error opening test file "));
         return status;
     }
     const int status = testFile_.ReadAll();
     if (status == dos_status::kTestInvalidSignature)
         Report(QStringLiteral("Error reading question from DOS test file. Detecting invalid test file."));
-    else if (status != dos_status::kOk)
+    else if (status != status::kOk)
         Report(QStringLiteral("Error retrieving question from DOS test file"));
     return status;
 }

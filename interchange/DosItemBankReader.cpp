@@ -65,7 +65,7 @@ int CDOSBankFile::Open(const QString& basePath) {
     definitions_ = OpenReadOnly(basePath + QStringLiteral(".DEF"));
     if (!definitions_)
         return dos_status::kDefinitionOpenFailed;
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 void CDOSBankFile::Close() {
@@ -101,7 +101,7 @@ int CDOSBankFile::ReadQuestion(int n, CDOSQuestion& record) {
     if (firstBlock == kNoBlock) {
         record = CDOSQuestion();
         record.blank = 1;
-        return dos_status::kOk;
+        return status::kOk;
     }
     std::int16_t figureNumber = 0;
     std::int16_t date = 0;
@@ -127,11 +127,11 @@ int CDOSBankFile::ReadQuestion(int n, CDOSQuestion& record) {
         record.categoryCodes[k] = codes[k];
 
     std::uint16_t textBlock = 0;
-    if (const int status = ReadHeader(firstBlock, record, textBlock); status != dos_status::kOk)
+    if (const int status = ReadHeader(firstBlock, record, textBlock); status != status::kOk)
         return status;
 
     QStringList strings;
-    if (const int status = ReadTexts(textBlock, strings); status != dos_status::kOk)
+    if (const int status = ReadTexts(textBlock, strings); status != status::kOk)
         return status;
     if (strings[0].isEmpty())
         return dos_status::kBlankQuestionContent;
@@ -141,7 +141,7 @@ int CDOSBankFile::ReadQuestion(int n, CDOSQuestion& record) {
         if (!strings[k].isEmpty())
             record.choices << strings[k];
     record.explanation = strings[kQuestionStrings - 1];
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSBankFile::ReadHeader(std::uint16_t block, CDOSQuestion& record, std::uint16_t& textBlock) {
@@ -182,7 +182,7 @@ int CDOSBankFile::ReadHeader(std::uint16_t block, CDOSQuestion& record, std::uin
     const bool choiceType = record.type == dos_type::kTrueFalse || record.type == dos_type::kMultipleChoice;
     if (choiceType && (record.correctAnswer & 0x7F) == 0)
         return dos_status::kNoCorrectAnswer;
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSBankFile::ReadTexts(std::uint16_t block, QStringList& strings) {
@@ -213,7 +213,7 @@ int CDOSBankFile::ReadTexts(std::uint16_t block, QStringList& strings) {
             at = end + 1;
         }
     }
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSBankFile::ReadLevelBounds(CDOSLevelBounds& bounds) {
@@ -230,7 +230,7 @@ int CDOSBankFile::ReadLevelBounds(CDOSLevelBounds& bounds) {
             bounds[2 * kTypes + 2 * t + k] = static_cast<std::uint8_t>(data[4 * t + 2 + k]);
         }
     }
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSBankFile::ReadCategoryLabels(QStringList& labels) {
@@ -244,7 +244,7 @@ int CDOSBankFile::ReadCategoryLabels(QStringList& labels) {
         const QString text = DOSFieldText(data.mid(kLabelSize * k + 1, kLabelSize - 1));
         labels << text.section(u':', 0, 0).trimmed();
     }
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSBankFile::GetCategory(int n, CDOSCategory& category) {
@@ -263,5 +263,5 @@ int CDOSBankFile::GetCategory(int n, CDOSCategory& category) {
     category.name = DOSFieldText(name).trimmed().replace(u'\'', u' ');
     category.kind = kind;
     category.code = code;
-    return dos_status::kOk;
+    return status::kOk;
 }

@@ -79,11 +79,11 @@ int CDOSQuestionArray::DeleteAt(int position) {
         return dos_status::kNoSuchRecord;
     }
     RemoveAt(position);
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 QString DOSReaderErrorText(int code, int questionNumber, int figureNumber) {
-    if (code == dos_status::kOk)
+    if (code == status::kOk)
         return {};
     QString text = QStringLiteral("Error (%1) found").arg(code);
     for (const ErrorText& entry : kErrorTexts) {

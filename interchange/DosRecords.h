@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/OwningArray.h"
+#include "model/Status.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +14,8 @@
 // Texts of the DOS files are single-byte Windows-1252 strings; the readers decode them but leave
 // the DOS formatting characters (DosMarkup.h) in place.
 
-// Status codes of the DOS readers.
+// Status codes of the DOS readers besides status::kOk.
 namespace dos_status {
-inline constexpr int kOk = 1;
 inline constexpr int kBadFileName = 1000;
 inline constexpr int kNoSuchRecord = 1000;
 inline constexpr int kEndOfList = 10001;

@@ -31,7 +31,7 @@ int CDOSTestFile::Open(const QString& path) {
         return dos_status::kTestOpenFailed;
     }
     file_ = std::move(file);
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 void CDOSTestFile::Close() {
@@ -45,16 +45,16 @@ int CDOSTestFile::ReadAll() {
     versionNumber_ = 0;
     if (!file_ || !file_->seek(0))
         return dos_status::kTestHeaderShort;
-    if (const int status = ReadHeader(); status != dos_status::kOk)
+    if (const int status = ReadHeader(); status != status::kOk)
         return status;
-    if (const int status = ReadNames(); status != dos_status::kOk)
+    if (const int status = ReadNames(); status != status::kOk)
         return status;
-    if (const int status = ReadEntries(); status != dos_status::kOk)
+    if (const int status = ReadEntries(); status != status::kOk)
         return status;
     const auto count = static_cast<std::uint16_t>(entries_.size());
     header_[kEntryCountOffset] = static_cast<std::uint8_t>(count & 0xFF);
     header_[kEntryCountOffset + 1] = static_cast<std::uint8_t>(count >> 8);
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSTestFile::ReadHeader() {
@@ -74,7 +74,7 @@ int CDOSTestFile::ReadHeader() {
     const int versions = GetVersionCount();
     if (versions < 0 || versions > kMaxVersions)
         return dos_status::kTestInvalidSignature;
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSTestFile::ReadNames() {
@@ -90,7 +90,7 @@ int CDOSTestFile::ReadNames() {
             return dos_status::kTestNameListShort;
         names_ << platform::DecodeCp1252(name);
     }
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSTestFile::ReadEntries() {
@@ -107,7 +107,7 @@ int CDOSTestFile::ReadEntries() {
             return dos_status::kTestEntryShort;
         entries_.push_back(entry);
     } while (!file_->atEnd());
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSTestFile::GetVersionCount() const {

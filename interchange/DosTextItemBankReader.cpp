@@ -221,7 +221,7 @@ int CDOSLayoutFile::Open(const QString& path) {
     sectionMarker_ = first;
     partMarker_ = first.left(1);
     file_.Seek(0);
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 void CDOSLayoutFile::Close() {
@@ -253,7 +253,7 @@ int CDOSLayoutFile::ReadPart(QString& text, int& lineCount) {
         QString line;
         switch (file_.ReadLine(line)) {
         case CDOSTextLineFile::Line::End:
-            return dos_status::kOk;
+            return status::kOk;
         case CDOSTextLineFile::Line::Unreadable:
             return dos_status::kUnreadableLine;
         case CDOSTextLineFile::Line::Read:
@@ -261,7 +261,7 @@ int CDOSLayoutFile::ReadPart(QString& text, int& lineCount) {
         }
         if (IsMarker(line)) {
             file_.Seek(before);
-            return dos_status::kOk;
+            return status::kOk;
         }
         if (lineCount > 0)
             text += kLineBreak;
@@ -283,7 +283,7 @@ int CDOSLayoutFile::ReadQuestion(CDOSQuestion& record) {
     if (type == 0)
         return dos_status::kInvalidQuestionType;
     record.type = static_cast<std::uint8_t>(type);
-    if (const int status = ReadAnswerLine(record); status != dos_status::kOk)
+    if (const int status = ReadAnswerLine(record); status != status::kOk)
         return status;
     return ReadParts(record);
 }
@@ -300,7 +300,7 @@ int CDOSLayoutFile::ReadAnswerLine(CDOSQuestion& record) {
         if (line.isEmpty())
             return dos_status::kNoCorrectAnswer;
         record.correctAnswer = line == QLatin1String("T") ? 1 : 2;
-        return dos_status::kOk;
+        return status::kOk;
     case dos_type::kMultipleChoice: {
         if (!read)
             return dos_status::kMultipleChoiceAnswer;
@@ -310,14 +310,14 @@ int CDOSLayoutFile::ReadAnswerLine(CDOSQuestion& record) {
         if ((letters & ~kNoSeparatorFlag8) == 0)
             return dos_status::kNoCorrectAnswer;
         record.correctAnswer = letters;
-        return dos_status::kOk;
+        return status::kOk;
     }
     case dos_type::kMatching:
-        return read && line.isEmpty() ? dos_status::kOk : dos_status::kMatchingStimulus;
+        return read && line.isEmpty() ? status::kOk : dos_status::kMatchingStimulus;
     case dos_type::kEssay:
-        return read && line.isEmpty() ? dos_status::kOk : dos_status::kEssayQuestion;
+        return read && line.isEmpty() ? status::kOk : dos_status::kEssayQuestion;
     default:
-        return read && line.isEmpty() ? dos_status::kOk : dos_status::kFillInQuestion;
+        return read && line.isEmpty() ? status::kOk : dos_status::kFillInQuestion;
     }
 }
 
@@ -325,22 +325,22 @@ int CDOSLayoutFile::ReadParts(CDOSQuestion& record) {
     if (!NextIsPartMarker())
         return dos_status::kNoLineSeparator;
     int lineCount = 0;
-    if (ReadPart(record.text, lineCount) != dos_status::kOk || lineCount == 0)
+    if (ReadPart(record.text, lineCount) != status::kOk || lineCount == 0)
         return dos_status::kNoQuestionContent;
 
     record.choices.clear();
     while (record.choices.size() < kDOSChoiceCount && NextIsPartMarker()) {
         QString choice;
-        if (ReadPart(choice, lineCount) != dos_status::kOk)
+        if (ReadPart(choice, lineCount) != status::kOk)
             return dos_status::kChoiceSection;
         record.choices << choice;
     }
     if (record.choices.size() < kDOSChoiceCount || !NextIsPartMarker())
-        return dos_status::kOk;
-    if (ReadPart(record.explanation, lineCount) != dos_status::kOk)
+        return status::kOk;
+    if (ReadPart(record.explanation, lineCount) != status::kOk)
         return dos_status::kAnswerExplanation;
     if (!NextIsPartMarker())
-        return dos_status::kOk;
+        return status::kOk;
     return ReadFieldLines(record);
 }
 
@@ -352,45 +352,47 @@ int CDOSLayoutFile::ReadFieldLine(QString& line, int status) {
         file_.Seek(before);
         return status;
     }
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 int CDOSLayoutFile::ReadFieldLines(CDOSQuestion& record) {
     using namespace dos_status;
     QString line;
-    if (ReadFieldLine(line, kReference) != kOk)
+    if (ReadFieldLine(line, kReference) != status::kOk)
         return kReference;
     record.reference = line;
-    if (ReadFieldLine(line, kFigureNumber) != kOk || !LeadingWord(line, record.figureNumber))
+    if (ReadFieldLine(line, kFigureNumber) != status::kOk || !LeadingWord(line, record.figureNumber))
         return kFigureNumber;
-    if (ReadFieldLine(line, kFigureLineNumber) != kOk || !LeadingNumber(line, record.figureLineNumber))
+    if (ReadFieldLine(line, kFigureLineNumber) != status::kOk ||
+        !LeadingNumber(line, record.figureLineNumber))
         return kFigureLineNumber;
-    if (ReadFieldLine(line, kBlankLinesBefore) != kOk || !LeadingNumber(line, record.blankLinesBefore))
+    if (ReadFieldLine(line, kBlankLinesBefore) != status::kOk ||
+        !LeadingNumber(line, record.blankLinesBefore))
         return kBlankLinesBefore;
-    if (ReadFieldLine(line, kBlankLinesAfter) != kOk || !LeadingNumber(line, record.blankLinesAfter))
+    if (ReadFieldLine(line, kBlankLinesAfter) != status::kOk || !LeadingNumber(line, record.blankLinesAfter))
         return kBlankLinesAfter;
-    if (ReadFieldLine(line, kDifficulty) != kOk)
+    if (ReadFieldLine(line, kDifficulty) != status::kOk)
         return kDifficulty;
     record.difficultyLevel = LevelFromLetter(line, "EMD");
-    if (ReadFieldLine(line, kDiscrimination) != kOk)
+    if (ReadFieldLine(line, kDiscrimination) != status::kOk)
         return kDiscrimination;
     record.discriminationLevel = LevelFromLetter(line, "LMH");
     for (int k = 0; k < kDOSCategoryKinds; ++k) {
-        if (ReadFieldLine(line, kCategoryList) != kOk)
+        if (ReadFieldLine(line, kCategoryList) != status::kOk)
             return kCategoryList;
         record.categoryLines[k] = line.trimmed();
     }
     ItemAnalysis analysis;
-    if (ReadFieldLine(line, kLastItemAnalysis) != kOk || !ParseItemAnalysis(line, analysis))
+    if (ReadFieldLine(line, kLastItemAnalysis) != status::kOk || !ParseItemAnalysis(line, analysis))
         return kLastItemAnalysis;
     StoreLastAnalysis(analysis, record);
     analysis = {};
-    if (ReadFieldLine(line, kOverallItemAnalysis) != kOk || !ParseItemAnalysis(line, analysis))
+    if (ReadFieldLine(line, kOverallItemAnalysis) != status::kOk || !ParseItemAnalysis(line, analysis))
         return kOverallItemAnalysis;
     StoreOverallAnalysis(analysis, record);
-    if (ReadFieldLine(line, kDateLastUsed) != kOk || !LeadingWord(line, record.dateLastUsed))
+    if (ReadFieldLine(line, kDateLastUsed) != status::kOk || !LeadingWord(line, record.dateLastUsed))
         return kDateLastUsed;
-    return kOk;
+    return status::kOk;
 }
 
 // ---- CDOSOptionIIFile ----
@@ -407,7 +409,7 @@ int CDOSOptionIIFile::Open(const QString& path) {
         return dos_status::kNotATextItemBank;
     }
     lastNumber_ = 0;
-    return dos_status::kOk;
+    return status::kOk;
 }
 
 void CDOSOptionIIFile::Close() {
@@ -482,22 +484,22 @@ int CDOSOptionIIFile::ReadQuestion(CDOSQuestion& record) {
         if (!isAnswer || answer.text.size() != 1)
             return dos_status::kTrueFalseAnswer;
         record.correctAnswer = answer.text == QLatin1String("T") ? 1 : 2;
-        return dos_status::kOk;
+        return status::kOk;
     case dos_type::kMatching:
         if (!isAnswer)
             return dos_status::kMatchingResponse;
         record.choices << answer.text;
-        return dos_status::kOk;
+        return status::kOk;
     case dos_type::kEssay:
         if (!isAnswer)
             return dos_status::kEssayAnswer;
         record.explanation = answer.text;
-        return dos_status::kOk;
+        return status::kOk;
     default:
         if (!isAnswer)
             return dos_status::kFillInAnswer;
         record.explanation = answer.text;
-        return dos_status::kOk;
+        return status::kOk;
     }
 }
 
@@ -524,5 +526,5 @@ int CDOSOptionIIFile::ReadMultipleChoices(CDOSQuestion& record) {
     if (correct == 0)
         return dos_status::kNoCorrectAnswer;
     record.correctAnswer = correct;
-    return dos_status::kOk;
+    return status::kOk;
 }

@@ -2,11 +2,11 @@
 
 QString AccessStatePrefix(int accessState) {
     switch (accessState) {
-    case 0:
+    case kPublicAccess:
         return QStringLiteral("PB");
-    case 1:
+    case kPrimaryAccess:
         return QStringLiteral("PR");
-    case 2:
+    case kSecondaryAccess:
         return QStringLiteral("SE");
     default:
         return QStringLiteral("XX");

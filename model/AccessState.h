@@ -5,6 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 
+// The access of the logged-in user to a record with an owner and secondary users: item banks,
+// questions (copied from their item bank), tests and instructions. The records store and return it
+// as an int with these values.
+enum AccessState : int {
+    kNoAccess = -1,       // neither owner nor secondary user (tests, and item banks that are not public)
+    kPublicAccess = 0,    // a public record of another user
+    kPrimaryAccess = 1,   // the owner
+    kSecondaryAccess = 2, // one of the secondary users
+};
+
+// Secondary users of a record.
+inline constexpr int kSecondaryUserCount = 5;
+
 // Display prefix of an access state, shared by item banks, tests and instructions: "PB" public
 // (0), "PR" primary owner (1), "SE" secondary user (2), "XX" anything else.
 QString AccessStatePrefix(int accessState);
@@ -25,15 +38,15 @@ void SetSlot(std::array<T, N>& values, int slot, const T& value) {
         values[static_cast<std::size_t>(slot - 1)] = value;
 }
 
-// The access of a user to a record with an owner and five secondary users: 1 for the owner, 2 for a
-// secondary user (tested in order 1 to 5), `otherwise` for anyone else.
+// The access of a user to a record with an owner and five secondary users: kPrimaryAccess for the
+// owner, kSecondaryAccess for a secondary user (tested in order 1 to 5), `otherwise` for anyone else.
 template <std::size_t N>
 int OwnerAccessState(int userId, int ownerId, const std::array<int, N>& secondaryIds, int otherwise) {
     if (userId == ownerId)
-        return 1;
+        return kPrimaryAccess;
     for (int id : secondaryIds) {
         if (id == userId)
-            return 2;
+            return kSecondaryAccess;
     }
     return otherwise;
 }

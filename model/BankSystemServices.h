@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Status.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +15,8 @@ class CTestQuestion;
 // installs it at start-up; tests install a fake with ScopedBankSystem.
 class IBankSystem {
 public:
-    // Results of FetchItemBankQuestion besides 1 (success).
-    static constexpr int kNotFound = 4; // item bank, objective or question
+    // Results of FetchItemBankQuestion besides status::kOk and status::kNotFound (no such item bank,
+    // objective or question).
     static constexpr int kItemBankNotOpened = 4002;
     static constexpr int kPreviousItemBankNotClosed = 4003;
     static constexpr int kOpenStepFailed = 4004;

@@ -29,7 +29,7 @@ void CInstruction::SetBeginOnNewPage(bool flag) {
 }
 
 void CInstruction::UpdateAccessState(int userId) {
-    accessState_ = OwnerAccessState(userId, primaryUserId_, secondaryUserIds_, kNoOwnerAccess);
+    accessState_ = OwnerAccessState(userId, primaryUserId_, secondaryUserIds_, kPublicAccess);
 }
 
 QString CInstruction::GetDisplayName(bool withPrefix) const {

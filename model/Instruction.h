@@ -11,13 +11,6 @@
 // it and a few run-time fields.
 class CInstruction {
 public:
-    static constexpr int kSecondaryUserCount = 5;
-
-    // Access states.
-    static constexpr int kNoOwnerAccess = 0;
-    static constexpr int kPrimaryAccess = 1;
-    static constexpr int kSecondaryAccess = 2;
-
     // Date-stamp mask bit of dateUsed.
     static constexpr int kDateUsed = 0x02;
 
@@ -88,7 +81,7 @@ public:
     int GetAccessState() const { return accessState_; }
     void SetAccessState(int state) { accessState_ = state; }
     bool IsPrimaryOwner() const { return accessState_ == kPrimaryAccess; }
-    bool HasNoOwnerAccess() const { return accessState_ == kNoOwnerAccess; }
+    bool HasNoOwnerAccess() const { return accessState_ == kPublicAccess; }
     // "[PR] Directions" with the flag set, else the name.
     QString GetDisplayName(bool withPrefix) const;
 
@@ -136,7 +129,7 @@ private:
     TreeItemHandle treeItem_ = 0;
     int runtimeWord1_ = 1;
     int runtimeWord2_ = 1;
-    int accessState_ = kNoOwnerAccess;
+    int accessState_ = kPublicAccess;
     int usageWord_ = 0;
     int runtimeWord3_ = 0;
     std::uint32_t runtimeFlags_ = 0;

@@ -17,15 +17,8 @@ class CQuestionArray;
 // item-bank database object through which they are read and written (owned by the system object).
 class CItemBank {
 public:
-    static constexpr int kSecondaryUserCount = 5;
     static constexpr int kAttributeCount = 8;
     static constexpr int kCurrentFormat = 6; // the reserved word of item banks of this version
-
-    // Access states of the logged-in user.
-    static constexpr int kNoAccess = -1;
-    static constexpr int kPublicAccess = 0;
-    static constexpr int kPrimaryAccess = 1;
-    static constexpr int kSecondaryAccess = 2;
 
     // Date-stamp mask bits.
     static constexpr int kDateCreated = 0x01;

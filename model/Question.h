@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AccessState.h"
 #include "model/ItemStatistics.h"
 #include "model/QuestionParts.h"
 
@@ -35,11 +36,6 @@ public:
     static constexpr int kDifferentDate = 1;
     static constexpr int kDifferentCharacteristics = 2;
     static constexpr int kDifferentType = 4;
-
-    // Access states, copied from the item bank.
-    static constexpr int kPublicAccess = 0;
-    static constexpr int kPrimaryAccess = 1;
-    static constexpr int kSecondaryAccess = 2;
 
     // Both halves of the letter-frequency block: current A..Z, then overall A..Z.
     using LetterFrequencyBlock = std::array<int, 2 * kLetterCount>;

@@ -1,6 +1,7 @@
 #include "model/RecordLists.h"
 
 #include "model/TextCompare.h"
+#include "model/UserIds.h"
 
 CInstruction* CInstructionArray::FindByName(const QString& text) const {
     return FindFirst([&text](const CInstruction& i) { return SameTextIgnoringCase(i.GetName(), text); });
@@ -143,7 +144,7 @@ bool CUserArray::IsDuplicateName(const CUserInfo& user) const {
         if (entry.GetDeleted())
             continue;
         const int entryId = entry.GetUserId();
-        if (entryId != CUserInfo::kAdministratorId && entryId != CUserInfo::kNewUserId && entryId == id)
+        if (entryId != user_id::kAdministrator && entryId != CUserInfo::kNewUserId && entryId == id)
             continue;
         if (&entry == &user)
             return false;

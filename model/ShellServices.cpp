@@ -1,5 +1,6 @@
 #include "model/ShellServices.h"
 
+#include "model/AccessState.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -32,15 +33,15 @@ CShellFlags& ShellFlags() {
 }
 
 void SetEditGuardFromAccess(int accessState) {
-    g_flags.editAsPrimaryOwner = accessState == 1;
-    g_flags.editAsSecondaryUser = accessState == 2;
+    g_flags.editAsPrimaryOwner = accessState == kPrimaryAccess;
+    g_flags.editAsSecondaryUser = accessState == kSecondaryAccess;
 }
 
 int InUseMarkForAccess(int accessState) {
     switch (accessState) {
-    case 1:
+    case kPrimaryAccess:
         return kQuestionInUseByOwner;
-    case 2:
+    case kSecondaryAccess:
         return kQuestionInUseBySecondaryUser;
     default:
         return kQuestionNotInUse;

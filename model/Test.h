@@ -21,14 +21,6 @@ class CVersionPositionArray;
 // instructions). Most list work is forwarded to the list.
 class CTest {
 public:
-    static constexpr int kSecondaryUserCount = 5;
-    static constexpr int kNotFound = 1000;
-
-    // Access states (tests have no public access).
-    static constexpr int kNoAccess = -1;
-    static constexpr int kPrimaryAccess = 1;
-    static constexpr int kSecondaryAccess = 2;
-
     // Date-stamp mask bits.
     static constexpr int kDateCreated = 0x01;
     static constexpr int kDateAccessed = 0x02;
@@ -155,7 +147,7 @@ public:
     void SetAccessState(int state) { accessState_ = state; }
     bool IsPrimaryAccess() const { return accessState_ == kPrimaryAccess; }
     bool IsSecondaryAccess() const { return accessState_ == kSecondaryAccess; }
-    bool HasNoOwnerAccess() const { return accessState_ == 0; }
+    bool HasNoOwnerAccess() const { return accessState_ == kPublicAccess; }
     QString GetDisplayName(bool withPrefix) const;
 
     // Writes the current local time into, or empties, the dates the mask selects.

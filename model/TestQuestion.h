@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AccessState.h"
 #include "model/MatchingRows.h"
 
 #include <QString>
@@ -19,7 +20,6 @@ class IBankSystem;
 class CTestQuestion {
 public:
     static constexpr int kVersionCount = 26;
-    static constexpr int kSecondaryUserCount = 5;
 
     // Results of applying or checking a stored arrangement besides 1.
     static constexpr int kResponsesChanged = 7020;

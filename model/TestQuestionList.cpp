@@ -43,7 +43,7 @@ int CTestQuestionList::Add(std::unique_ptr<CTestQuestion> entry, int position) {
 int CTestQuestionList::Remove(const CTestQuestion& entry) {
     int position = -1;
     if (!FindByIds(entry.GetItemBankId(), entry.GetObjectiveId(), entry.GetQuestionIndex(), position))
-        return kNotFound;
+        return kEntryNotFound;
     keywordIndex_.reset();
     entries_.erase(entries_.begin() + position);
     Renumber();
@@ -180,12 +180,12 @@ int CTestQuestionList::BuildPositionEntries(CVersionPositionArray& out) const {
 
 int CTestQuestionList::ApplyQuestionOrder(int version, const CVersionPositionArray& positions) {
     if (positions.GetSize() != GetSize())
-        return kNotFound;
+        return kEntryNotFound;
     std::vector<bool> named(entries_.size(), false);
     for (int i = 0; i < positions.GetSize(); ++i) {
         const int number = positions.GetAt(i)->number;
         if (number < 1 || number > GetSize() || named[static_cast<std::size_t>(number - 1)])
-            return kNotFound;
+            return kEntryNotFound;
         named[static_cast<std::size_t>(number - 1)] = true;
     }
     for (int i = 0; i < positions.GetSize(); ++i)

@@ -23,7 +23,7 @@ class CVersionPositionArray;
 class CTestQuestionList {
 public:
     // Result of Remove and of the arrangement operations when nothing fits.
-    static constexpr int kNotFound = 1000;
+    static constexpr int kEntryNotFound = 1000;
     // Entries listed by name in the secondary-user message.
     static constexpr int kListedEntries = 11;
 
@@ -43,7 +43,7 @@ public:
     // its list number. Returns 1; 0 for a null entry.
     int Add(std::unique_ptr<CTestQuestion> entry, int position);
     // Deletes the first entry with the same item-bank, objective and question ids (not necessarily
-    // the object passed). 1, or kNotFound when there is none.
+    // the object passed). 1, or kEntryNotFound when there is none.
     int Remove(const CTestQuestion& entry);
     // Hands every entry to the caller and leaves the list empty.
     std::vector<std::unique_ptr<CTestQuestion>> DetachAll();
@@ -74,7 +74,7 @@ public:
     // positions without an entry are left out. Returns 1.
     int BuildPositionEntries(CVersionPositionArray& out) const;
     // The entry numbered n by element i of the arrangement gets position i + 1 in the version. The
-    // whole arrangement is checked first: kNotFound, with nothing changed, when it does not name
+    // whole arrangement is checked first: kEntryNotFound, with nothing changed, when it does not name
     // every entry exactly once.
     int ApplyQuestionOrder(int version, const CVersionPositionArray& positions);
     // Versions 1 and on of the drawn question orders (version A keeps the test's own order).

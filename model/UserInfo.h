@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/UserIds.h"
+
 #include <QString>
 
 // One user account (a row of the administration database's user table) with the working state of
@@ -9,7 +11,6 @@
 // the row holds no signature or the one of this workstation's file.
 class CUserInfo {
 public:
-    static constexpr int kAdministratorId = 0;
     static constexpr int kNewUserId = -1;
 
     // Status codes of the signature file.
@@ -19,7 +20,7 @@ public:
 
     CUserInfo() = default;
 
-    bool IsAdministrator() const { return userId_ == kAdministratorId; }
+    bool IsAdministrator() const { return userId_ == user_id::kAdministrator; }
     // The account's name equals the text, ignoring case.
     bool HasName(const QString& text) const;
     // This record's typed password matches the other record's stored password (a salted hash of

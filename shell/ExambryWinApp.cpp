@@ -7,6 +7,7 @@
 #include "model/BankSystemServices.h"
 #include "model/RecordLists.h"
 #include "model/ShellServices.h"
+#include "model/Status.h"
 #include "model/UserInfo.h"
 #include "model/ui/FontResources.h"
 #include "model/ui/MessageBoxPrompt.h"
@@ -268,7 +269,7 @@ int CExambryWinApp::RecordLogout() {
     CUserInfo* user = system_ ? system_->GetCurrentUser() : nullptr;
     if (!user) {
         platform::Prompt().Ok(kNoCurrentUser);
-        return CBankSystem::kInternalLogicError;
+        return status::kInternalLogicError;
     }
     if (user->IsAdministrator())
         return 1;

@@ -11,6 +11,8 @@
 #include "model/KeywordPack.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
+#include "model/Status.h"
+#include "model/UserIds.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "system/DataPaths.h"
@@ -117,7 +119,7 @@ int CBankSystem::OpenTestListDatabase(int userId) {
 
 int CBankSystem::ReopenAttributeTables(int userId) {
     if (!midMainBankEx_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     midMainBankEx_->CloseAttributeTables();
     return midMainBankEx_->OpenAttributeTables(userId);
 }
@@ -125,12 +127,12 @@ int CBankSystem::ReopenAttributeTables(int userId) {
 // --- Users and preferences -----------------------------------------------------------------------
 
 CUserInfo* CBankSystem::FindAdministrator() {
-    administrator_ = userArray_ ? userArray_->FindById(kAdministratorId) : nullptr;
+    administrator_ = userArray_ ? userArray_->FindById(user_id::kAdministrator) : nullptr;
     return administrator_;
 }
 
 int CBankSystem::CurrentUserId() const {
-    return currentUser_ ? currentUser_->GetUserId() : kNoUser;
+    return currentUser_ ? currentUser_->GetUserId() : user_id::kNoUser;
 }
 
 CSettingsFolders CBankSystem::GetSettingsFolders() const {
@@ -185,7 +187,7 @@ int CBankSystem::ReopenUserData(CUserInfo* user) {
 
 int CBankSystem::OpenUserDataSteps(CUserInfo* user) {
     if (!user)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     LoadPreferences();
 
     *itemBankViewCriteria_ = CSelectionCriteria();
@@ -255,7 +257,7 @@ int CBankSystem::MainInstructionFieldCount(const QString& dataFolder) {
         return midMainBankEx_->GetInstructionFieldCount();
     // A short-lived object for the probe: the file is closed again when it goes.
     CMidMainBankEx probe;
-    if (probe.OpenInFolder(platform::AppendSeparator(dataFolder), kAllUsers) != 1)
+    if (probe.OpenInFolder(platform::AppendSeparator(dataFolder), user_id::kAllUsers) != 1)
         return -1;
     return probe.GetInstructionFieldCount();
 }

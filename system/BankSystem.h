@@ -39,17 +39,11 @@ class CUserPreference;
 // is found and passed up unchanged.
 class CBankSystem final : public IBankSystem {
 public:
-    // User ids.
-    static constexpr int kAdministratorId = 0;
-    static constexpr int kAllUsers = -888;
-    static constexpr int kNoUser = -1;
-
-    // Status codes besides those of IBankSystem.
+    // Status codes besides those of IBankSystem and model/Status.h.
     static constexpr int kAccessRevoked = 2;
     static constexpr int kTestRemoved = 3;
     static constexpr int kItemBankRemoved = 4;
     static constexpr int kTestNotGenerated = 5;
-    static constexpr int kInternalLogicError = 1000;
     static constexpr int kUserRemoved = 3016;
     static constexpr int kItemBankFileNotDeleted = 4010;
     static constexpr int kDefaultKeywordsNotWritten = 4011;

@@ -7,6 +7,7 @@
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
@@ -72,7 +73,7 @@ int WriteBackupEntries(CBankSystem& system, const CTest& test, CMidTestEx& file,
         const CItemBank* itemBank = system.GetOpenItemBank();
         if (!itemBank)
             return ShowFailure(QStringLiteral("Invalid item bank pointer (Internal Logic Error)."),
-                               CBankSystem::kInternalLogicError);
+                               status::kInternalLogicError);
         entry.SetImportItemBankName(itemBank->GetName());
         if (file.AddBackupTestQuestion(entry, *question) != 1)
             return ShowFailure(QStringLiteral("Error adding test question to backup test."),
@@ -93,7 +94,7 @@ int CBankSystem::PrepareBackupTestFile(const QString& path) {
 
 int CBankSystem::GenerateBackupTest(CTest* test, const QString& path) {
     if (!test)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     int status = ValidateTest(*test, false);
     if (status != 1)
         return ShowMessage(QStringLiteral("This test is corrupted. Please verify and try again."), status);

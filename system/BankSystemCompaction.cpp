@@ -4,6 +4,7 @@
 #include "database/AdoHelper.h"
 #include "database/MidItemBankEx.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -126,7 +127,7 @@ int CBankSystem::CompactSystemDatabases() {
 
 int CBankSystem::CompactMainDatabase() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const QString file = maintenance::SystemFile(systemFolder_, QStringLiteral("Main.MDB"));
     return CompactSystemFile(dataFolder_, file, QStringLiteral("Compacting main bank '%1'...").arg(file),
                              [this] { DeleteMainDatabase(); });
@@ -134,7 +135,7 @@ int CBankSystem::CompactMainDatabase() {
 
 int CBankSystem::CompactTestListDatabase() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const QString file = maintenance::SystemFile(systemFolder_, QStringLiteral("TList.MDB"));
     return CompactSystemFile(dataFolder_, file, QStringLiteral("Compacting test list '%1'...").arg(file),
                              [this] { DeleteTestListDatabase(); });
@@ -142,7 +143,7 @@ int CBankSystem::CompactTestListDatabase() {
 
 int CBankSystem::CompactAdminDatabase() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const QString file = maintenance::SystemFile(systemFolder_, QStringLiteral("Admin.MDB"));
     const int userId = CurrentUserId();
     bool closed = false;
@@ -158,7 +159,7 @@ int CBankSystem::CompactAdminDatabase() {
 
 int CBankSystem::CompactAllTests() {
     if (dataFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     return CompactListedFiles(
         dataFolder_, &maintenance::ForEachTest, QStringLiteral("Compacting test '%1'..."),
         QStringLiteral("Error compacting test '%1'\n%2.\nPlease verify and try again."));
@@ -166,7 +167,7 @@ int CBankSystem::CompactAllTests() {
 
 int CBankSystem::CompactAllItemBanks() {
     if (dataFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     return CompactListedFiles(
         dataFolder_, &maintenance::ForEachItemBank, QStringLiteral("Compacting item bank '%1'..."),
         QStringLiteral("Error compacting item bank '%1'\n%2.\nPlease verify and try again."));

@@ -8,6 +8,7 @@
 #include "model/FileUtilities.h"
 #include "model/KeywordPack.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
@@ -49,7 +50,7 @@ QString CBankSystem::DisplayedItemBankFile(const CItemBank& itemBank) const {
 
 int CBankSystem::OpenItemBank(CItemBank* itemBank, bool stampAccessed) {
     if (!itemBank || !midItemBankEx_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     if (itemBank->IsOpen())
         return 1;
     const QString file = ItemBankFile(*itemBank);
@@ -79,7 +80,7 @@ int CBankSystem::CloseItemBank(CItemBank* itemBank) {
     if (!itemBank || !itemBank->IsOpen())
         return 1;
     if (itemBank != openItemBank_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     itemBank->SetOpen(false, nullptr);
     openItemBank_ = nullptr;
     if (midItemBankEx_ && midItemBankEx_->Close() != 1)
@@ -89,7 +90,7 @@ int CBankSystem::CloseItemBank(CItemBank* itemBank) {
 
 int CBankSystem::CreateItemBankFile(CItemBank* itemBank, bool writeDefaults) {
     if (!itemBank || !midItemBankEx_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const QString file = ItemBankFile(*itemBank);
     if (file.isEmpty())
         return ShowMessage(
@@ -112,8 +113,8 @@ int CBankSystem::CreateItemBankFile(CItemBank* itemBank, bool writeDefaults) {
         return ShowMessage(QStringLiteral("Error saving the Default keyword data to a new item bank."),
                            kDefaultKeywordsNotWritten);
     CDifficultyDiscriminationLevels levels;
-    status =
-        midMainBankEx_ ? midMainBankEx_->LoadDifficultyDiscriminationSettings(levels) : kInternalLogicError;
+    status = midMainBankEx_ ? midMainBankEx_->LoadDifficultyDiscriminationSettings(levels)
+                            : status::kInternalLogicError;
     if (status != 1)
         return ShowMessage(QStringLiteral("Error retrieving Difficulty and Discrimination information from "
                                           "MainBank database."),
@@ -133,7 +134,7 @@ int CBankSystem::CreateItemBankFile(CItemBank* itemBank, bool writeDefaults) {
 
 int CBankSystem::DeleteItemBankFile(CItemBank* itemBank) {
     if (!itemBank)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     if (CloseItemBank(itemBank) != 1)
         return kPreviousItemBankNotClosed;
     const QString file = ItemBankFile(*itemBank);
@@ -160,12 +161,12 @@ int CBankSystem::GetItemBankQuestionCount(CItemBank* itemBank) {
 
 int CBankSystem::StampItemBankDates(CItemBank* itemBank, int dateMask) {
     if (!itemBank)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     if (!currentUser_ || itemBank->GetPrimaryUserId() != currentUser_->GetUserId())
         return 1;
     itemBank->StampDates(dateMask);
-    int status =
-        midMainBankEx_ ? midMainBankEx_->StampItemBankDates(*itemBank, dateMask) : kInternalLogicError;
+    int status = midMainBankEx_ ? midMainBankEx_->StampItemBankDates(*itemBank, dateMask)
+                                : status::kInternalLogicError;
     if (status != 1)
         return ShowMessage(QStringLiteral("Error stamping item bank dates to main database."), status);
     if (itemBank->IsOpen() && itemBank->GetDatabase())
@@ -173,7 +174,7 @@ int CBankSystem::StampItemBankDates(CItemBank* itemBank, int dateMask) {
     else if (midItemBankEx_)
         status = midItemBankEx_->StampItemBankInfoDatesInFile(ItemBankFile(*itemBank), *itemBank, dateMask);
     else
-        status = kInternalLogicError;
+        status = status::kInternalLogicError;
     if (status != 1)
         return ShowMessage(QStringLiteral("Error stamping item bank dates to item bank database."), status);
     return 1;
@@ -183,7 +184,7 @@ int CBankSystem::StampItemBankDates(CItemBank* itemBank, int dateMask) {
 
 int CBankSystem::OpenTest(CTest* test) {
     if (!test)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     if (test->IsOpen())
         return 1;
     int status = CheckTestAccess(test, false);
@@ -218,7 +219,7 @@ int CBankSystem::CloseTest(CTest* test) {
     if (!test || !test->IsOpen())
         return 1;
     if (test != currentTest_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     test->SetOpen(false, nullptr);
     currentTest_ = nullptr;
     if (midTestEx_ && midTestEx_->CloseTest() != 1)
@@ -228,7 +229,7 @@ int CBankSystem::CloseTest(CTest* test) {
 
 int CBankSystem::LoadTest(CTest* test) {
     if (!test)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     if (test->IsOpen())
         return 1;
     int status = OpenTest(test);
@@ -253,7 +254,7 @@ int CBankSystem::LoadTest(CTest* test) {
 
 int CBankSystem::ReadTestInformation(CTest* test) {
     if (!test)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     if (test->IsOpen() && test->GetDatabase())
         return test->GetDatabase()->LoadTestInfo(*test);
     CTest* previous = currentTest_;
@@ -275,7 +276,7 @@ int CBankSystem::ReadTestInformation(CTest* test) {
 
 int CBankSystem::CreateTestFile(CTest* test) {
     if (!test)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const QString file = TestFile(*test);
     if (file.isEmpty())
         return kTestOpenFailed;
@@ -298,7 +299,7 @@ int CBankSystem::CreateTestFile(CTest* test) {
 
 int CBankSystem::DeleteTestFile(CTest* test) {
     if (!test)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     int status = CloseTest(test);
     if (status != 1)
         return status;
@@ -320,7 +321,7 @@ int CBankSystem::CheckOpenCurrentTest(const CTest* test, bool& skip) const {
     if (skip)
         return 1;
     if (test != currentTest_ || !midTestEx_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     return 1;
 }
 
@@ -375,11 +376,12 @@ int CBankSystem::RecordTestPrinted(CTest* test) {
 
 int CBankSystem::StampTestDates(CTest* test, int dateMask) {
     if (!test)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     if (!currentUser_ || test->GetPrimaryUserId() != currentUser_->GetUserId())
         return 1;
     test->StampDates(dateMask);
-    int status = midTestListEx_ ? midTestListEx_->StampTestListDates(*test, dateMask) : kInternalLogicError;
+    int status =
+        midTestListEx_ ? midTestListEx_->StampTestListDates(*test, dateMask) : status::kInternalLogicError;
     if (status != 1)
         return ShowMessage(QStringLiteral("Error stamping test dates to main database."), status);
     if (test->IsOpen() && test->GetDatabase()) {

@@ -4,6 +4,8 @@
 #include "database/MidMainBankEx.h"
 #include "model/Instruction.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
+#include "model/UserIds.h"
 #include "model/UserInfo.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -13,8 +15,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kAborted = 2;
 
 const QString kFirstPassElementMissing =
     QStringLiteral("Error retrieving Instruction from Instruction array (Internal Logic Error).");
@@ -64,7 +64,7 @@ int ForEachInstruction(const CInstructionArray& list, const QString& missingText
     for (int i = 0; i < list.GetSize(); ++i) {
         CInstruction* instruction = list.GetAt(i);
         if (!instruction)
-            return ShowFailure(missingText, CBankSystem::kInternalLogicError);
+            return ShowFailure(missingText, status::kInternalLogicError);
         const int status = action(*instruction);
         if (status != 1)
             return status;
@@ -76,7 +76,7 @@ int ForEachInstruction(const CInstructionArray& list, const QString& missingText
 // and how the messages name it ("main database", "database file\n<path>").
 struct TransferEnd {
     QString path;
-    int userId = CBankSystem::kAllUsers;
+    int userId = user_id::kAllUsers;
     QString shownAs;
 };
 
@@ -156,7 +156,7 @@ int TransferInstructions(const TransferPolicy& policy, TransferCounts& counts) {
             },
             policy.abortQuestion);
         if (answer == platform::IDCANCEL)
-            return kAborted;
+            return status::kCancelled;
         replaceAll = answer == platform::IDYESTOALL;
         instruction.SetTransferReplace(answer == platform::IDYES || replaceAll);
         return 1;
@@ -198,7 +198,7 @@ int TransferInstructions(const TransferPolicy& policy, TransferCounts& counts) {
 int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QString& backupPath,
                                     const CUserInfo* user, const CUserArray* users) {
     if (!user || !users)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     // The backup is written into; it must be neither the main database nor one of the templates.
     for (const QString& kept :
          {mainDatabasePath, GetTemplateItemBankPath(), GetTemplateTestPath(), GetTemplateOnlineTestPath(),
@@ -212,14 +212,14 @@ int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QStri
     TransferPolicy policy;
     policy.progressText = QStringLiteral("Backup instructions...");
     policy.source = {mainDatabasePath, user->GetUserId(), QStringLiteral("main database")};
-    policy.target = {backupPath, kAllUsers, QStringLiteral("the target database file\n") + backupPath};
+    policy.target = {backupPath, user_id::kAllUsers, QStringLiteral("the target database file\n") + backupPath};
     policy.onlyOwnedSources = true;
     policy.replaceQuestion = QStringLiteral("An instruction \"%1\" already exists in the target "
                                             "database.\nDo you want to replace the existing instruction?");
     policy.abortQuestion = QStringLiteral("Do you want to abort the instruction backup process?");
     // Secondary users travel by name; a replaced instruction keeps its owner in the backup.
     policy.placeUsers = [users](CInstruction& record, const CInstruction& instruction) {
-        for (int slot = 1; slot <= CInstruction::kSecondaryUserCount; ++slot) {
+        for (int slot = 1; slot <= kSecondaryUserCount; ++slot) {
             const int id = record.GetSecondaryUserId(slot);
             if (id == -1)
                 continue;
@@ -246,7 +246,7 @@ int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QStri
 int CBankSystem::RestoreInstructions(const QString& backupPath, const QString& mainDatabasePath,
                                      const CUserInfo* user, const CUserArray* users) {
     if (!user || !users)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     if (chosen_files::IsSameFile(backupPath, mainDatabasePath))
         return ShowFailure(
             QStringLiteral("The instruction backup file %1 is the main database.\nPlease verify "
@@ -256,7 +256,7 @@ int CBankSystem::RestoreInstructions(const QString& backupPath, const QString& m
     const int userId = user->GetUserId();
     TransferPolicy policy;
     policy.progressText = QStringLiteral("Restoring instructions...");
-    policy.source = {backupPath, kAllUsers, QStringLiteral("database file\n") + backupPath};
+    policy.source = {backupPath, user_id::kAllUsers, QStringLiteral("database file\n") + backupPath};
     policy.target = {mainDatabasePath, userId, QStringLiteral("main database")};
     policy.onlyOwnedCounterparts = true;
     policy.replaceQuestion = QStringLiteral("An instruction \"%1\" already exists in the system "
@@ -266,7 +266,7 @@ int CBankSystem::RestoreInstructions(const QString& backupPath, const QString& m
     // The user owns what he restores; secondary users are matched to the accounts by name.
     policy.placeUsers = [users, userId](CInstruction& record, const CInstruction&) {
         record.SetPrimaryUserId(userId);
-        for (int slot = 1; slot <= CInstruction::kSecondaryUserCount; ++slot) {
+        for (int slot = 1; slot <= kSecondaryUserCount; ++slot) {
             const QString name = record.GetSecondaryUserName(slot);
             const CUserInfo* account = name.isEmpty() ? nullptr : users->FindByName(name);
             record.SetSecondaryUserId(slot, account ? account->GetUserId() : -1);

@@ -8,6 +8,8 @@
 #include "model/KeywordPack.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
+#include "model/Status.h"
+#include "model/UserIds.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
 #include "system/UserPreference.h"
@@ -41,20 +43,20 @@ void CBankSystem::DeleteTestList() {
 
 int CBankSystem::LoadItemBankList() {
     if (!midMainBankEx_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteItemBankList();
     itemBankArray_ = std::make_unique<CItemBankArray>();
     const int status = midMainBankEx_->LoadItemBankList(*itemBankArray_);
     if (status != 1)
         return status;
     if (!currentUser_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     return UpdateItemBankAccessStates(currentUser_->GetUserId());
 }
 
 int CBankSystem::RefreshItemBankRecord(const CSelectionCriteria& criteria, CItemBank* /*itemBank*/) {
     if (!currentUser_ || !midMainBankEx_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     if (!itemBankArray_)
         itemBankArray_ = std::make_unique<CItemBankArray>();
     const int status = midMainBankEx_->RefreshItemBankList(*itemBankArray_, criteria);
@@ -65,7 +67,7 @@ int CBankSystem::RefreshItemBankRecord(const CSelectionCriteria& criteria, CItem
 
 int CBankSystem::LoadTestList() {
     if (!midTestListEx_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteTestList();
     testArray_ = std::make_unique<CTestArray>();
     const int status = midTestListEx_->LoadTestList(*testArray_);
@@ -74,26 +76,26 @@ int CBankSystem::LoadTestList() {
     if (testArray_->IsEmpty())
         return 1;
     if (!currentUser_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     return UpdateTestAccessStates(currentUser_->GetUserId());
 }
 
 int CBankSystem::LoadInstructionList() {
     if (!midMainBankEx_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     instructionArray_ = std::make_unique<CInstructionArray>();
     const int status = midMainBankEx_->LoadInstructionList(*instructionArray_);
     if (status != 1)
         return status;
     if (!currentUser_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     return instructionArray_->UpdateAccessStates(currentUser_->GetUserId());
 }
 
 int CBankSystem::LoadUserList(bool keep) {
     if (!midAdminEx_)
-        return kInternalLogicError;
-    int rememberedId = kNoUser;
+        return status::kInternalLogicError;
+    int rememberedId = user_id::kNoUser;
     administrator_ = nullptr;
     if (userArray_ && keep) {
         rememberedId = CurrentUserId();
@@ -106,7 +108,7 @@ int CBankSystem::LoadUserList(bool keep) {
     if (status != 1)
         return status;
     FindAdministrator();
-    if (rememberedId == kNoUser)
+    if (rememberedId == user_id::kNoUser)
         return 1;
     currentUser_ = userArray_->FindById(rememberedId);
     if (!currentUser_)
@@ -149,7 +151,7 @@ int CBankSystem::EditItemBankKeywordList(CItemBank* itemBank, const KeywordListD
         if (itemBankKeywordPack_->IsChanged() && LoadItemBankKeywords() != 1)
             platform::Prompt().Ok(
                 QStringLiteral("Error reinitialize the keyword list from item bank database."));
-        return 2;
+        return status::kCancelled;
     }
     if (OpenItemBank(itemBank, false) != 1)
         return ShowMessage(QStringLiteral("Error opening item bank for editing objective."), 2);
@@ -184,7 +186,7 @@ int CBankSystem::UpdateTestAccessStates(int userId) {
 int CBankSystem::CheckItemBankAccess(CItemBank* itemBank) {
     if (!itemBank)
         return ShowMessage(QStringLiteral("Item bank pointer is not valid. (Internal Logic Error)"),
-                           kInternalLogicError);
+                           status::kInternalLogicError);
     if (itemBank->IsPrimaryOwner())
         return 1;
     if (!midMainBankEx_ || midMainBankEx_->GetMainBankRecordByIndex(*itemBank) != 1)
@@ -206,7 +208,7 @@ int CBankSystem::CheckItemBankAccess(CItemBank* itemBank) {
 int CBankSystem::CheckTestAccess(CTest* test, bool checkGenerated) {
     if (!test)
         return ShowMessage(QStringLiteral("Test pointer is not valid. (Internal Logic Error)"),
-                           kInternalLogicError);
+                           status::kInternalLogicError);
     if (test->IsPrimaryAccess())
         return 1;
     if (!midTestListEx_ || midTestListEx_->GetTestListRecordByIndex(test->GetIndex(), *test) != 1)
@@ -234,9 +236,9 @@ int CBankSystem::VerifyUserRecord(int userId) {
     CUserInfo* user = userArray_ ? userArray_->FindById(userId) : nullptr;
     if (!user)
         return ShowMessage(QStringLiteral("Error retrieving user from user array (Internal Logic Error)."),
-                           kInternalLogicError);
+                           status::kInternalLogicError);
     if (!midAdminEx_)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const int status = midAdminEx_->GetAdminRecordByUserID(*user);
     if (status != 1)
         return ShowMessage(QStringLiteral("User \"%1\" had been removed.").arg(user->GetName()), status);

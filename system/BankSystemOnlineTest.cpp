@@ -4,6 +4,7 @@
 #include "model/FileUtilities.h"
 #include "model/Instruction.h"
 #include "model/Question.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
@@ -67,14 +68,14 @@ int CBankSystem::PrepareOnlineTestFile(const QString& path) {
         platform::Prompt().YesNo(QStringLiteral("Online test %1 is already generated.\nDo you want to "
                                                 "overwrite the Online test?")
                                      .arg(*target)) != platform::IDYES)
-        return 2;
+        return status::kCancelled;
     return CopyFileChecked(platform::ResolveFilePath(platform::ToNativePath(GetTemplateOnlineTestPath())),
                            *target, kReportMissingSource | kReportCopyFailure);
 }
 
 int CBankSystem::GenerateOnlineTest(CTest* test, const QString& path) {
     if (!test)
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     // The progress window is closed before the closing message.
     const int status = [&] {
         platform::ProgressScope progress(QStringLiteral("Generating Online test..."));

@@ -7,6 +7,7 @@
 #include "model/QuestionParts.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
+#include "model/Status.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "platform/Services.h"
@@ -23,19 +24,19 @@ int CBankSystem::FetchItemBankQuestion(CTestQuestion* entry, CQuestion& question
                                        int stampFlag) {
     CItemBank* itemBank = FindItemBankByIndex(question.GetItemBankIndex());
     if (!itemBank)
-        return kNotFound;
+        return status::kNotFound;
     int status = OpenItemBank(itemBank, stampFlag != 0);
     if (status != 1)
         return status;
     CObjective objective;
     objective.SetObjectiveIndex(question.GetObjectiveIndex());
     if (midItemBankEx_->GetObjectiveByIndex(objective) != 1)
-        return kNotFound;
+        return status::kNotFound;
     if (question.GetType() == kMatchingType)
         question.CreateMatchingTables();
     status = midItemBankEx_->GetQuestion(question, readMode);
-    if (status == kNotFound)
-        return kNotFound;
+    if (status == status::kNotFound)
+        return status::kNotFound;
     if (status != 1)
         return ShowMessage(
             QStringLiteral("Error retrieving question from item bank.\nIt may have been deleted by "
@@ -58,7 +59,7 @@ int CBankSystem::FetchItemBankQuestion(CTestQuestion* entry, CQuestion& question
     entry->SetObjectiveName(objective.GetName());
     entry->SetItemBankName(itemBank->GetName());
     entry->SetPrimaryUserId(itemBank->GetPrimaryUserId());
-    for (int slot = 1; slot <= CItemBank::kSecondaryUserCount; ++slot)
+    for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
         entry->SetSecondaryUserId(slot, itemBank->GetSecondaryUserId(slot));
     entry->SetPublic(itemBank->GetPublicUse());
     return 1;

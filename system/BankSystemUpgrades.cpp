@@ -6,6 +6,7 @@
 #include "database/MidTestEx.h"
 #include "database/MidTestListEx.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
 #include "system/MaintenanceFiles.h"
@@ -100,7 +101,7 @@ int UpgradeListedFiles(const QString& dataFolder, maintenance::Walk walk, const 
 int UpgradeEveryTest(const QString& dataFolder, const QString& release, const QString& progressFormat,
                      int (CMidTestEx::*upgrade)(const QString& file)) {
     if (dataFolder.isEmpty())
-        return CBankSystem::kInternalLogicError;
+        return status::kInternalLogicError;
     CMidTestEx tests;
     return UpgradeListedFiles(dataFolder, &maintenance::ForEachTest, progressFormat,
                               {{[&](const QString& file) { return (tests.*upgrade)(file); },
@@ -131,7 +132,7 @@ int CBankSystem::Upgrade4X() {
 
 int CBankSystem::Upgrade4XItemBanks() {
     if (dataFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     CMidItemBankEx itemBanks;
     const QString release = QStringLiteral("4.X");
     return UpgradeListedFiles(dataFolder_, &maintenance::ForEachItemBank,
@@ -150,7 +151,7 @@ int CBankSystem::Upgrade4XTests() {
 
 int CBankSystem::Upgrade65ItemBanks() {
     if (dataFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     CMidItemBankEx itemBanks;
     return UpgradeListedFiles(
         dataFolder_, &maintenance::ForEachItemBank, QString(),
@@ -170,7 +171,7 @@ int CBankSystem::Upgrade65Tests() {
 
 int CBankSystem::Upgrade4XMain() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteMainDatabase();
     CMidMainBankEx mainDatabase;
     return UpgradeSystemFile(
@@ -184,7 +185,7 @@ int CBankSystem::Upgrade4XMain() {
 
 int CBankSystem::Upgrade4XTestList() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteTestListDatabase();
     CMidTestListEx testList;
     return UpgradeSystemFile(maintenance::SystemFile(systemFolder_, kTestListFile),
@@ -195,7 +196,7 @@ int CBankSystem::Upgrade4XTestList() {
 
 int CBankSystem::Upgrade4XTestListIndex() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteTestListDatabase();
     CMidTestListEx testList;
     return UpgradeSystemFile(
@@ -207,7 +208,7 @@ int CBankSystem::Upgrade4XTestListIndex() {
 
 int CBankSystem::Upgrade4XAdmin() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     const int userId = CurrentUserId();
     DeleteAdminDatabase();
     CMidAdminEx admin;
@@ -222,7 +223,7 @@ int CBankSystem::Upgrade4XAdmin() {
 
 int CBankSystem::Upgrade65Main() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteMainDatabase();
     CMidMainBankEx mainDatabase;
     return UpgradeSystemFile(
@@ -236,7 +237,7 @@ int CBankSystem::Upgrade65Main() {
 
 int CBankSystem::Upgrade65TestList() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteTestListDatabase();
     CMidTestListEx testList;
     return UpgradeSystemFile(
@@ -248,7 +249,7 @@ int CBankSystem::Upgrade65TestList() {
 
 int CBankSystem::UpgradeMainInstructionTable() {
     if (systemFolder_.isEmpty())
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     DeleteMainDatabase();
     CMidMainBankEx mainDatabase;
     return UpgradeSystemFile(

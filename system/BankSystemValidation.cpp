@@ -4,6 +4,7 @@
 #include "model/Question.h"
 #include "model/QuestionParts.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "platform/Services.h"
@@ -82,7 +83,7 @@ int CBankSystem::ValidateTest(CTest& test, bool refresh) {
                 if (!instructionArray_) {
                     platform::Prompt().Ok(QStringLiteral("Instruction array is not initialized for verifying "
                                                          "test question. (Internal Logic Error)"));
-                    return kInternalLogicError;
+                    return status::kInternalLogicError;
                 }
                 if (const CInstruction* instruction =
                         instructionArray_->FindByIndex(entry.GetQuestionIndex())) {
@@ -166,7 +167,7 @@ int CBankSystem::RefreshTestFromSources(CTest& test) {
                 if (labels != 1)
                     return labels;
             }
-        } else if (fetched == kNotFound) {
+        } else if (fetched == status::kNotFound) {
             ++failedQuestions;
             entry.SetInvalid(1);
         } else {

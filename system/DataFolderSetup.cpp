@@ -3,6 +3,7 @@
 #include "database/MidAdminEx.h"
 #include "database/SchemaBuilder.h"
 #include "model/ShellServices.h"
+#include "model/UserIds.h"
 #include "model/UserInfo.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -188,7 +189,7 @@ bool CDataFolderSetup::SetUpAdministrator(const QString& staging, const QString&
         return false;
     }
     CUserInfo administrator;
-    administrator.SetUserId(CUserInfo::kAdministratorId);
+    administrator.SetUserId(user_id::kAdministrator);
     if (admin.GetAdminRecordByUserID(administrator) != 1) {
         error_ =
             QStringLiteral("The Administrator's account is missing from %1.").arg(AdministratorFileName());
@@ -285,7 +286,7 @@ QStringList CDataFolderSetup::FindMissingParts(const QString& folder) {
         return missing;
     CMidAdmin admin;
     CUserInfo administrator;
-    administrator.SetUserId(CUserInfo::kAdministratorId);
+    administrator.SetUserId(user_id::kAdministrator);
     if (admin.Open(*adminFile) != 1 || admin.GetAdminRecordByUserID(administrator) != 1) {
         missing << QStringLiteral("the Administrator's account in %1").arg(AdministratorFileName());
         return missing;

@@ -3,19 +3,15 @@
 #include "database/MidMainBankEx.h"
 #include "database/MidTestList.h"
 #include "model/ItemBank.h"
+#include "model/Status.h"
 #include "model/Test.h"
+#include "model/UserIds.h"
 #include "platform/Paths.h"
 #include "system/DataPaths.h"
 
 #include <QFileInfo>
 
 namespace maintenance {
-
-namespace {
-
-constexpr int kPastTheEnd = 4;
-
-} // namespace
 
 QString SystemFile(const QString& folder, const QString& name) {
     return data_paths::Resolve(folder, name).value_or(platform::ToNativePath(folder + name));
@@ -40,13 +36,13 @@ QString DisplayedFile(const QString& storedPath, const QString& suffix) {
 
 int ForEachItemBank(const QString& folder, const Visitor& visit) {
     CMidMainBankEx mainDatabase;
-    int status = mainDatabase.OpenInFolder(platform::AppendSeparator(folder), CMidMainBank::kAllUsers);
+    int status = mainDatabase.OpenInFolder(platform::AppendSeparator(folder), user_id::kAllUsers);
     if (status != 1)
         return status;
     for (int position = 1;; ++position) {
         CItemBank itemBank;
         status = mainDatabase.GetMainBankRecord(position, itemBank);
-        if (status == kPastTheEnd)
+        if (status == status::kNotFound)
             return 1;
         if (status != 1)
             return status;
@@ -58,13 +54,13 @@ int ForEachItemBank(const QString& folder, const Visitor& visit) {
 
 int ForEachTest(const QString& folder, const Visitor& visit) {
     CMidTestList testList;
-    int status = testList.OpenInFolder(platform::AppendSeparator(folder), CMidTestList::kAllUsers);
+    int status = testList.OpenInFolder(platform::AppendSeparator(folder), user_id::kAllUsers);
     if (status != 1)
         return status;
     for (int position = 1;; ++position) {
         CTest test;
         status = testList.GetTestListRecord(position, test);
-        if (status == kPastTheEnd)
+        if (status == status::kNotFound)
             return 1;
         if (status != 1)
             return status;

@@ -4,6 +4,7 @@
 #include "database/MidItemBankEx.h"
 #include "model/KeywordPack.h"
 #include "model/Question.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
@@ -45,7 +46,7 @@ int CReportTable::Open(const QString& databasePath, int mode) {
     if (ado_.OpenTable(connection_, recordset_, sql) != 1) {
         platform::Prompt().Ok(QStringLiteral("Error opening ReportTable table."),
                               platform::PromptIcon::Error);
-        return kTableFailed;
+        return status::kTableNotOpened;
     }
     return 1;
 }
@@ -170,7 +171,7 @@ int CReportTable::WriteBlueprint(const CBlueprintRowArray& rows, const CTest& te
         platform::Prompt().Ok(
             QStringLiteral("No keyword labels found for processing Test Blueprint. (Internal Logic Error)"),
             platform::PromptIcon::Error);
-        return kInternalLogicError;
+        return status::kInternalLogicError;
     }
     const auto setFigures = [this](const CBlueprintFigures& figures) {
         SetField(3, Count(figures.questionCount));

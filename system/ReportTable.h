@@ -25,10 +25,8 @@ public:
     // The longest text that field2 keeps.
     static constexpr int kField2Length = 50;
 
-    // Status codes.
+    // Status codes besides those of model/Status.h.
     static constexpr int kConnectionFailed = 8;
-    static constexpr int kTableFailed = 9;
-    static constexpr int kInternalLogicError = 1000;
 
     CReportTable() = default;
     virtual ~CReportTable();

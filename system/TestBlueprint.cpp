@@ -3,6 +3,7 @@
 #include "model/KeywordPack.h"
 #include "model/Question.h"
 #include "model/QuestionParts.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
@@ -109,7 +110,7 @@ int CTestBlueprint::BuildTestBlueprint(CTest& test, const QString& workDatabaseP
         table_->Close();
         Fail(QStringLiteral("Error saving test blue print data to Report Template Report.mdb."),
              kWriteFailed);
-        return written == CReportTable::kInternalLogicError ? written : kWriteFailed;
+        return written == status::kInternalLogicError ? written : kWriteFailed;
     }
     if (table_->Close() != 1)
         return Fail(QStringLiteral("Error closing Report template Report.mdb."), kCloseFailed);

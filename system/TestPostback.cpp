@@ -6,6 +6,7 @@
 #include "model/Question.h"
 #include "model/QuestionParts.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "platform/Paths.h"
@@ -277,7 +278,7 @@ int CTestPostback::PostResultRecord(const CPostbackResult& record, CTestQuestion
     }
     CMidItemBankEx* itemBank = system_.GetItemBankDatabase();
     if (!itemBank)
-        return CBankSystem::kInternalLogicError;
+        return status::kInternalLogicError;
     question.Statistics().lastPbc = 0;
 
     const bool matchingRow = record.matchIndex != 0;

@@ -5,6 +5,7 @@
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
@@ -141,7 +142,7 @@ int CDocumentRenderer::RenderTestVersion(CTest& test, int version, CPageTempFile
         CTestQuestion* entry = test.FindByVersionPosition(version, k);
         if (!entry) {
             platform::Prompt().Ok(kMissingPositionMessage.arg(k).arg(VersionLetter(version)));
-            return CTest::kNotFound;
+            return status::kInternalLogicError;
         }
         int pageBreak = 0;
         int sameVersion = 0;

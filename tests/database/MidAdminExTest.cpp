@@ -4,6 +4,7 @@
 
 #include "model/PasswordHash.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "model/UserInfo.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -124,7 +125,7 @@ TEST_F(AdminTest, OpensTheFileOfTheDataFolderAndLoadsEveryAccountInRowOrder) {
 
 TEST_F(AdminTest, AMissingFileGivesFortyTwoAfterItsMessage) {
     fakes.prompt.AllowOkBoxes();
-    EXPECT_EQ(admin.OpenInFolder(folder), CMidAdmin::kConnectionNotOpened);
+    EXPECT_EQ(admin.OpenInFolder(folder), status::kConnectionNotOpened);
     EXPECT_TRUE(
         fakes.prompt.Texts().contains(QStringLiteral("Error opening connection for Admin Database - ") +
                                       folder + QStringLiteral("ADMIN.mdb")));
@@ -150,7 +151,7 @@ TEST_F(AdminTest, NewAccountsTakeTheNextIdAfterTheLastOneHandedOut) {
     for (const char* taken : {"ANN", "o'brien", "administrator"}) {
         CUserInfo again;
         again.SetName(QString::fromLatin1(taken));
-        EXPECT_EQ(admin.AddUser(again), CMidAdmin::kNameAlreadyUsed) << taken;
+        EXPECT_EQ(admin.AddUser(again), status::kNameAlreadyUsed) << taken;
         EXPECT_EQ(again.GetUserId(), CUserInfo::kNewUserId);
     }
     EXPECT_EQ(Rows(), 3);
@@ -258,9 +259,9 @@ TEST_F(AdminTest, RowsReadBackWithTheLastLoginDateTwoBlanksBeforeTheTime) {
 
     CUserInfo missing;
     missing.SetUserId(77);
-    EXPECT_EQ(admin.GetAdminRecordByUserID(missing), CMidAdmin::kNotFound);
-    EXPECT_EQ(admin.UpdateAdminRecord(missing, CMidAdmin::kAccountFields), CMidAdmin::kNotFound);
-    EXPECT_EQ(admin.DeleteAdminRecord(missing), CMidAdmin::kNotFound);
+    EXPECT_EQ(admin.GetAdminRecordByUserID(missing), status::kNotFound);
+    EXPECT_EQ(admin.UpdateAdminRecord(missing, CMidAdmin::kAccountFields), status::kNotFound);
+    EXPECT_EQ(admin.DeleteAdminRecord(missing), status::kNotFound);
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
@@ -509,7 +510,7 @@ TEST_F(AdminTest, AFailedSaveIsReportedAndLeavesNoFolderBehind) {
     users.Add(std::move(fresh));
     fakes.prompt.ExpectOk();
     // The object is not open yet: the file is opened by its path.
-    EXPECT_EQ(admin.ApplyUserListChangesAndReport(path, users, folder), CMidAdmin::kNameAlreadyUsed);
+    EXPECT_EQ(admin.ApplyUserListChangesAndReport(path, users, folder), status::kNameAlreadyUsed);
     EXPECT_EQ(fakes.prompt.Texts(), QStringList{"Error updating user list to administration database."});
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("U*")}, QDir::AllEntries).isEmpty());
     EXPECT_EQ(Rows(), 1);
@@ -597,7 +598,7 @@ TEST_F(AdminTest, ReadUserFromFileReadsOneAccountAndClosesTheFile) {
     CUserInfo missing;
     missing.SetUserId(9);
     fakes.prompt.ExpectOk();
-    EXPECT_EQ(admin.ReadUserFromFile(path, missing), CMidAdmin::kNotFound);
+    EXPECT_EQ(admin.ReadUserFromFile(path, missing), status::kNotFound);
     EXPECT_EQ(
         fakes.prompt.Texts(),
         QStringList{
@@ -608,7 +609,7 @@ TEST_F(AdminTest, ReadUserFromAMissingFileNamesIt) {
     fakes.prompt.AllowOkBoxes();
     CUserInfo administrator;
     administrator.SetUserId(0);
-    EXPECT_EQ(admin.ReadUserFromFile(path, administrator), CMidAdmin::kConnectionNotOpened);
+    EXPECT_EQ(admin.ReadUserFromFile(path, administrator), status::kConnectionNotOpened);
     EXPECT_EQ(fakes.prompt.Texts().constLast(),
               QStringLiteral("Error opening Admin database file %1.").arg(path));
 }

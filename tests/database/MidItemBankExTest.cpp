@@ -1,5 +1,6 @@
 #include "database/MidItemBankEx.h"
 
+#include "model/AccessState.h"
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/ItemBank.h"
 #include "model/KeywordPack.h"
@@ -352,7 +353,7 @@ TEST_F(MidItemBankExTest, BothUpgradesBringABaseLayoutFileUpToDate) {
     EXPECT_EQ(read.GetReserved(), 0);
     EXPECT_EQ(read.GetDateLastAdded(), "");
     EXPECT_EQ(read.GetDateLastDuplicated(), "");
-    for (int slot = 2; slot <= CItemBank::kSecondaryUserCount; ++slot)
+    for (int slot = 2; slot <= kSecondaryUserCount; ++slot)
         EXPECT_EQ(read.GetSecondaryUserId(slot), -1);
     EXPECT_TRUE(fakes.prompt.Records().empty());
 
@@ -415,7 +416,7 @@ TEST_F(MidItemBankExTest, TheUserRemapGivesTheOpenItemBankItsNewIds) {
     CItemBank read;
     ASSERT_EQ(bank.ReadItemBankInfoFromFile(path, read), 1);
     EXPECT_EQ(read.GetPrimaryUserId(), 30);
-    for (int slot = 1; slot <= CItemBank::kSecondaryUserCount; ++slot)
+    for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
         EXPECT_EQ(read.GetSecondaryUserId(slot), 30 + slot);
     EXPECT_EQ(read.GetId(), 700);
 }

@@ -1,4 +1,5 @@
 #include "database/MidItemBankEx.h"
+#include "model/AccessState.h"
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/ItemBank.h"
 #include "model/PasswordHash.h"
@@ -20,7 +21,7 @@ void FillItemBank(CItemBank& bank) {
     bank.SetObjectiveCount(3);
     bank.SetPrimaryUserId(5);
     bank.SetPrimaryLoginName(QStringLiteral("ann"));
-    for (int slot = 1; slot <= CItemBank::kSecondaryUserCount; ++slot)
+    for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
         bank.SetSecondaryUserId(slot, 100 + slot);
     bank.SetPublicUse(1);
     bank.SetDateCreated(QStringLiteral("01/02/23 08:00:00"));
@@ -108,7 +109,7 @@ TEST_F(MidItemBankTest, TheInformationRowRoundTripsThroughAFileAndTheOpenObject)
     EXPECT_EQ(read.GetObjectiveCount(), 3);
     EXPECT_EQ(read.GetPrimaryUserId(), 5);
     EXPECT_EQ(read.GetPrimaryLoginName(), "ann");
-    for (int slot = 1; slot <= CItemBank::kSecondaryUserCount; ++slot)
+    for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
         EXPECT_EQ(read.GetSecondaryUserId(slot), 100 + slot);
     EXPECT_TRUE(read.IsPublicUse());
     EXPECT_EQ(read.GetDateCreated(), "01/02/23 08:00:00");
@@ -151,7 +152,7 @@ TEST_F(MidItemBankTest, OlderLayoutsAreReadAndWrittenByTheirColumnCount) {
     CItemBank read;
     ASSERT_EQ(bank.ReadItemBankInfoFromFile(layout4X, read), 1);
     EXPECT_EQ(read.GetSecondaryUserId(1), 101);
-    for (int slot = 2; slot <= CItemBank::kSecondaryUserCount; ++slot)
+    for (int slot = 2; slot <= kSecondaryUserCount; ++slot)
         EXPECT_EQ(read.GetSecondaryUserId(slot), -1);
     EXPECT_EQ(read.GetDateLastAdded(), "03/02/24 12:00:00");
 

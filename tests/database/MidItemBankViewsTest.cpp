@@ -1,4 +1,5 @@
 #include "database/MidItemBankEx.h"
+#include "model/AccessState.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
 #include "tests/database/ItemBankFixture.h"
@@ -268,13 +269,13 @@ TEST_F(QuestionViewTest, AQuestionListFollowsTheView) {
     CSelectionCriteria byType;
     byType.SetCode(6);
     byType.SetObjectiveId(1);
-    ASSERT_EQ(bank.LoadQuestionListForView(list, byType, CQuestion::kSecondaryAccess), 1);
+    ASSERT_EQ(bank.LoadQuestionListForView(list, byType, kSecondaryAccess), 1);
     ASSERT_EQ(list.GetSize(), 3);
     EXPECT_EQ(keptQuestion->GetName(), "alpha");
     EXPECT_EQ(keptQuestion->GetType(), 2);
     EXPECT_EQ(keptQuestion->GetItemBankIndex(), 12);
     EXPECT_EQ(record_list::ListNumberOf(*keptQuestion), 1);
-    EXPECT_EQ(keptQuestion->GetAccessState(), CQuestion::kSecondaryAccess);
+    EXPECT_EQ(keptQuestion->GetAccessState(), kSecondaryAccess);
     EXPECT_EQ(record_list::ListNumberOf(*goneQuestion), -1);
     EXPECT_EQ(list.GetAt(2)->GetName(), "Delta");
     EXPECT_EQ(record_list::ListNumberOf(*list.GetAt(2)), 2);

@@ -1,6 +1,7 @@
 // The system attribute and keyword categories of the main database.
 #include "model/AttributePack.h"
 #include "model/KeywordPack.h"
+#include "model/UserIds.h"
 #include "tests/database/MidMainBankTestSupport.h"
 
 using main_bank_testing::MainBankTest;
@@ -64,7 +65,7 @@ TEST_F(MainBankCategoriesTest, AUserSeesTheSharedValuesAndHisOwnWithNoneFirst) {
 
     // Every value for all users; another user after the attribute views are opened again.
     CMidMainBankEx all;
-    ASSERT_EQ(all.Open(At("MAIN.mdb"), CMidMainBank::kAllUsers, false), 1);
+    ASSERT_EQ(all.Open(At("MAIN.mdb"), user_id::kAllUsers, false), 1);
     EXPECT_EQ(all.GetAttributeCount(2), 5);
     EXPECT_EQ(all.GetSysKeywordCount(2), 5);
     db.CloseAttributeTables();

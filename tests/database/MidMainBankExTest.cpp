@@ -1,7 +1,9 @@
 // Opening the main database and the item-bank rows of MAIN with their counter MAXID.
+#include "model/AccessState.h"
 #include "model/ItemBank.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
+#include "model/UserIds.h"
 #include "tests/database/MidMainBankTestSupport.h"
 
 using main_bank_testing::Layout;
@@ -93,10 +95,7 @@ TEST_F(MainBankItemBankTest, TheUsersViewsFollowTheNewestSchemaFlag) {
     } cases[] = {
         {false, kUser, {"First secondary", "Owned", "Public"}, 1},
         {true, kUser, {"First secondary", "Owned", "Public", "Third secondary"}, 2},
-        {false,
-         CMidMainBank::kAllUsers,
-         {"First secondary", "Owned", "Private", "Public", "Third secondary"},
-         3},
+        {false, user_id::kAllUsers, {"First secondary", "Owned", "Private", "Public", "Third secondary"}, 3},
     };
     for (const auto& c : cases) {
         ShellFlags().newestSchemaFlag = c.newest;
@@ -108,7 +107,7 @@ TEST_F(MainBankItemBankTest, TheUsersViewsFollowTheNewestSchemaFlag) {
 
     // Ordered by index on request.
     db.Close();
-    ASSERT_EQ(db.Open(At("MAIN.mdb"), CMidMainBank::kAllUsers, true), 1);
+    ASSERT_EQ(db.Open(At("MAIN.mdb"), user_id::kAllUsers, true), 1);
     EXPECT_EQ(ViewNames().first(), "Owned");
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
@@ -357,7 +356,7 @@ TEST_F(MainBankSearchTest, TheListIsRefreshedFromTheSearch) {
     EXPECT_EQ(list.FindByBankIndex(1), mathBySmith);
     EXPECT_EQ(mathBySmith->GetDescription(), "Revised");
     EXPECT_EQ(mathBySmith->GetListNumber(), 3);
-    EXPECT_EQ(mathBySmith->GetAccessState(), CItemBank::kPrimaryAccess);
+    EXPECT_EQ(mathBySmith->GetAccessState(), kPrimaryAccess);
     CItemBank* added = list.FindByBankIndex(6);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->GetListNumber(), 1);

@@ -1,6 +1,8 @@
 // The shared instructions of the main database.
+#include "model/AccessState.h"
 #include "model/Instruction.h"
 #include "model/RecordLists.h"
+#include "model/UserIds.h"
 #include "platform/DateText.h"
 #include "tests/database/MidMainBankTestSupport.h"
 
@@ -19,7 +21,7 @@ protected:
         instruction.SetName("Directions");
         instruction.SetContents("{\\rtf1 Read each question.}");
         instruction.SetPrimaryUserId(kOwner);
-        for (int slot = 1; slot <= CInstruction::kSecondaryUserCount; ++slot)
+        for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
             instruction.SetSecondaryUserId(slot, 10 + slot);
         instruction.SetPublicUse(1);
         instruction.SetDateUsed("03/07/24 09:05:00");
@@ -113,7 +115,7 @@ TEST_F(MainBankInstructionsTest, EachLayoutReadsAndWritesTheColumnsItHas) {
         ASSERT_TRUE(database::BuildDatabaseFile(database::DatabaseKind::Main, folder.filePath("MAIN.mdb"),
                                                 main_bank_testing::LayoutOptions(c.layout)));
         TestMainBank bank;
-        ASSERT_EQ(bank.OpenInFolder(folder.path() + "/", CMidMainBank::kAllUsers), 1);
+        ASSERT_EQ(bank.OpenInFolder(folder.path() + "/", user_id::kAllUsers), 1);
         EXPECT_EQ(bank.GetInstructionFieldCount(), c.fields);
 
         CInstruction instruction = Directions();
@@ -139,7 +141,7 @@ TEST_F(MainBankInstructionsTest, OnlyOwnersCountAsHavingInstructions) {
     ASSERT_EQ(db.Open(At("MAIN.mdb"), kOwner, false), 1);
     EXPECT_EQ(db.CountUserInstructions(kOwner), 2);
     EXPECT_EQ(db.CountUserInstructions(5), 0);
-    EXPECT_EQ(db.CountUserInstructions(CMidMainBank::kAllUsers), 3);
+    EXPECT_EQ(db.CountUserInstructions(user_id::kAllUsers), 3);
 }
 
 TEST_F(MainBankInstructionsTest, TheListsFollowTheUsersView) {
@@ -169,9 +171,9 @@ TEST_F(MainBankInstructionsTest, TheListsFollowTheUsersView) {
     EXPECT_EQ(list.FindByIndex(2), renamed);
     EXPECT_EQ(renamed->GetName(), "Echo");
     EXPECT_EQ(renamed->GetListNumber(), 3);
-    EXPECT_EQ(renamed->GetAccessState(), CInstruction::kSecondaryAccess);
+    EXPECT_EQ(renamed->GetAccessState(), kSecondaryAccess);
     EXPECT_EQ(list.FindByIndex(7)->GetListNumber(), -1);
-    EXPECT_EQ(list.FindByIndex(5)->GetAccessState(), CInstruction::kPrimaryAccess);
+    EXPECT_EQ(list.FindByIndex(5)->GetAccessState(), kPrimaryAccess);
     EXPECT_EQ(list.FindByIndex(4)->GetListNumber(), 2);
     EXPECT_EQ(list.GetSideIndex(), (std::vector<int>{3, 2, 0}));
 }
@@ -265,7 +267,7 @@ TEST_F(MainBankInstructionsTest, TheUpgradesBringABaseTableToTheNewestLayout) {
                     "csReserved is null and secondary_userid = 5 and secondary2_userid = -1 and "
                     "secondary5_userid = -1"),
               1);
-    ASSERT_EQ(db.OpenInFolder(dir.path() + "/", CMidMainBank::kAllUsers), 1);
+    ASSERT_EQ(db.OpenInFolder(dir.path() + "/", user_id::kAllUsers), 1);
     EXPECT_EQ(db.GetInstructionFieldCount(), 15);
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }

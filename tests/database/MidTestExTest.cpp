@@ -1,6 +1,7 @@
 // Whole tests: load with the count check, save with the retry, stamp, upgrade and remap.
 #include "database/MidTestEx.h"
 
+#include "model/AccessState.h"
 #include "model/Instruction.h"
 #include "model/ItemBank.h"
 #include "model/RecordLists.h"
@@ -155,7 +156,7 @@ TEST_F(WholeTestTest, AnOwnersDatesAreStampedInOneStatement) {
     EXPECT_EQ(db.StampTestDates(test, 0), 1); // nothing chosen: nothing written
 
     // A user who does not own the test leaves the dates as they are.
-    test.SetAccessState(CTest::kSecondaryAccess);
+    test.SetAccessState(kSecondaryAccess);
     test.SetDateAccessed(QStringLiteral("12/31/24 23:59:59"));
     ASSERT_EQ(db.StampTestDates(test, CTest::kDateAccessed), 1);
     ASSERT_EQ(db.ReadTestInfo(read), 1);

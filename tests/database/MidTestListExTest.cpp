@@ -2,8 +2,11 @@
 // for another workstation.
 #include "database/MidTestListEx.h"
 
+#include "model/AccessState.h"
 #include "model/RecordLists.h"
+#include "model/Status.h"
 #include "model/Test.h"
+#include "model/UserIds.h"
 #include "tests/database/DatabaseTestSupport.h"
 
 #include <QDateTime>
@@ -101,7 +104,7 @@ TEST_F(TestListTest, EachUserSeesTheTestsHeOwnsOrSharesAndUserMinus888SeesAll) {
         {1, true, {"b-mine", "A-shared"}},
         {4, false, {"c-theirs"}},
         {5, false, {}},
-        {CMidTestList::kAllUsers, false, {"A-shared", "b-mine", "c-theirs"}},
+        {user_id::kAllUsers, false, {"A-shared", "b-mine", "c-theirs"}},
     };
     for (const auto& c : cases) {
         TestListDatabase view;
@@ -131,7 +134,7 @@ TEST_F(TestListTest, ARowCountThatCannotBeTakenIsReportedBeforeMinusOne) {
 
 TEST_F(TestListTest, AMissingFileGivesFortyTwoAfterItsMessage) {
     fakes.prompt.AllowOkBoxes();
-    EXPECT_EQ(tlist.OpenInFolder(dir.path(), 1), CMidTestList::kConnectionNotOpened);
+    EXPECT_EQ(tlist.OpenInFolder(dir.path(), 1), status::kConnectionNotOpened);
     EXPECT_EQ(fakes.prompt.Texts().constLast(), "Error opening connection for TestList.");
 }
 
@@ -170,7 +173,7 @@ TEST_F(TestListTest, AddedTestsTakeTheNextIndexAndReadBackAsWritten) {
     CTest firstRead;
     ASSERT_EQ(tlist.GetTestListRecordByIndex(1, firstRead), 1);
     EXPECT_EQ(firstRead.GetDatePrinted(), "");
-    EXPECT_EQ(tlist.GetTestListRecordByIndex(99, firstRead), CMidTestList::kNotFound);
+    EXPECT_EQ(tlist.GetTestListRecordByIndex(99, firstRead), status::kNotFound);
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
@@ -192,7 +195,7 @@ TEST_F(TestListTest, AnUpdateRewritesTheRowAndKeepsAPrintedDateTheTestLacks) {
 
     CTest missing;
     missing.SetIndex(99);
-    EXPECT_EQ(tlist.UpdateTestListRecordByIndex(missing), CMidTestList::kNotFound);
+    EXPECT_EQ(tlist.UpdateTestListRecordByIndex(missing), status::kNotFound);
 }
 
 TEST_F(TestListTest, ARowHeldByAnotherWorkstationIsTriedAgainUntilTheUserGivesUp) {
@@ -244,11 +247,11 @@ TEST_F(TestListTest, DeletingStopsAtTheFirstFailure) {
     EXPECT_EQ(Rows(), 1);
 
     fakes.prompt.ExpectOk();
-    EXPECT_EQ(tlist.DeleteTestRecords({tests.GetAt(2), nullptr}), CMidTestList::kInternalLogicError);
+    EXPECT_EQ(tlist.DeleteTestRecords({tests.GetAt(2), nullptr}), status::kInternalLogicError);
     EXPECT_EQ(fakes.prompt.Texts(),
               QStringList{"Error retrieving Test from Test array (Internal Logic Error)."});
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(tlist.DeleteTestRecords({tests.GetAt(0)}), CMidTestList::kNotFound);
+    EXPECT_EQ(tlist.DeleteTestRecords({tests.GetAt(0)}), status::kNotFound);
 }
 
 TEST_F(TestListTest, ARefreshUpdatesAddsAndNumbersTheTestsByRowAndKeepsWhatTheRowDoesNotHold) {
@@ -273,11 +276,11 @@ TEST_F(TestListTest, ARefreshUpdatesAddsAndNumbersTheTestsByRowAndKeepsWhatTheRo
     EXPECT_EQ(bravo->GetHeader(), "{\\rtf1 header}");
     EXPECT_EQ(bravo->GetBaseName(), "T0000001");
     EXPECT_EQ(bravo->GetListNumber(), 2);
-    EXPECT_EQ(bravo->GetAccessState(), CTest::kPrimaryAccess);
+    EXPECT_EQ(bravo->GetAccessState(), kPrimaryAccess);
     EXPECT_EQ(tests.FindByIndex(2)->GetListNumber(), -1);
     CTest* alpha = tests.FindByIndex(3);
     EXPECT_EQ(alpha->GetListNumber(), 1);
-    EXPECT_EQ(alpha->GetAccessState(), CTest::kSecondaryAccess);
+    EXPECT_EQ(alpha->GetAccessState(), kSecondaryAccess);
     // One side-index entry per row, in row order: the place of each test in the list.
     EXPECT_EQ(tests.GetSideIndex(), (std::vector<int>{2, 0}));
 }

@@ -1,5 +1,6 @@
 #include "model/Question.h"
 
+#include "model/AccessState.h"
 #include "tests/support/FakeServices.h"
 
 #include <functional>
@@ -27,7 +28,7 @@ TEST_F(QuestionTest, NewQuestionsHaveTheDefaultsOfTheirType) {
     EXPECT_EQ(tf.GetDateCreated(), "03/07/24 09:05:00");
     EXPECT_EQ(tf.GetDateCreated(), tf.GetDateModified());
     EXPECT_FALSE(tf.HasBeenUsed());
-    EXPECT_EQ(tf.GetAccessState(), CQuestion::kPrimaryAccess);
+    EXPECT_EQ(tf.GetAccessState(), kPrimaryAccess);
     EXPECT_EQ(tf.MatchingStatistics(), nullptr);
     EXPECT_EQ(tf.RowFrequencies(), nullptr);
     tf.CreateMatchingTables();

@@ -87,7 +87,7 @@ TEST(TestQuestionListTest, VersionPositionsStayDistinctAfterInsertsAndRemoves) {
 
 TEST(TestQuestionListTest, RemoveDeletesTheEntryFoundByIds) {
     auto list = MakeList({kTrueFalseType, kMultipleChoiceType});
-    EXPECT_EQ(list->Remove(*MakeEntry(kTrueFalseType, 7)), CTestQuestionList::kNotFound);
+    EXPECT_EQ(list->Remove(*MakeEntry(kTrueFalseType, 7)), CTestQuestionList::kEntryNotFound);
     EXPECT_EQ(list->GetSize(), 2);
     auto lookalike = MakeEntry(kEssayProblemType, 2, "other name");
     EXPECT_EQ(list->Remove(*lookalike), 1);
@@ -162,9 +162,9 @@ TEST(TestQuestionListTest, QuestionOrdersAreCheckedBeforeTheyAreStored) {
     EXPECT_EQ(list->ApplyQuestionOrders(onlyA), 1);
     EXPECT_EQ(list->GetAt(0)->GetVersionPosition(1), 0);
 
-    EXPECT_EQ(list->ApplyQuestionOrder(1, Arrangement({2, 1})), CTestQuestionList::kNotFound);
-    EXPECT_EQ(list->ApplyQuestionOrder(1, Arrangement({2, 2, 1})), CTestQuestionList::kNotFound);
-    EXPECT_EQ(list->ApplyQuestionOrder(1, Arrangement({2, 4, 1})), CTestQuestionList::kNotFound);
+    EXPECT_EQ(list->ApplyQuestionOrder(1, Arrangement({2, 1})), CTestQuestionList::kEntryNotFound);
+    EXPECT_EQ(list->ApplyQuestionOrder(1, Arrangement({2, 2, 1})), CTestQuestionList::kEntryNotFound);
+    EXPECT_EQ(list->ApplyQuestionOrder(1, Arrangement({2, 4, 1})), CTestQuestionList::kEntryNotFound);
     EXPECT_EQ(list->GetAt(0)->GetVersionPosition(1), 0);
 
     CVersionOrderArray two;

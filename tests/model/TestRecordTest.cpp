@@ -125,7 +125,7 @@ TEST_F(TestRecordTest, EntriesKeepTheCountAndModifiedFlag) {
     EXPECT_EQ(test.GetEntryName(2), "");
 
     test.SetModified(0);
-    EXPECT_EQ(test.RemoveTestQuestion(*Entry(kTrueFalseType, 9, 0)), CTest::kNotFound);
+    EXPECT_EQ(test.RemoveTestQuestion(*Entry(kTrueFalseType, 9, 0)), CTestQuestionList::kEntryNotFound);
     EXPECT_FALSE(test.IsModified());
     EXPECT_EQ(test.RemoveTestQuestion(*Entry(kTrueFalseType, 1, 0)), 1);
     EXPECT_EQ(test.GetQuestionCount(), 1);

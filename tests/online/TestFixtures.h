@@ -2,6 +2,7 @@
 
 #include "model/BankSystemServices.h"
 #include "model/Question.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
@@ -26,7 +27,7 @@ public:
         lastOpenFlag = openFlag;
         const auto found = questions_.find(question.GetQuestionIndex());
         if (found == questions_.end())
-            return kNotFound;
+            return status::kNotFound;
         found->second(question);
         return 1;
     }

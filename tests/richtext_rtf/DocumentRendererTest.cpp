@@ -8,6 +8,7 @@
 #include "model/KeywordPack.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
@@ -45,7 +46,7 @@ public:
             return IBankSystem::kQuestionNotRead;
         const auto found = stored.find(question.GetQuestionIndex());
         if (found == stored.end())
-            return IBankSystem::kNotFound;
+            return status::kNotFound;
         question.CopyFrom(*found->second, CQuestion::kCopyAll);
         return 1;
     }
@@ -331,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "PositionMissing",
             [](CTest& test, FakeItemBanks&, bool&) { test.GetTestQuestion(5)->SetVersionPosition(0, 9); },
-            CTest::kNotFound,
+            status::kInternalLogicError,
             QStringList{"Error locating test question 6 of version A. (Internal Logic Error)"}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 

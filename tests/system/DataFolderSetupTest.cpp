@@ -14,6 +14,7 @@
 #include "model/PasswordHash.h"
 #include "model/RecordLists.h"
 #include "model/ShellServices.h"
+#include "model/UserIds.h"
 #include "model/UserInfo.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -95,11 +96,11 @@ TEST_F(DataFolderSetupTest, EveryFileOpensAsItsKind) {
     EXPECT_EQ(admin.GetMaxUserID(), 0);
 
     CMidMainBankEx main;
-    ASSERT_EQ(main.OpenInFolder(folder, CMidMainBank::kAllUsers), 1);
+    ASSERT_EQ(main.OpenInFolder(folder, user_id::kAllUsers), 1);
     EXPECT_EQ(main.GetInstructionFieldCount(), 15); // the 6.5 layout
 
     CMidTestListEx testList;
-    EXPECT_EQ(testList.OpenInFolder(folder, CUserInfo::kAdministratorId), 1);
+    EXPECT_EQ(testList.OpenInFolder(folder, user_id::kAdministrator), 1);
 
     CMidItemBankEx itemBank;
     EXPECT_EQ(itemBank.Open(data.FilePath(QStringLiteral("TemplateItemBank.MDB")), 1), 1);
@@ -118,7 +119,7 @@ TEST_F(DataFolderSetupTest, EveryFileOpensAsItsKind) {
     // Instruction backups are opened like a main database.
     CMidMainBankEx instructions;
     EXPECT_EQ(instructions.Open(data.FilePath(QStringLiteral("TemplateInstructionBank.MDB")),
-                                CMidMainBank::kAllUsers, false),
+                                user_id::kAllUsers, false),
               1);
 
     EXPECT_EQ(TableShape(data.FilePath(QStringLiteral("TemplateReport.mdb")), QStringLiteral("DATA")),
@@ -146,7 +147,7 @@ TEST_F(DataFolderSetupTest, AdministratorHasAHashedPasswordAndAFolder) {
     ASSERT_EQ(admin.LoadUserList(users), 1);
     ASSERT_EQ(users.GetSize(), 1);
     const CUserInfo& administrator = *users.GetAt(0);
-    EXPECT_EQ(administrator.GetUserId(), CUserInfo::kAdministratorId);
+    EXPECT_EQ(administrator.GetUserId(), user_id::kAdministrator);
     EXPECT_EQ(administrator.GetName(), QStringLiteral("Administrator"));
     EXPECT_FALSE(administrator.HasSignatureLogin());
 

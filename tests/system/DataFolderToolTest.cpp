@@ -2,6 +2,7 @@
 // a pseudo terminal for the password typed twice without echo.
 #include "database/MidAdminEx.h"
 #include "model/PasswordHash.h"
+#include "model/UserIds.h"
 #include "model/UserInfo.h"
 #include "platform/Files.h"
 #include "system/DataFolderSetup.h"
@@ -55,7 +56,7 @@ ToolRun RunTool(const QStringList& arguments) {
 QString StoredAdministratorPassword(const QString& folder) {
     CMidAdminEx admin;
     CUserInfo administrator;
-    administrator.SetUserId(CUserInfo::kAdministratorId);
+    administrator.SetUserId(user_id::kAdministrator);
     if (admin.OpenInFolder(folder) != 1 || admin.GetAdminRecordByUserID(administrator) != 1)
         return {};
     return administrator.GetStoredPasswordHash();

@@ -4,6 +4,7 @@
 #include "database/DatabasePassword.h"
 #include "database/SchemaBuilder.h"
 #include "model/Question.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "system/ReportTable.h"
 #include "system/TestBlueprint.h"
@@ -350,7 +351,7 @@ TEST_F(ReportTablesTest, BlueprintFailuresAreShownAndNothingIsWritten) {
     EXPECT_EQ(LastBox(), QStringLiteral("Error opening Report template Report.mdb."));
 
     Test(keyworded)->DeleteKeywordLabels();
-    EXPECT_EQ(blueprint.BuildTestBlueprint(*Test(keyworded), path), CReportTable::kInternalLogicError);
+    EXPECT_EQ(blueprint.BuildTestBlueprint(*Test(keyworded), path), status::kInternalLogicError);
     EXPECT_TRUE(fakes.prompt.Texts().contains(
         QStringLiteral("No keyword labels found for processing Test Blueprint. (Internal Logic Error)")));
     EXPECT_TRUE(DataRows(path).isEmpty());

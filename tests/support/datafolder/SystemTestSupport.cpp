@@ -15,6 +15,9 @@
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
+#include "model/UserIds.h"
+#include "platform/Paths.h"
+#include "system/DataPaths.h"
 
 #include <QFile>
 
@@ -254,7 +257,7 @@ int BankSystemTest::AddTest(const QString& name, int ownerId, const QList<EntryP
     test.SetVersionCount(versionCount);
 
     CMidTestListEx list;
-    EXPECT_EQ(list.OpenInFolder(data.Folder(), CMidTestList::kAllUsers), 1);
+    EXPECT_EQ(list.OpenInFolder(data.Folder(), user_id::kAllUsers), 1);
     EXPECT_EQ(list.CreateTestListRecordWithRetry(test), 1);
 
     const QString file = data.FilePath(test.GetPath()) + QStringLiteral(".MDB");
