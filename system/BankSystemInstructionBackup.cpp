@@ -212,7 +212,8 @@ int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QStri
     TransferPolicy policy;
     policy.progressText = QStringLiteral("Backup instructions...");
     policy.source = {mainDatabasePath, user->GetUserId(), QStringLiteral("main database")};
-    policy.target = {backupPath, user_id::kAllUsers, QStringLiteral("the target database file\n") + backupPath};
+    policy.target = {backupPath, user_id::kAllUsers,
+                     QStringLiteral("the target database file\n") + backupPath};
     policy.onlyOwnedSources = true;
     policy.replaceQuestion = QStringLiteral("An instruction \"%1\" already exists in the target "
                                             "database.\nDo you want to replace the existing instruction?");

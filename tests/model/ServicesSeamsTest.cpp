@@ -123,7 +123,8 @@ TEST(DefaultSettingsTest, FallsBackWithoutAnAdministratorFileOrOutsideTheDataFol
         QFile::remove(target);
         EXPECT_EQ(WriteDefaultSettings(target, dataFolder, adminFolder), 1);
         const platform::IniFile file(target);
-        EXPECT_EQ(file.GetString("Preference", "DefaultFontType"), "Times New Roman") << adminFolder.toStdString();
+        EXPECT_EQ(file.GetString("Preference", "DefaultFontType"), "Times New Roman")
+            << adminFolder.toStdString();
         EXPECT_EQ(file.GetString("Preference", "DefaultFontSize"), "10");
     }
 }
