@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -25,39 +26,6 @@ int ReversedDigits(int value, char (&digits)[12]) {
         rest /= 10;
     } while (rest != 0);
     return length;
-}
-
-// An arrangement of `count` entries of the given type, entry k numbered numberAt(k): one per choice
-// letter or row answer, for shuffling with ScrambleQuestionGroups.
-template <class NumberAt>
-CVersionPositionArray ScratchArrangement(int count, std::int32_t type, NumberAt numberAt) {
-    CVersionPositionArray scratch;
-    scratch.Reserve(count);
-    for (int k = 0; k < count; ++k) {
-        CVersionPosition entry;
-        entry.number = numberAt(k);
-        entry.type = type;
-        scratch.Add(std::move(entry));
-    }
-    return scratch;
-}
-
-// Shuffles the scratch arrangement until a draw differs from the one before and `accept` takes the
-// order that `apply` makes of it (apply may also write what follows from the draw into the entry).
-// Returns the accepted order, or nothing when kMaxDraws draws were rejected.
-template <class Apply, class Accept>
-std::optional<QString> DrawArrangement(CVersionPositionArray& scratch, Apply apply, Accept accept) {
-    CVersionPositionArray lastTried = scratch;
-    for (int draw = 0; draw < kMaxDraws; ++draw) {
-        ScrambleQuestionGroups(scratch);
-        if (scratch.HasSameOrder(lastTried))
-            continue;
-        lastTried.CopyFrom(scratch);
-        QString order = apply(scratch);
-        if (accept(order))
-            return order;
-    }
-    return std::nullopt;
 }
 
 bool SameLetters(const QString& a, const QString& b) {
@@ -189,7 +157,50 @@ QString MakeLetterSequence(int n) {
     return letters;
 }
 
-int ScrambleChoices(CVersionPosition& entry, const CVersionPosition* previous) {
+namespace {
+
+// The two arrangements in which the choices or responses of one entry are drawn: the letters or row
+// answers being shuffled, and the draw before. One workspace serves every entry of a build, so that
+// its entries are overwritten rather than made anew for each entry and draw.
+class CDrawWorkspace {
+public:
+    // Makes the scratch arrangement `count` entries of the given type, entry k numbered numberAt(k):
+    // one per choice letter or row answer, for shuffling with ScrambleQuestionGroups.
+    template <class NumberAt>
+    void Fill(int count, std::int32_t type, NumberAt numberAt) {
+        scratch_.SetSize(count);
+        for (int k = 0; k < count; ++k) {
+            CVersionPosition& entry = *scratch_.GetAt(k);
+            entry = CVersionPosition();
+            entry.number = numberAt(k);
+            entry.type = type;
+        }
+    }
+
+    // Shuffles the scratch arrangement until a draw differs from the one before and `accept` takes
+    // the order that `apply` makes of it (apply may also write what follows from the draw into the
+    // entry). Returns the accepted order, or nothing when kMaxDraws draws were rejected.
+    template <class Apply, class Accept>
+    std::optional<QString> Draw(Apply apply, Accept accept) {
+        lastTried_.CopyFrom(scratch_);
+        for (int draw = 0; draw < kMaxDraws; ++draw) {
+            ScrambleQuestionGroups(scratch_);
+            if (scratch_.HasSameOrder(lastTried_))
+                continue;
+            lastTried_.CopyFrom(scratch_);
+            QString order = apply(std::as_const(scratch_));
+            if (accept(order))
+                return order;
+        }
+        return std::nullopt;
+    }
+
+private:
+    CVersionPositionArray scratch_;
+    CVersionPositionArray lastTried_;
+};
+
+int ScrambleChoicesIn(CDrawWorkspace& workspace, CVersionPosition& entry, const CVersionPosition* previous) {
     const QString base = entry.order;
     const int length = static_cast<int>(base.size());
     if (length < 2)
@@ -197,8 +208,7 @@ int ScrambleChoices(CVersionPosition& entry, const CVersionPosition* previous) {
     const QString identity = MakeLetterSequence(length);
     const QString prevOrder = previous ? previous->order : QString();
 
-    CVersionPositionArray scratch =
-        ScratchArrangement(length, entry.type, [&base](int k) { return base.at(k).unicode() - u'A' + 1; });
+    workspace.Fill(length, entry.type, [&base](int k) { return base.at(k).unicode() - u'A' + 1; });
     const auto lettersOf = [](const CVersionPositionArray& drawn) {
         QString order;
         order.reserve(drawn.GetSize());
@@ -209,7 +219,7 @@ int ScrambleChoices(CVersionPosition& entry, const CVersionPosition* previous) {
     const auto accept = [&](const QString& order) {
         return !SameLetters(order, prevOrder) && (length <= 2 || !SameLetters(order, identity));
     };
-    const std::optional<QString> drawn = DrawArrangement(scratch, lettersOf, accept);
+    const std::optional<QString> drawn = workspace.Draw(lettersOf, accept);
     if (!drawn)
         return 0;
     entry.order = *drawn;
@@ -227,7 +237,8 @@ int ScrambleChoices(CVersionPosition& entry, const CVersionPosition* previous) {
     return 1;
 }
 
-int ScrambleMatchingResponses(CVersionPosition& entry, const CVersionPosition* previous) {
+int ScrambleMatchingResponsesIn(CDrawWorkspace& workspace, CVersionPosition& entry,
+                                const CVersionPosition* previous) {
     const int responses = entry.count;
     if (responses < 2)
         return 1;
@@ -245,8 +256,7 @@ int ScrambleMatchingResponses(CVersionPosition& entry, const CVersionPosition* p
     for (int row = 0; row < responses; ++row)
         if ((static_cast<AnswerLetterSet>(entry.rowAnswers[row]) & kAnswerLetterBits) == 0)
             return 0; // a row without its response letter
-    CVersionPositionArray scratch =
-        ScratchArrangement(responses, entry.type, [&entry](int row) { return entry.rowAnswers[row]; });
+    workspace.Fill(responses, entry.type, [&entry](int row) { return entry.rowAnswers[row]; });
     // Position p shows the response of the row answer drawn there; that row (the first letter of
     // the answer) is now answered by p.
     const auto applyRows = [&entry](const CVersionPositionArray& drawn) {
@@ -263,46 +273,64 @@ int ScrambleMatchingResponses(CVersionPosition& entry, const CVersionPosition* p
     const auto accept = [&](const QString& order) {
         return !SameLetters(order, prevOrder) && !SameLetters(order, identity);
     };
-    const std::optional<QString> drawn = DrawArrangement(scratch, applyRows, accept);
+    const std::optional<QString> drawn = workspace.Draw(applyRows, accept);
     if (!drawn)
         return 0;
     entry.order = *drawn;
     return 1;
 }
 
-int ScrambleAnswersOfVersion(CVersionPositionArray& arrangement, const CVersionPositionArray* previousVersion,
-                             int versionIndex, bool matchingOnly) {
+int ScrambleAnswersIn(CDrawWorkspace& workspace, CVersionPositionArray& arrangement,
+                      const CVersionPositionArray* previousVersion, int versionIndex, bool matchingOnly) {
     SeedRandom();
     for (int k = 0; k < arrangement.GetSize(); ++k) {
         ClearUsedNumbers();
         CVersionPosition& entry = *arrangement.GetAt(k);
         const CVersionPosition* previous = previousVersion ? previousVersion->GetAt(k) : nullptr;
         if (entry.type == kMultipleChoiceType && !matchingOnly) {
-            if (versionIndex != 0 && entry.scrambleChoices != 0 && !ScrambleChoices(entry, previous))
+            if (versionIndex != 0 && entry.scrambleChoices != 0 &&
+                !ScrambleChoicesIn(workspace, entry, previous))
                 return 0;
         } else if (entry.type == kMatchingType) {
-            if (!ScrambleMatchingResponses(entry, previous))
+            if (!ScrambleMatchingResponsesIn(workspace, entry, previous))
                 return 0;
         }
     }
     return 1;
 }
 
+} // namespace
+
+int ScrambleChoices(CVersionPosition& entry, const CVersionPosition* previous) {
+    CDrawWorkspace workspace;
+    return ScrambleChoicesIn(workspace, entry, previous);
+}
+
+int ScrambleMatchingResponses(CVersionPosition& entry, const CVersionPosition* previous) {
+    CDrawWorkspace workspace;
+    return ScrambleMatchingResponsesIn(workspace, entry, previous);
+}
+
+int ScrambleAnswersOfVersion(CVersionPositionArray& arrangement, const CVersionPositionArray* previousVersion,
+                             int versionIndex, bool matchingOnly) {
+    CDrawWorkspace workspace;
+    return ScrambleAnswersIn(workspace, arrangement, previousVersion, versionIndex, matchingOnly);
+}
+
 int BuildQuestionVersionOrders(const CVersionPositionArray& base, int versionCount, CVersionOrderArray* out) {
     if (!out)
         return 0;
     out->RemoveAll();
-    CVersionPositionArray working = base;
-    out->Add(std::make_unique<CVersionPositionArray>(working));
+    out->Add(std::make_unique<CVersionPositionArray>(base));
     for (int version = 1; version < versionCount; ++version) {
-        // A redraw goes on from the rejected arrangement.
+        // Each version is drawn from the base order; a redraw goes on from the rejected arrangement.
+        auto drawn = std::make_unique<CVersionPositionArray>(base);
         int draws = 0;
         do {
-            if (++draws > kMaxDraws || !ScrambleQuestionGroups(working))
+            if (++draws > kMaxDraws || !ScrambleQuestionGroups(*drawn))
                 return 0;
-        } while (out->IsSameAsLast(working));
-        out->Add(std::make_unique<CVersionPositionArray>(working));
-        working.CopyFrom(base);
+        } while (out->IsSameAsLast(*drawn));
+        out->Add(std::move(drawn));
     }
     return 1;
 }
@@ -312,14 +340,14 @@ int BuildAnswerVersionOrders(const CVersionPositionArray& base, int versionCount
     if (!out)
         return 0;
     out->RemoveAll();
-    CVersionPositionArray working = base;
+    CDrawWorkspace workspace;
     const CVersionPositionArray* previous = nullptr;
     for (int version = 0; version < versionCount; ++version) {
-        if (!ScrambleAnswersOfVersion(working, previous, version, matchingOnly))
+        auto drawn = std::make_unique<CVersionPositionArray>(base);
+        if (!ScrambleAnswersIn(workspace, *drawn, previous, version, matchingOnly))
             return 0;
-        out->Add(std::make_unique<CVersionPositionArray>(working));
-        previous = out->GetAt(out->GetSize() - 1);
-        working.CopyFrom(base);
+        previous = drawn.get();
+        out->Add(std::move(drawn));
     }
     return 1;
 }

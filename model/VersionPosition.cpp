@@ -1,31 +1,41 @@
 #include "model/VersionPosition.h"
 
+#include <algorithm>
+
 int CVersionPositionArray::Add(std::unique_ptr<CVersionPosition> entry) {
     if (!entry)
         return -1;
-    return Add(std::move(*entry));
-}
-
-int CVersionPositionArray::Add(CVersionPosition entry) {
     entries_.push_back(std::move(entry));
     return GetSize() - 1;
 }
 
-void CVersionPositionArray::Reserve(int count) {
-    if (count > 0)
-        entries_.reserve(static_cast<std::size_t>(count));
+void CVersionPositionArray::SetSize(int count) {
+    const std::size_t size = static_cast<std::size_t>(std::max(count, 0));
+    if (size < entries_.size())
+        entries_.resize(size);
+    entries_.reserve(size);
+    while (entries_.size() < size)
+        entries_.push_back(std::make_unique<CVersionPosition>());
 }
 
 void CVersionPositionArray::CopyFrom(const CVersionPositionArray& source) {
-    if (&source != this)
-        entries_ = source.entries_;
+    if (&source == this)
+        return;
+    const std::size_t count = source.entries_.size();
+    const std::size_t kept = std::min(count, entries_.size());
+    entries_.resize(kept);
+    entries_.reserve(count);
+    for (std::size_t k = 0; k < kept; ++k)
+        *entries_[k] = *source.entries_[k];
+    for (std::size_t k = kept; k < count; ++k)
+        entries_.push_back(std::make_unique<CVersionPosition>(*source.entries_[k]));
 }
 
 bool CVersionPositionArray::HasSameOrder(const CVersionPositionArray& other) const {
     if (GetSize() != other.GetSize())
         return false;
     for (std::size_t k = 0; k < entries_.size(); ++k)
-        if (entries_[k].number != other.entries_[k].number)
+        if (entries_[k]->number != other.entries_[k]->number)
             return false;
     return true;
 }
@@ -50,7 +60,7 @@ int CVersionPositionArray::NextRun(int separatorType, int& pos, int& first, int&
     }
     int start = -1;
     for (int i = pos; i < size; ++i) {
-        if (IsSeparator(entries_[static_cast<std::size_t>(i)], separatorType, ignoreKeepOrder)) {
+        if (IsSeparator(*entries_[static_cast<std::size_t>(i)], separatorType, ignoreKeepOrder)) {
             if (start != -1) {
                 pos = i;
                 first = start;

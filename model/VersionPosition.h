@@ -32,35 +32,32 @@ public:
     std::int32_t keepOrder = 0;                // "Keep Question Order": the question never moves
 };
 
-// The entries of one arrangement in position order. The array owns its entries and keeps them in
-// one block, so that copying an arrangement (the engine does so for every draw) costs one
-// allocation at most; a pointer from GetAt stays valid until the array grows, shrinks or is copied
-// into.
+// The entries of one arrangement in position order. The array owns its entries, each in its own
+// block, so that a pointer from GetAt stays valid while the array grows.
 class CVersionPositionArray {
 public:
     CVersionPositionArray() = default;
-    CVersionPositionArray(const CVersionPositionArray& source) = default;
-    CVersionPositionArray(CVersionPositionArray&& source) noexcept = default;
-    CVersionPositionArray& operator=(const CVersionPositionArray& source) = default;
-    CVersionPositionArray& operator=(CVersionPositionArray&& source) noexcept = default;
+    CVersionPositionArray(const CVersionPositionArray& source) { CopyFrom(source); }
+    CVersionPositionArray& operator=(const CVersionPositionArray& source) {
+        CopyFrom(source);
+        return *this;
+    }
     virtual ~CVersionPositionArray() = default;
 
     int GetSize() const { return static_cast<int>(entries_.size()); }
     // The entry at index, or null outside the array.
-    CVersionPosition* GetAt(int index) {
-        return index >= 0 && index < GetSize() ? &entries_[static_cast<std::size_t>(index)] : nullptr;
-    }
-    const CVersionPosition* GetAt(int index) const {
-        return index >= 0 && index < GetSize() ? &entries_[static_cast<std::size_t>(index)] : nullptr;
+    CVersionPosition* GetAt(int index) const {
+        return index >= 0 && index < GetSize() ? entries_[static_cast<std::size_t>(index)].get() : nullptr;
     }
     // Appends the entry (a null entry is not added) and returns its index, or -1.
     int Add(std::unique_ptr<CVersionPosition> entry);
-    int Add(CVersionPosition entry);
-    // Makes room for count entries without changing the arrangement.
-    void Reserve(int count);
+    int Add(const CVersionPosition& entry) { return Add(std::make_unique<CVersionPosition>(entry)); }
+    // Keeps the first count entries, adding new ones (as a new entry is) up to count.
+    void SetSize(int count);
 
     void RemoveAll() { entries_.clear(); }
-    // Makes this array a copy of source, entry by entry, reusing its own storage.
+    // Makes this array a copy of source, entry by entry. The entries it already has are overwritten
+    // in place, so that copying between arrays of one size allocates nothing.
     void CopyFrom(const CVersionPositionArray& source);
 
     // True when both arrays hold the same numbers in the same order; nothing else is compared.
@@ -80,7 +77,7 @@ private:
         return entry.type == separatorType || (!ignoreKeepOrder && entry.keepOrder != 0);
     }
 
-    std::vector<CVersionPosition> entries_;
+    std::vector<std::unique_ptr<CVersionPosition>> entries_;
 };
 
 // The arrangements of the versions: element 0 is version A, element 1 version B, and so on. The list

@@ -119,6 +119,45 @@ TEST(VersionPosition, CopiesAreDeepAndOrdersCompareByNumberOnly) {
     EXPECT_EQ(copy.GetSize(), 0);
 }
 
+// A copy into an array that already has entries (the engine reuses its arrays) leaves exactly the
+// source's entries, whether the array was shorter, as long or longer.
+TEST(VersionPosition, CopyIntoAFilledArrayGivesTheSourceExactly) {
+    CVersionPositionArray source = Pattern("MKI");
+    source.GetAt(0)->order = "CAB";
+    source.GetAt(0)->rowAnswers[3] = 8;
+    for (const char* before : {"", "MM", "IKM", "MMMMM"}) {
+        CVersionPositionArray copy = Pattern(before);
+        copy.CopyFrom(source);
+        ASSERT_EQ(copy.GetSize(), 3) << before;
+        for (int k = 0; k < 3; ++k) {
+            const CVersionPosition& at = *copy.GetAt(k);
+            const CVersionPosition& original = *source.GetAt(k);
+            EXPECT_NE(&at, &original) << before;
+            EXPECT_EQ(at.number, original.number) << before;
+            EXPECT_EQ(at.type, original.type) << before;
+            EXPECT_EQ(at.keepOrder, original.keepOrder) << before;
+            EXPECT_EQ(at.order, original.order) << before;
+            EXPECT_EQ(at.rowAnswers, original.rowAnswers) << before;
+        }
+    }
+}
+
+TEST(VersionPosition, SetSizeKeepsTheFirstEntriesAndAddsNewOnes) {
+    CVersionPositionArray arrangement = Pattern("MKM");
+    arrangement.SetSize(2);
+    ASSERT_EQ(arrangement.GetSize(), 2);
+    EXPECT_EQ(arrangement.GetAt(1)->keepOrder, 1);
+    arrangement.SetSize(4);
+    ASSERT_EQ(arrangement.GetSize(), 4);
+    EXPECT_EQ(arrangement.GetAt(1)->number, 2);
+    const CVersionPosition& added = *arrangement.GetAt(3);
+    EXPECT_EQ(added.number, 0);
+    EXPECT_EQ(added.scrambleChoices, 1);
+    EXPECT_EQ(added.rowAnswers, CVersionPosition::UnsetRowAnswers());
+    arrangement.SetSize(-1);
+    EXPECT_EQ(arrangement.GetSize(), 0);
+}
+
 TEST(VersionPosition, OrderListComparesWithItsLastVersion) {
     CVersionOrderArray versions;
     const CVersionPositionArray base = Pattern("MMM");
