@@ -16,14 +16,15 @@ using architecture::Violation;
 
 // Which folder links which; a folder may include what it links to, directly or through them.
 // The design's tiers, with two links the code has besides: the online client builds on the XML
-// helpers of interchange/, and the shell and the dialogs use the data model's widgets.
+// helpers of interchange/, and the shell, the dialogs and the rich-edit control use the data
+// model's widgets (message boxes, the font registry).
 TierTable Tiers() {
     return TierTable({
         // GUI tier.
         {"app", {"shell", "dialogs", "richtext", "richtext/image", "model/ui", "interchange", "online"}},
         {"shell", {"dialogs", "richtext", "system", "model/ui"}},
         {"dialogs", {"richtext", "system", "model/ui"}},
-        {"richtext", {"richtext/rtf"}},
+        {"richtext", {"richtext/rtf", "model/ui"}},
         {"richtext/image", {}},
         {"model/ui", {"model"}},
         // Headless tier.
@@ -36,7 +37,7 @@ TierTable Tiers() {
         {"platform", {}},
         // Programs, benchmarks and test support. Each tests/<folder> stands for its folder.
         {"tools", {"system"}},
-        {"bench", {"interchange", "online"}},
+        {"bench", {"richtext", "interchange", "online"}},
         {"tests/support", {"platform"}},
         {"tests/support/datafolder", {"system", "tests/support"}},
         {"tests/architecture", {}},
