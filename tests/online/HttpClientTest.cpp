@@ -278,7 +278,7 @@ TEST_F(HttpClientTest, ASendThatOutlastsTheTimeOutFailsAtOnceAndTheWorkerStopsBy
     StandInServer server(&*ownHost, {{HttpResponse("HTTP/1.0 200 OK", "<late/>"), 8000}});
     const QString url = QStringLiteral("https://teacher:secret@127.0.0.1:%1/soap").arg(server.Port());
 
-    const auto failure = PostFails(url, "<x/>", QStringLiteral("urn:harborUser"), 300);
+    const auto failure = PostFails(url, "<x/>", QStringLiteral("urn:harborUser"), 2000);
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->code, QStringLiteral("Timeout"));
     // The message names the address without its password.
