@@ -40,6 +40,7 @@ TierTable Tiers() {
         {"bench", {"richtext", "interchange", "online"}},
         {"tests/support", {"platform"}},
         {"tests/support/datafolder", {"system", "tests/support"}},
+        {"tests/support/rtf", {"richtext/rtf", "tests/support"}},
         {"tests/architecture", {}},
     });
 }

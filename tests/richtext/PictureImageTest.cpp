@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace richtext;
 using namespace richtext_testing;
@@ -58,6 +59,11 @@ QByteArray Header(quint32 size, quint16 bits, quint32 colorsUsed, int total) {
     return bytes;
 }
 
+// Test names show what the case is about.
+void PrintTo(const BadDib& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class BadDibTest : public ::testing::TestWithParam<BadDib> {};
 
 TEST_P(BadDibTest, IsRefused) {
@@ -96,6 +102,11 @@ rtf::Picture Sized(rtf::PictureKind kind, int width, int height, int goalWidth, 
     picture.scaleX = scaleX;
     picture.scaleY = scaleY;
     return picture;
+}
+
+// Test names show what the case is about.
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.what;
 }
 
 class PictureSizeTest : public ::testing::TestWithParam<SizeCase> {};

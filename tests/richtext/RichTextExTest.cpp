@@ -1,7 +1,6 @@
 #include "richtext/RichTextEx.h"
 
 #include "RichTextTestSupport.h"
-#include "RtfTestSupport.h"
 #include "model/FontSetting.h"
 #include "model/ui/FontResources.h"
 #include "richtext/TextDocumentBridge.h"
@@ -10,6 +9,7 @@
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace richtext_testing;
 
@@ -199,6 +200,11 @@ struct ScriptSequence {
     std::vector<ScriptStep> steps;
 };
 
+// Test names show what the case is about.
+void PrintTo(const ScriptSequence& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ScriptTest : public RichTextExTest, public ::testing::WithParamInterface<ScriptSequence> {};
 
 TEST_P(ScriptTest, SetsHeightOffsetAndPosition) {
@@ -283,6 +289,11 @@ struct AlignmentCase {
     int kind;
     rtf::Alignment expected;
 };
+
+// Test names show what the case is about.
+void PrintTo(const AlignmentCase& c, std::ostream* os) {
+    *os << "alignment code " << c.kind;
+}
 
 class AlignmentTest : public RichTextExTest, public ::testing::WithParamInterface<AlignmentCase> {};
 

@@ -1,10 +1,10 @@
 #include "RichTextTestSupport.h"
 
-#include "ComposerTestSupport.h"
 #include "model/Question.h"
 #include "richtext/rtf/MediaObject.h"
 #include "richtext/rtf/RtfComposer.h"
 #include "richtext/rtf/RtfWriter.h"
+#include "tests/support/rtf/ComposerTestSupport.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,6 +1,7 @@
 #include "richtext/ScriptArithmetic.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using richtext::HeightOffset;
 using richtext::SubscriptChange;
@@ -18,6 +19,11 @@ struct ScriptCase {
     bool on;
     std::optional<HeightOffset> expected;
 };
+
+// Test names show what the case is about.
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ScriptArithmeticTest : public ::testing::TestWithParam<ScriptCase> {};
 

@@ -1,8 +1,8 @@
 #include "richtext/TextDocumentBridge.h"
 
 #include "RichTextTestSupport.h"
-#include "RtfTestSupport.h"
 #include "richtext/PictureImage.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

@@ -1,8 +1,9 @@
 #include "richtext/TextSearch.h"
 
-#include "RtfTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace richtext;
 
@@ -22,6 +23,11 @@ struct FindCase {
     int flags;
     int expected;
 };
+
+// Test names show what the case is about.
+void PrintTo(const FindCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FindTest : public ::testing::TestWithParam<FindCase> {};
 
@@ -63,6 +69,11 @@ struct WordCase {
     QString expected;
 };
 
+// Test names show what the case is about.
+void PrintTo(const WordCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class WordAtCaretTest : public ::testing::TestWithParam<WordCase> {};
 
 TEST_P(WordAtCaretTest, GivesTheWordAroundTheCaret) {
@@ -100,6 +111,11 @@ QString Apply(QString text, const std::vector<TextReplacement>& plan, const QStr
     for (const TextReplacement& step : plan)
         text.replace(step.position, step.length, ToPositionText(replacement));
     return text;
+}
+
+// Test names show what the case is about.
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+    *os << c.what;
 }
 
 class ReplaceAllTest : public ::testing::TestWithParam<ReplaceCase> {};

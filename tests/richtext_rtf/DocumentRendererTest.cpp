@@ -1,7 +1,7 @@
 #include "richtext/rtf/DocumentRenderer.h"
 
-#include "ComposerTestSupport.h"
-#include "RtfTestSupport.h"
+#include "tests/support/rtf/ComposerTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 #include "model/BankSystemServices.h"
 #include "model/Instruction.h"
 #include "model/ItemBank.h"

@@ -1,6 +1,6 @@
 #include "richtext/rtf/FontMerge.h"
 
-#include "RtfTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
 

@@ -1,6 +1,6 @@
 #include "richtext/rtf/PageDecoration.h"
 
-#include "RtfTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/PageTempFile.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "richtext/rtf/PageTempFile.h"
 
-#include "RtfTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Random and mutated input for the reader and the text operations on RTF: nothing may crash, and
 // whatever the reader makes, the writer must write so that it reads back the same.
-#include "RtfTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/FontMerge.h"
 #include "richtext/rtf/MediaObject.h"
 #include "richtext/rtf/RtfReader.h"

@@ -1,6 +1,6 @@
 #include "richtext/rtf/RtfReader.h"
 
-#include "RtfTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/RtfText.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
 #include "richtext/rtf/RtfText.h"
 
-#include "RtfTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/RtfWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ComposerTestSupport.h"
+#include "tests/support/rtf/ComposerTestSupport.h"
 
 #include "model/QuestionParts.h"
 #include "richtext/rtf/RtfReader.h"

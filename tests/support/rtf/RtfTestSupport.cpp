@@ -1,4 +1,4 @@
-#include "RtfTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include "richtext/rtf/RtfReader.h"
 
