@@ -1,7 +1,5 @@
 #include "richtext/rtf/DocumentRenderer.h"
 
-#include "tests/support/rtf/ComposerTestSupport.h"
-#include "tests/support/rtf/RtfTestSupport.h"
 #include "model/BankSystemServices.h"
 #include "model/Instruction.h"
 #include "model/ItemBank.h"
@@ -16,6 +14,8 @@
 #include "richtext/rtf/RtfReader.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/rtf/ComposerTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "richtext/rtf/FontMerge.h"
 
-#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <gtest/gtest.h>
 

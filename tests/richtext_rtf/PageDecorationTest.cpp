@@ -1,7 +1,7 @@
 #include "richtext/rtf/PageDecoration.h"
 
-#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/PageTempFile.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <gtest/gtest.h>
 

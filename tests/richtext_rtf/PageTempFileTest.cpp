@@ -1,7 +1,7 @@
 #include "richtext/rtf/PageTempFile.h"
 
-#include "tests/support/rtf/RtfTestSupport.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <QDir>
 #include <QFile>

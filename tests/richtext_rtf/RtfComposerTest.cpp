@@ -1,7 +1,5 @@
 #include "richtext/rtf/RtfComposer.h"
 
-#include "tests/support/rtf/ComposerTestSupport.h"
-#include "tests/support/rtf/RtfTestSupport.h"
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/Instruction.h"
 #include "model/KeywordPack.h"
@@ -10,6 +8,8 @@
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfText.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/rtf/ComposerTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <gtest/gtest.h>
 

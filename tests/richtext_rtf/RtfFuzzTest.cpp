@@ -1,11 +1,11 @@
 // Random and mutated input for the reader and the text operations on RTF: nothing may crash, and
 // whatever the reader makes, the writer must write so that it reads back the same.
-#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/FontMerge.h"
 #include "richtext/rtf/MediaObject.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfText.h"
 #include "richtext/rtf/RtfWriter.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,7 +1,7 @@
 #include "richtext/rtf/RtfReader.h"
 
-#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/RtfText.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "richtext/rtf/RtfText.h"
 
-#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/RtfWriter.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "richtext/rtf/RtfWriter.h"
 
-#include "tests/support/rtf/RtfTestSupport.h"
 #include "richtext/rtf/RtfReader.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
