@@ -16,17 +16,19 @@ function(exambry_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
-# One GoogleTest executable per library: every .cpp in tests/<folder>/. OWN_MAIN when the folder
-# brings its main() (a QApplication for widget tests).
+# One GoogleTest executable per library: every .cpp in tests/<folder>/. WIDGET_MAIN for widget tests,
+# whose main() makes a QApplication first.
 function(exambry_test name)
-    cmake_parse_arguments(ARG "OWN_MAIN" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGET_MAIN" "" "LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} exambry_test_support GTest::gtest GTest::gmock)
-    if(NOT ARG_OWN_MAIN)
+    if(ARG_WIDGET_MAIN)
+        target_link_libraries(${name} PRIVATE exambry_test_widget_main)
+    else()
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
     gtest_discover_tests(${name}

@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <limits>
 
 namespace richtext {
@@ -44,17 +45,24 @@ QImage Placeholder(QSize pixels) {
     return image;
 }
 
+// A closed outline through points given as fractions of the box's width and height.
+QPainterPath Outline(const QRectF& box, std::initializer_list<QPointF> points) {
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF& p : points) {
+        const QPointF at(box.left() + p.x() * box.width(), box.top() + p.y() * box.height());
+        first ? path.moveTo(at) : path.lineTo(at);
+        first = false;
+    }
+    path.closeSubpath();
+    return path;
+}
+
 // A loudspeaker with two sound waves.
 void DrawSound(QPainter& painter, const QRectF& box) {
     const qreal w = box.width(), h = box.height();
-    QPainterPath speaker;
-    speaker.moveTo(box.left() + 0.10 * w, box.top() + 0.38 * h);
-    speaker.lineTo(box.left() + 0.28 * w, box.top() + 0.38 * h);
-    speaker.lineTo(box.left() + 0.50 * w, box.top() + 0.15 * h);
-    speaker.lineTo(box.left() + 0.50 * w, box.top() + 0.85 * h);
-    speaker.lineTo(box.left() + 0.28 * w, box.top() + 0.62 * h);
-    speaker.lineTo(box.left() + 0.10 * w, box.top() + 0.62 * h);
-    speaker.closeSubpath();
+    const QPainterPath speaker =
+        Outline(box, {{0.10, 0.38}, {0.28, 0.38}, {0.50, 0.15}, {0.50, 0.85}, {0.28, 0.62}, {0.10, 0.62}});
     painter.fillPath(speaker, QColor(0x30, 0x50, 0x90));
     painter.setPen(QPen(QColor(0x30, 0x50, 0x90), std::max<qreal>(1.0, w / 16)));
     for (const qreal r : {0.16, 0.30}) {
@@ -77,24 +85,14 @@ void DrawVideo(QPainter& painter, const QRectF& box) {
             QRectF(x, film.bottom() - 0.15 * film.height(), 0.12 * film.width(), 0.1 * film.height()),
             Qt::white);
     }
-    QPainterPath play;
-    play.moveTo(box.left() + 0.42 * w, box.top() + 0.36 * h);
-    play.lineTo(box.left() + 0.62 * w, box.top() + 0.50 * h);
-    play.lineTo(box.left() + 0.42 * w, box.top() + 0.64 * h);
-    play.closeSubpath();
+    const QPainterPath play = Outline(box, {{0.42, 0.36}, {0.62, 0.50}, {0.42, 0.64}});
     painter.fillPath(play, QColor(0xF0, 0xC0, 0x30));
 }
 
 // A sheet with a folded corner: an embedded object of another kind.
 void DrawObject(QPainter& painter, const QRectF& box) {
     const qreal w = box.width(), h = box.height();
-    QPainterPath sheet;
-    sheet.moveTo(box.left() + 0.2 * w, box.top() + 0.1 * h);
-    sheet.lineTo(box.left() + 0.6 * w, box.top() + 0.1 * h);
-    sheet.lineTo(box.left() + 0.8 * w, box.top() + 0.3 * h);
-    sheet.lineTo(box.left() + 0.8 * w, box.top() + 0.9 * h);
-    sheet.lineTo(box.left() + 0.2 * w, box.top() + 0.9 * h);
-    sheet.closeSubpath();
+    const QPainterPath sheet = Outline(box, {{0.2, 0.1}, {0.6, 0.1}, {0.8, 0.3}, {0.8, 0.9}, {0.2, 0.9}});
     painter.fillPath(sheet, Qt::white);
     painter.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
     painter.drawPath(sheet);

@@ -41,6 +41,7 @@ TierTable Tiers() {
         {"tests/support", {"platform"}},
         {"tests/support/datafolder", {"system", "tests/support"}},
         {"tests/support/rtf", {"richtext/rtf", "tests/support"}},
+        {"tests/support/widgets", {}},
         {"tests/architecture", {}},
     });
 }
