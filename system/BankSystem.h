@@ -225,6 +225,19 @@ public:
     // Attaches to every question entry its question read with statistics (mode 4).
     int AttachItemBankQuestions(CTest& test);
 
+    // --- Questions of a test as a version shows them -----------------------------------------------
+
+    // Fills the question of the entry for printing in the version (0 = A): read whole from its item
+    // bank (no date stamped); when the test has versions, the entry's stored arrangement is checked
+    // against the question and, for Multiple-Choice and Matching, applied. 1 at once without a
+    // test; else 1, the fetch's status, or 7020 / 7021 / 7022 after the arrangement's message.
+    int PrepareQuestionForVersion(CTestQuestion& entry, const CTest* test, CQuestion& question, int version);
+    // The same for the version the test shows (none counts as A), for the test question list. With
+    // refreshEntry the entry's names, keyword texts and access data are brought up to date by the
+    // fetch. The arrangement's message only with showMessages (the fetch reports its own failures).
+    int PrepareTestQuestionForDisplay(CTestQuestion& entry, const CTest* test, CQuestion& question,
+                                      bool refreshEntry, bool showMessages);
+
     // --- Test validation --------------------------------------------------------------------------
 
     // Checks every entry against its item bank or instruction: 1 (valid flag 1); 7019 after the

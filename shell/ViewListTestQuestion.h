@@ -1,0 +1,135 @@
+#pragma once
+
+#include "shell/WorkbenchPanes.h"
+
+#include <QString>
+#include <QTreeWidget>
+#include <functional>
+
+class CBankSystem;
+class CQuickPreview;
+class CTestQuestion;
+
+// The test question list of the work window: one row per entry of the open test (question or
+// instruction), in the order of the version the test shows, with the entry's number and name, its
+// item bank, objective, type and two keyword columns of the user's choice. Selecting a single row
+// shows its entry in the quick-preview pane.
+//
+// The rows only point to the entries, which the test owns; the rows mirror the test from one load
+// to the next load or clear. Reordering rows (the order-changed flag) is what the test-building
+// commands do; SaveChangedOrder writes such an order back.
+//
+// Operations return a status: 1 success, or the codes below after their message.
+class CViewListTestQuestion : public QTreeWidget, public ITestQuestionList {
+    Q_OBJECT
+
+public:
+    static constexpr int kColumnCount = 6;
+    // Column widths in pixels: contents, item bank, objective, type, two keyword columns.
+    static constexpr int kColumnWidths[kColumnCount] = {220, 120, 120, 50, 120, 120};
+
+    // Status codes.
+    static constexpr int kColumnFailed = 6000;
+    static constexpr int kRowsNotDeleted = 6001;
+    static constexpr int kRowWithoutEntry = 6002;
+    static constexpr int kColumnNotDeleted = 6003;
+    static constexpr int kRowWithoutEntryWhileNumbering = 1000;
+
+    // The picture of a row (the tree's image index).
+    static constexpr int kInstructionImage = 8;
+    static constexpr int kQuestionImage = 16;
+    static constexpr int kInvalidInstructionImage = 20;
+    static constexpr int kInvalidQuestionImage = 21;
+
+    // Data of a row's column 0: the entry (quintptr of CTestQuestion*) and its picture.
+    static constexpr int kEntryRole = Qt::UserRole;
+    static constexpr int kImageRole = Qt::UserRole + 1;
+
+    // The status-bar pane that shows the selected row's label.
+    static constexpr int kHighlightPane = 59155;
+    // "Show Keywords:" of the user's test window settings (MaskSelectionForViewListTest).
+    static constexpr unsigned kShowKeywordsBit = 0x08;
+
+    inline static const QString kContentsHeading = QStringLiteral("Test Contents");
+
+    // The system object outlives the view.
+    explicit CViewListTestQuestion(CBankSystem& system, QWidget* parent = nullptr);
+
+    // Where the list shows its status text and version list, and the pane its rows are shown in;
+    // either may be absent. Neither is owned.
+    void SetFrame(IWorkbenchFrame* frame) { frame_ = frame; }
+    void SetQuickPreview(CQuickPreview* preview) { preview_ = preview; }
+    // The item-bank tree's window-alive flag: the list composes previews only while it gives
+    // true (always, until set).
+    void SetPreviewFollowing(std::function<bool()> following) { previewFollowing_ = std::move(following); }
+
+    // After the login: nothing for the Administrator (no columns); otherwise the columns and, when
+    // the user's last test was reopened, that test loaded and shown.
+    void InitializeView();
+
+    // ITestQuestionList.
+    void ShowTest(CTest& test) override;
+    int CloseTest() override;
+    void Clear() override { ClearList(); }
+    int SaveChangedOrder(bool saveInformation) override;
+
+    // One row per entry, sorted by the displayed version and numbered.
+    int LoadTestRows(CTest& test);
+    // Rows in the order of the test's displayed version (none counts as A), then numbered.
+    int SortRowsByDisplayedVersion(CTest& test);
+    // Numbers the question rows from the top: "%3d. " and the name; an instruction takes no number.
+    int InitializeAllRelativeViewIndex();
+    // The row's label, picture and cells again from its entry.
+    void RefreshRow(int row);
+    // Every row rewritten and numbered (only with an open test).
+    void RefreshAllRows();
+    // Shows another version of the open test (its rows sorted and numbered).
+    void ShowVersion(int version);
+
+    int InsertColumns(const CTest* test);
+    int DeleteAllColumns();
+    // "<test>: Test Contents" (or "Test Contents") and the keyword headings.
+    int SetColumnHeaders(const CTest* test);
+    // The test's labels of the user's two keyword categories, when keywords are shown.
+    int SetKeywordColumnHeadersOfTest(const CTest* test);
+    // Empties the version list, resets the headings and deletes every row.
+    int ClearList();
+
+    void SetOrderChanged(bool changed);
+    bool IsOrderChanged() const { return orderChanged_; }
+    // The test's information record and its test-list row.
+    int SaveTestInfoAndList(CTest& test);
+
+    // Shows the row's entry in the quick-preview pane (-1 clears the pane).
+    int ComposeQuickPreview(int row);
+    // Composes the single selected row afresh: 1, or 0 when not exactly one row is selected.
+    int ShowSelectionInQuickPreview();
+    // The selected row when exactly one is selected, else -1.
+    int GetSingleSelectedRow() const;
+
+    int RowCount() const { return topLevelItemCount(); }
+    CTestQuestion* EntryOfRow(int row) const;
+    QString RowLabel(int row) const;
+
+private:
+    // The open current test, or null.
+    CTest* OpenTest() const;
+    bool ShowsKeywords() const;
+    // The user's two keyword categories (1..8).
+    int KeywordCategory(int column) const;
+    // Label, picture and cells as a row written singly shows them.
+    void WriteRow(QTreeWidgetItem& item, const CTestQuestion& entry) const;
+    // Deletes every row and adds one per entry in the order given.
+    void FillRows(const std::vector<CTestQuestion*>& entries);
+    std::vector<CTestQuestion*> RowEntries() const;
+    // Makes the test's entry list follow the rows: 6002 (nothing changed) when the rows are not
+    // exactly the test's entries.
+    int RebuildEntryOrder(CTest& test);
+    void OnSelectionChanged();
+
+    CBankSystem& system_;
+    IWorkbenchFrame* frame_ = nullptr;
+    CQuickPreview* preview_ = nullptr;
+    std::function<bool()> previewFollowing_;
+    bool orderChanged_ = false;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "richtext/ViewRichEditEx.h"
+#include "shell/QuickPreview.h"
+#include "shell/WorkbenchPanes.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
+
+#include <QHash>
+#include <QList>
+#include <array>
+#include <memory>
+
+class CQuestion;
+class CTest;
+class CTestQuestion;
+
+namespace shell_testing {
+
+// The main frame's services, recorded.
+class RecordingFrame final : public IWorkbenchFrame {
+public:
+    void SetStatusPaneText(int indicatorId, const QString& text) override { panes[indicatorId] = text; }
+    void SetCommandText(int, const QString&) override {}
+    void FillVersionCombo(int versionCount) override { versionCombos.append(versionCount); }
+    void SetQuickPreviewCheck(bool) override {}
+    void ShowPreviewPane(bool) override {}
+    int GetActivePaneKind() const override { return 0; }
+
+    QHash<int, QString> panes;
+    QList<int> versionCombos;
+};
+
+// Pat is logged in. His item bank "Biology" has the objective "Cells" with one question of each
+// type (1 True-False ... 5 Essay/Problem), each with the text "Text of <name>." and the
+// Multiple-Choice question with the choices "alpha" to "delta"; his instruction "Directions" reads
+// "Read every question twice.". The test "Midterm" (two versions) holds the instruction, the
+// True-False, the matching (two pairs) and the Multiple-Choice question, in that order. A
+// preview pane and the preview composing into it are ready.
+class WorkbenchTest : public system_testing::BankSystemTest {
+protected:
+    static constexpr int kTypeCount = 5;
+    static inline const std::array<QString, kTypeCount> kNames{
+        QStringLiteral("Nucleus"), QStringLiteral("Largest"), QStringLiteral("Pairs"),
+        QStringLiteral("Named"), QStringLiteral("Explain")};
+
+    void SetUp() override;
+
+    // A tree question record (header only) of the type 1..5.
+    std::unique_ptr<CQuestion> TreeQuestion(int type) const;
+    // The test's entry of the question of a type, or the instruction (type 0).
+    CTestQuestion* EntryOfType(int type) const;
+    static QString TextOf(int type) { return QStringLiteral("Text of %1.").arg(kNames[type - 1]); }
+
+    int pat = 0;
+    int biology = 0;
+    int cells = 0;
+    std::array<int, kTypeCount> questions{};
+    int directions = 0;
+    int midterm = 0;
+    CTest* test = nullptr;
+    std::unique_ptr<CViewRichEditEx> pane;
+    std::unique_ptr<CQuickPreview> preview;
+};
+
+} // namespace shell_testing
