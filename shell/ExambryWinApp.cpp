@@ -3,12 +3,15 @@
 #include "database/DatabasePassword.h"
 #include "database/MidAdminEx.h"
 #include "dialogs/AboutDlg.h"
+#include "dialogs/EditUserDlg.h"
 #include "dialogs/LoginDlg.h"
+#include "dialogs/UserListDlg.h"
 #include "model/BankSystemServices.h"
 #include "model/RecordLists.h"
 #include "model/ShellServices.h"
 #include "model/Status.h"
 #include "model/UserInfo.h"
+#include "model/ui/EventLoopDelay.h"
 #include "model/ui/FontResources.h"
 #include "model/ui/MessageBoxPrompt.h"
 #include "model/ui/ProcessingDlg.h"
@@ -21,6 +24,7 @@
 #include "shell/SingleInstance.h"
 #include "system/BankSystem.h"
 #include "system/DataPaths.h"
+#include "system/TestPostback.h"
 #include "system/UserSettings.h"
 
 #include <QApplication>
@@ -34,9 +38,17 @@
 namespace {
 
 constexpr int kLogoutWaitMilliseconds = 2000;
+constexpr int kAdministrationCommand = 32866;
 
 const QString kNoCurrentUser =
     QStringLiteral("Error getting current user login information. (Internal Logic Error)");
+const QString kUserListNotReloaded =
+    QStringLiteral("Error reinitialize the user list from administration database.");
+const QString kUserDataNotOpened = QStringLiteral("Error initializing Exambry database information.");
+const QString kTestUpgradeComplete =
+    QStringLiteral("Exambry test database upgrade is complete.\nPlease restart ExambryWIN.");
+const QString kUpgradeFailed =
+    QStringLiteral("Error upgrading the system database.\nPlease verify and try again.");
 
 int Fail(const QString& text) {
     platform::Prompt().Ok(text);
@@ -90,10 +102,12 @@ void CExambryWinApp::InstallPlatformServices() {
     progress_ = std::make_unique<CProcessingDlg>();
     progress_->Create();
     waitCursor_ = std::make_unique<CWaitCursor>();
+    delay_ = std::make_unique<CEventLoopDelay>();
     platform::Services services;
     services.prompt = prompt_.get();
     services.progress = progress_.get();
     services.waitCursor = waitCursor_.get();
+    services.delay = delay_.get();
     platform::InstallServices(services);
 }
 
@@ -167,7 +181,7 @@ bool CExambryWinApp::InitInstance(const QString& commandLine) {
         return false;
     ShowLoggedInUser(*user);
     if (system_->OpenUserData(dataFolder, user) != 1)
-        return Fail(QStringLiteral("Error initializing Exambry database information."));
+        return Fail(kUserDataNotOpened);
 
     fontResources_ = std::make_unique<CFontResources>();
     fontResources_->Create();
@@ -175,6 +189,8 @@ bool CExambryWinApp::InitInstance(const QString& commandLine) {
         EnsureSettingsDefaults(system_->GetSettingsFolders().userFolder, dataFolder,
                                administrator->GetUserPath());
     mainFrame_->BuildMenus(user->IsAdministrator());
+    if (!user->IsAdministrator())
+        PostbackAtStartup(*user);
 
     if (!commandLine.trimmed().isEmpty()) {
         mainFrame_->OnCopyData(commandLine);
@@ -212,8 +228,14 @@ void CExambryWinApp::BindCommands() {
         if (QAction* action = frame->FindAction(command_id::kToolBar))
             action->setChecked(!toolBar->isHidden());
     });
+    BindUserCommands();
     frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
     frame->SetCloseHandler([this] { return CloseRequested(); });
+}
+
+void CExambryWinApp::BindUserCommands() {
+    mainFrame_->BindCommand(kAdministrationCommand, [this] { OnAdministration(); });
+    mainFrame_->BindCommand(command_id::kPassword, [this] { OnPassword(); });
 }
 
 void CExambryWinApp::ShowLoggedInUser(const CUserInfo& user) {
@@ -243,13 +265,29 @@ CUserInfo* CExambryWinApp::LoginUser(bool showSplash) {
         platform::Prompt().Ok(kNoCurrentUser);
         return nullptr;
     }
-    if (!(adminCurrent && main4X && main65)) {
-        // This program reads only the newest layout of the system databases.
-        platform::Prompt().Ok(
-            QStringLiteral("Error upgrading the system database.\nPlease verify and try again."));
+    if (!adminCurrent) {
+        // Administration databases older than the 4.X layout were never written by this program.
+        platform::Prompt().Ok(kUpgradeFailed);
         return nullptr;
     }
+    if (!main4X)
+        return UpgradeDatabases(chosen, &CBankSystem::UpgradeInstructionsAndTestsTo4X, kUpgradeFailed);
+    if (!main65)
+        return UpgradeDatabases(chosen, &CBankSystem::UpgradeTo65,
+                                QStringLiteral("5X or 6.5 Upgrade - Error upgrading the system database.\n"
+                                               "Please verify and try again."));
     return chosen;
+}
+
+CUserInfo* CExambryWinApp::UpgradeDatabases(CUserInfo* user, int (CBankSystem::*sequence)(),
+                                            const QString& failure) {
+    if (system_->OpenUserData(GetDataBasePath(), user) != 1) {
+        platform::Prompt().Ok(kUserDataNotOpened);
+        return nullptr;
+    }
+    const int status = (system_.get()->*sequence)();
+    platform::Prompt().Ok(status == 1 ? kTestUpgradeComplete : failure);
+    return nullptr;
 }
 
 int CExambryWinApp::RunLoginDialog(CLoginDlg& dialog) {
@@ -263,6 +301,66 @@ void CExambryWinApp::RunAboutBox() {
 
 void CExambryWinApp::OnAbout() {
     RunAboutBox();
+}
+
+int CExambryWinApp::RunUserListDialog(CUserListDlg& dialog) {
+    return dialog.exec();
+}
+
+int CExambryWinApp::RunEditUserDialog(CEditUserDlg& dialog) {
+    return dialog.exec();
+}
+
+void CExambryWinApp::PostbackAtStartup(const CUserInfo& user) {
+    CTestPostback postback(*system_);
+    if (postback.CountDepositoryFiles() > 0)
+        postback.ProcessPostbackFiles(user.GetUserId());
+}
+
+void CExambryWinApp::OnAdministration() {
+    if (!system_ || system_->LoadUserList(true) != 1)
+        return;
+    system_->SetCurrentUser(system_->GetAdministrator());
+    CUserListDlg dialog(mainFrame_.get());
+    CUserListForm& form = dialog.Form();
+    form.SetUserList(system_->GetUserList());
+    form.SetDataFolder(system_->GetDataFolder());
+    form.SetMainDatabase(system_->GetMainDatabase());
+    form.SetBankSystem(system_.get());
+    if (RunUserListDialog(dialog) == QDialog::Accepted) {
+        if (system_->GetAdminDatabase()->ApplyUserListChanges(*system_->GetUserList(),
+                                                              system_->GetDataFolder()) != 1)
+            platform::Prompt().Ok(CUserListForm::kSaveFailedMessage);
+        return;
+    }
+    // The Administrator stays logged in: the list is reloaded keeping him as the current user.
+    if (form.IsChanged() && system_->LoadUserList(true) != 1)
+        platform::Prompt().Ok(kUserListNotReloaded);
+}
+
+void CExambryWinApp::OnPassword() {
+    CUserInfo* user = system_ ? system_->GetCurrentUser() : nullptr;
+    if (!user) {
+        platform::Prompt().Ok(kNoCurrentUser);
+        return;
+    }
+    user->SetModified(1);
+    CEditUserDlg dialog(mainFrame_.get());
+    CEditUserForm& form = dialog.Form();
+    form.SetUser(user);
+    form.SetUserList(nullptr);
+    form.SetNewUser(false);
+    form.SetChangePasswordMode(true);
+    if (RunEditUserDialog(dialog) != QDialog::Accepted)
+        return;
+    // A row that is locked or gone is passed up without a message of its own; the user is told that
+    // his new password was not stored.
+    const int status = system_->GetAdminDatabase()->UpdateAdminRecord(*user, CMidAdmin::kPasswordField);
+    if (status != 1) {
+        user->SetTypedPassword(QString());
+        platform::Prompt().Ok(
+            QStringLiteral("Error saving the new password to the administration database."));
+    }
 }
 
 int CExambryWinApp::RecordLogout() {
@@ -297,8 +395,7 @@ void CExambryWinApp::OnLogOut() {
     system_->SaveLastLoadedTest();
     system_->CloseUserData();
     if (system_->LoadUserList(false) != 1)
-        platform::Prompt().Ok(
-            QStringLiteral("Error reinitialize the user list from administration database."));
+        platform::Prompt().Ok(kUserListNotReloaded);
 
     CUserInfo* user = LoginUser(false);
     if (!user) {
@@ -309,6 +406,8 @@ void CExambryWinApp::OnLogOut() {
     ShowLoggedInUser(*user);
     system_->ReopenUserData(user);
     mainFrame_->BuildMenus(user->IsAdministrator());
+    if (!user->IsAdministrator())
+        PostbackAtStartup(*user);
 }
 
 bool CExambryWinApp::CloseRequested() {

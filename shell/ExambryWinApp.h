@@ -5,11 +5,14 @@
 #include <memory>
 
 class CBankSystem;
+class CEditUserDlg;
+class CEventLoopDelay;
 class CFontResources;
 class CLoginDlg;
 class CMainFrame;
 class CSingleInstance;
 class CUserInfo;
+class CUserListDlg;
 class CMessageBoxPrompt;
 class CProcessingDlg;
 class CWaitCursor;
@@ -55,6 +58,15 @@ public:
     void OnLogOut();
     // The logout stamp of the current user: 1, 1000 without a user, or the failing step's status.
     int RecordLogout();
+    // Posts the scored results waiting in the deposit folder for a user other than the
+    // Administrator; the results are not reported further.
+    void PostbackAtStartup(const CUserInfo& user);
+    // Tools > Administration: the User List on the reloaded user list; OK saves it, Cancel after
+    // changes reloads it.
+    void OnAdministration();
+    // Tools > Password: the logged-in user's password in the Change Password form, written to his
+    // account row after OK.
+    void OnPassword();
     // A command line of this instance or of a later one: the "/i" file. The XML import itself is
     // not part of this program yet; the file is kept and the user told so.
     void ImportFromCommandLine(const QString& commandLine);
@@ -71,9 +83,16 @@ protected:
     virtual int RunLoginDialog(CLoginDlg& dialog);
     // Runs the About box modally.
     virtual void RunAboutBox();
+    // Run the User List and the Change Password dialogs modally: their result codes.
+    virtual int RunUserListDialog(CUserListDlg& dialog);
+    virtual int RunEditUserDialog(CEditUserDlg& dialog);
 
 private:
     void BindCommands();
+    void BindUserCommands();
+    // An upgrade sequence of the system object on the data folder opened for the user, then its
+    // message; the program ends after it, so the result is always null.
+    CUserInfo* UpgradeDatabases(CUserInfo* user, int (CBankSystem::*sequence)(), const QString& failure);
     void ShowLoggedInUser(const CUserInfo& user);
     bool CloseRequested();
 
@@ -87,5 +106,6 @@ private:
     std::unique_ptr<CMessageBoxPrompt> prompt_;
     std::unique_ptr<CProcessingDlg> progress_;
     std::unique_ptr<CWaitCursor> waitCursor_;
+    std::unique_ptr<CEventLoopDelay> delay_;
     bool bankSystemInstalled_ = false;
 };

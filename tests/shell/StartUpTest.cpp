@@ -9,6 +9,7 @@
 #include "shell/MainFrame.h"
 #include "shell/SingleInstance.h"
 #include "system/BankSystem.h"
+#include "tests/shell/ScriptedApp.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/datafolder/DataFolderFixture.h"
 
@@ -30,36 +31,7 @@ using platform::IDOK;
 using platform::IDYES;
 using platform::PromptKind;
 
-// The application with its login dialog driven through the dialog's own widgets: each run of the
-// dialog takes the next scripted attempts (name, password) and cancels when they are used up.
-class ScriptedApp : public CExambryWinApp {
-public:
-    using CExambryWinApp::CExambryWinApp;
-
-    // One run of the dialog: the attempts typed one after the other.
-    std::deque<std::vector<std::pair<QString, QString>>> runs;
-    int dialogRuns = 0;
-
-protected:
-    int RunLoginDialog(CLoginDlg& dialog) override {
-        ++dialogRuns;
-        dialog.show();
-        if (!runs.empty()) {
-            const auto attempts = runs.front();
-            runs.pop_front();
-            for (const auto& [name, password] : attempts) {
-                dialog.findChild<QLineEdit*>(QStringLiteral("edit893"))->setText(name);
-                dialog.findChild<QLineEdit*>(QStringLiteral("edit814"))->setText(password);
-                dialog.findChild<QPushButton*>(QStringLiteral("btn1008"))->click();
-                if (dialog.result() == QDialog::Accepted)
-                    break;
-            }
-        }
-        if (dialog.result() != QDialog::Accepted)
-            dialog.reject();
-        return dialog.result();
-    }
-};
+using shell_testing::ScriptedApp;
 
 class StartUpTest : public ::testing::Test {
 protected:

@@ -1,0 +1,105 @@
+#include "dialogs/EditUserDlg.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* MakeField(QWidget* parent, const char* objectName, bool password) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setMaxLength(CEditUserForm::kMaxFieldLength);
+    if (password)
+        edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+} // namespace
+
+CEditUserDlg::CEditUserDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dlg412"));
+    setWindowTitle(CEditUserForm::kEditCaption);
+
+    name_ = MakeField(this, "edit893", false);
+    nameText_ = new QLabel(this);
+    nameText_->setObjectName(QStringLiteral("static894"));
+    nameText_->hide();
+    password_ = MakeField(this, "edit900", true);
+    confirmation_ = MakeField(this, "edit901", true);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("btn1"));
+    ok->setAutoDefault(false);
+    ok_ = ok;
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btn2"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, [this] { TryAccept(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("User Name:"), this), 0, 0);
+    fields->addWidget(name_, 0, 1);
+    fields->addWidget(nameText_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Password:"), this), 1, 0);
+    fields->addWidget(password_, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Confirm Password:"), this), 2, 0);
+    fields->addWidget(confirmation_, 2, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    name_->setMinimumWidth(name_->fontMetrics().averageCharWidth() * (CEditUserForm::kMaxFieldLength + 4));
+}
+
+void CEditUserDlg::FillControls() {
+    setWindowTitle(form_.Caption());
+    name_->setText(form_.GetName());
+    nameText_->setText(form_.GetNameText());
+    name_->setVisible(form_.IsNameEditable());
+    nameText_->setVisible(!form_.IsNameEditable());
+    password_->setText(form_.GetPassword());
+    confirmation_->setText(form_.GetConfirmation());
+    if (form_.IsNameEditable())
+        name_->setFocus();
+    else
+        password_->setFocus();
+}
+
+int CEditUserDlg::TryAccept() {
+    if (form_.IsNameEditable())
+        form_.SetName(name_->text());
+    form_.SetPassword(password_->text());
+    form_.SetConfirmation(confirmation_->text());
+    const int status = form_.Validate();
+    if (status == 1)
+        accept();
+    return status;
+}
+
+void CEditUserDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (opened_)
+        return;
+    opened_ = true;
+    FillControls();
+}
+
+void CEditUserDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return QDialog::keyPressEvent(event);
+    if (name_->hasFocus())
+        password_->setFocus();
+    else if (password_->hasFocus())
+        confirmation_->setFocus();
+    else if (confirmation_->hasFocus() || ok_->hasFocus())
+        TryAccept();
+}
