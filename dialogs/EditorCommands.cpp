@@ -112,7 +112,7 @@ void CToolBarCtrlTextFormat::RemoveLockButton() {
     if (QAction* lock = Button(kLock)) {
         removeAction(lock);
         buttons_.erase(kLock);
-        lock->deleteLater();
+        delete lock;
     }
 }
 

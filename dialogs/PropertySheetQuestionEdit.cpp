@@ -100,8 +100,7 @@ CPropertySheetQuestionEdit::CPropertySheetQuestionEdit(QuestionSheetInputs input
         SetQuestionLock(form_.Working().IsProtected());
     } else {
         toolBar_->RemoveLockButton();
-        menu_->findChild<QMenu*>(QStringLiteral("menuTools"))->removeAction(lockAction_);
-        lockAction_->deleteLater();
+        delete lockAction_;
         lockAction_ = nullptr;
     }
     commands_->DisableFormatControls();
