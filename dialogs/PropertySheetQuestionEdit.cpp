@@ -9,6 +9,7 @@
 #include "richtext/RichTextEx.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -40,6 +41,7 @@ CPropertySheetQuestionEdit::CPropertySheetQuestionEdit(QuestionSheetInputs input
     name_->setObjectName(QStringLiteral("edit131"));
     name_->setMaxLength(CQuestionSheetForm::kMaxNameLength);
     name_->setToolTip(QStringLiteral("Question Edit"));
+    name_->installEventFilter(this);
     toolBar_ = new CToolBarCtrlTextFormat(inputs_.fontList, true, this);
     commands_->SetToolBar(toolBar_);
     questionText_ = new CRichTextEx(this);
@@ -273,6 +275,16 @@ void CPropertySheetQuestionEdit::accept() {
 void CPropertySheetQuestionEdit::reject() {
     StoreLastPage();
     QDialog::reject();
+}
+
+bool CPropertySheetQuestionEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == name_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
+        // Once the key has moved the focus on.
+        QMetaObject::invokeMethod(
+            this, [this] { commands_->Activate(questionText_); }, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CPropertySheetQuestionEdit::SetQuestionLock(bool locked) {

@@ -78,6 +78,10 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    // Tab out of the name edit moves on as usual and makes the question text the active editor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildMenu();
     void AddPagesForType();

@@ -94,6 +94,10 @@ TEST_F(QuestionSheetWidgetTest, TrueFalseQuestionTypedAndSaved) {
 
     QTest::keyClicks(Control<QLineEdit>(sheet.get(), QStringLiteral("edit131")), QStringLiteral("Capitals"));
     auto* text = Control<CRichTextEx>(sheet.get(), QStringLiteral("edit3209"));
+    EXPECT_EQ(sheet->Commands().ActiveEditor(), nullptr);
+    QTest::keyClick(Control<QLineEdit>(sheet.get(), QStringLiteral("edit131")), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->Commands().ActiveEditor(), text) << "Tab out of the name activates the question text";
     TypeInto(text, QStringLiteral("Paris is the capital"));
     QTest::keyClick(text, Qt::Key_Return);
     TypeInto(text, QStringLiteral("of France."));
