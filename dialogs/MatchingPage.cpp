@@ -1,0 +1,182 @@
+#include "dialogs/MatchingPage.h"
+
+#include "dialogs/ChoiceEditorDialogs.h"
+#include "model/Question.h"
+#include "richtext/RichTextEx.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kExplanationId = 3210;
+
+QTreeWidget* ReportList(int id, const QStringList& columns, QWidget* parent) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QStringLiteral("list%1").arg(id));
+    list->setRootIsDecorated(false);
+    list->setColumnCount(static_cast<int>(columns.size()));
+    list->setHeaderLabels(columns);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    return list;
+}
+
+QPushButton* Button(const QString& text, int id, const QString& tip, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QStringLiteral("btn%1").arg(id));
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CPropertyPageTabMatching::CPropertyPageTabMatching(const QuestionPageContext& context, QWidget* parent)
+    : CQuestionPageWidget(QuestionPageKind::Answer, question_page::kMatchingDialog, QStringLiteral("Answer"),
+                          context, parent) {
+    insert_ = Button(QStringLiteral("Ins"), 1336, QStringLiteral("Add"), this);
+    edit_ = Button(QStringLiteral("Edit"), 1341, QStringLiteral("Edit"), this);
+    delete_ = Button(QStringLiteral("Del"), 1321, QStringLiteral("Delete"), this);
+    stimuli_ = ReportList(1401, {QStringLiteral("Question/Stimulus")}, this);
+    responses_ = ReportList(3604, {QStringLiteral("Choice/Response"), QStringLiteral("Answer")}, this);
+    explanation_ = AddEditor(kExplanationId, kExplanationId);
+    keepQuestionOrder_ = new QCheckBox(QStringLiteral("   Keep Question Order"), this);
+    keepQuestionOrder_->setObjectName(QStringLiteral("check1038"));
+    auto* note =
+        new QLabel(QStringLiteral("Note: Inserted special symbols may not appear in the lists below, but "
+                                  "they will appear for editing / printing."),
+                   this);
+    note->setWordWrap(true);
+
+    auto* layout = new QGridLayout(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(insert_);
+    buttons->addWidget(edit_);
+    buttons->addWidget(delete_);
+    buttons->addStretch();
+    layout->addLayout(buttons, 0, 0);
+    layout->addWidget(note, 0, 1);
+    layout->addWidget(stimuli_, 1, 0);
+    layout->addWidget(responses_, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Explanation/Rationale:"), this), 2, 0, 1, 2);
+    layout->addWidget(explanation_, 3, 0, 1, 2);
+    layout->addWidget(keepQuestionOrder_, 4, 0, 1, 2);
+
+    connect(insert_, &QPushButton::clicked, this, &CPropertyPageTabMatching::OnInsert);
+    connect(edit_, &QPushButton::clicked, this, &CPropertyPageTabMatching::OnEdit);
+    connect(delete_, &QPushButton::clicked, this, &CPropertyPageTabMatching::OnDelete);
+    connect(stimuli_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { SelectRow(stimuli_->indexOfTopLevelItem(item)); });
+    connect(responses_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const int position = responses_->indexOfTopLevelItem(item);
+        const CQuestion* question = form_.GetQuestion();
+        SelectRow(question ? question->UnmapResponseIndex(position) : position);
+    });
+    connect(stimuli_, &QTreeWidget::itemDoubleClicked, this, &CPropertyPageTabMatching::OnEdit);
+    connect(responses_, &QTreeWidget::itemDoubleClicked, this, &CPropertyPageTabMatching::OnEdit);
+}
+
+int CPropertyPageTabMatching::RunItemDialog(QString& stimulus, QString& response, bool withMultimedia) {
+    if (editor_)
+        return editor_(stimulus, response, withMultimedia);
+    CMatchingItemDlg dialog(this);
+    dialog.SetTexts(&stimulus, &response);
+    dialog.SetFontList(Context().fontList);
+    if (withMultimedia)
+        dialog.SetMultimediaPath(Context().multimediaFolder);
+    if (!itemDialogRect_.isEmpty())
+        dialog.SetSavedRect(itemDialogRect_);
+    if (dialog.exec() != QDialog::Accepted)
+        return 2;
+    itemDialogRect_ = dialog.GetSavedRect();
+    return 1;
+}
+
+void CPropertyPageTabMatching::LoadFromQuestion() {
+    form_.LoadFromQuestion(Context().question);
+    explanation_->SetRTF(form_.GetExplanation());
+    FillLists();
+    keepQuestionOrder_->setChecked(form_.IsKeepQuestionOrder());
+}
+
+void CPropertyPageTabMatching::FillLists() {
+    stimuli_->clear();
+    responses_->clear();
+    for (int row = 0; row < form_.RowCount(); ++row) {
+        auto* stimulus = new QTreeWidgetItem(stimuli_);
+        stimulus->setText(0, form_.StimulusItemText(row));
+        auto* response = new QTreeWidgetItem(responses_);
+        response->setText(0, form_.ResponseItemText(row));
+        response->setText(1, form_.AnswerLetter(row));
+    }
+    EnableButtons();
+}
+
+void CPropertyPageTabMatching::EnableButtons() {
+    insert_->setEnabled(form_.CanInsert());
+    edit_->setEnabled(form_.CanEditOrDelete());
+    delete_->setEnabled(form_.CanEditOrDelete());
+}
+
+void CPropertyPageTabMatching::SelectRow(int row) {
+    if (row < 0 || row >= stimuli_->topLevelItemCount())
+        return;
+    stimuli_->setCurrentItem(stimuli_->topLevelItem(row));
+    const CQuestion* question = form_.GetQuestion();
+    const int position = question ? question->MapResponseIndex(row) : row;
+    if (QTreeWidgetItem* response = responses_->topLevelItem(position))
+        responses_->setCurrentItem(response);
+    stimuli_->scrollToItem(stimuli_->topLevelItem(row));
+}
+
+void CPropertyPageTabMatching::OnInsert() {
+    const auto editor = [this](QString& stimulus, QString& response, bool withMultimedia) {
+        return RunItemDialog(stimulus, response, withMultimedia);
+    };
+    if (form_.InsertRows(editor) == 0) {
+        EnableButtons();
+        return;
+    }
+    FillLists();
+    SelectRow(form_.RowCount() - 1);
+    stimuli_->setFocus();
+}
+
+void CPropertyPageTabMatching::OnEdit() {
+    const int row = stimuli_->indexOfTopLevelItem(stimuli_->currentItem());
+    if (row < 0)
+        return;
+    int newRow = row;
+    const auto editor = [this](QString& stimulus, QString& response, bool withMultimedia) {
+        return RunItemDialog(stimulus, response, withMultimedia);
+    };
+    if (form_.EditRow(row, editor, &newRow) != 1)
+        return;
+    FillLists();
+    SelectRow(newRow);
+}
+
+void CPropertyPageTabMatching::OnDelete() {
+    const int row = stimuli_->indexOfTopLevelItem(stimuli_->currentItem());
+    if (row < 0)
+        return;
+    int selectAfter = -1;
+    if (form_.DeleteRow(row, &selectAfter) != 1)
+        return;
+    FillLists();
+    if (selectAfter >= 0) {
+        SelectRow(selectAfter);
+        stimuli_->setFocus();
+    }
+}
+
+int CPropertyPageTabMatching::SaveToQuestion() {
+    form_.SetExplanation(explanation_->GetRTF());
+    form_.SetKeepQuestionOrder(keepQuestionOrder_->isChecked());
+    return form_.SaveToQuestion();
+}
