@@ -58,6 +58,12 @@ public:
     // Pilot disables both number edits.
     bool AreNumbersEnabled() const { return scoreMode_ != 3; }
 
+    // The edits' texts as they stand, taken by SaveToQuestion.
+    void SetNumberTexts(const QString& points, const QString& penalty) {
+        pointsText_ = points;
+        penaltyText_ = penalty;
+    }
+
     // A radio button of the score mode (1 Active, 2 Auto Credit, 3 Pilot).
     void ChooseScoreMode(int mode);
 

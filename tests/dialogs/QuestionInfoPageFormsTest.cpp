@@ -7,6 +7,7 @@
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/KeywordPack.h"
 #include "model/Question.h"
+#include "tests/dialogs/RecordingSheet.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
 
@@ -123,16 +124,7 @@ TEST(KeywordPageReferenceTest, AnOpenedListIsWideUnlessItHoldsOneEntry) {
         EXPECT_EQ(CKeywordPageForm::DropDownWidth(c.entries), c.width) << c.entries;
 }
 
-// Records what the Score page asks of the sheet.
-class RecordingSheet final : public IQuestionSheetHost {
-public:
-    void EnableOk(bool enable) override { calls.push_back(enable); }
-    bool IsOkEnabled() const override { return !calls.empty() && calls.back(); }
-    void AttachEditor(CRichTextEx*, int, int) override {}
-    CRichTextEx* ActiveEditor() const override { return nullptr; }
-    void SetActiveEditor(CRichTextEx*) override {}
-    std::vector<bool> calls;
-};
+using dialogs_testing::RecordingSheet;
 
 class ScorePageFormTest : public ::testing::Test {
 protected:
@@ -325,7 +317,7 @@ TEST_F(ScorePageFormTest, UnprotectingAUsedQuestionAsksFirstAndGatesOk) {
     fakes.prompt.ExpectYesNo(platform::IDNO);
     form.ToggleProtected();
     EXPECT_TRUE(form.IsProtected());
-    EXPECT_TRUE(sheet.calls.empty());
+    EXPECT_TRUE(sheet.okCalls.empty());
     EXPECT_EQ(fakes.prompt.Records().back().text, CScorePageForm::kUnprotectWarning);
     EXPECT_EQ(fakes.prompt.Records().back().defaultButton, platform::IDNO);
 
@@ -333,11 +325,11 @@ TEST_F(ScorePageFormTest, UnprotectingAUsedQuestionAsksFirstAndGatesOk) {
     form.ToggleProtected();
     EXPECT_FALSE(form.IsProtected());
     EXPECT_EQ(form.GetProtectedButtonText(), QStringLiteral("Unprotected"));
-    EXPECT_EQ(sheet.calls, std::vector<bool>{true});
+    EXPECT_EQ(sheet.okCalls, std::vector<bool>{true});
 
     form.ToggleProtected(); // protecting again asks nothing
     EXPECT_TRUE(form.IsProtected());
-    EXPECT_EQ(sheet.calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sheet.okCalls, (std::vector<bool>{true, false}));
     EXPECT_EQ(fakes.prompt.Records().size(), 2u);
     EXPECT_FALSE(question.IsProtected()) << "the question's own lock is not touched";
 }
