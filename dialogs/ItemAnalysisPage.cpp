@@ -32,25 +32,24 @@ std::array<QString, 5> Texts(const CItemAnalysisPageForm::Column& column) {
 
 } // namespace
 
-CItemAnalysisPage::CItemAnalysisPage(const QuestionPageContext& context, QWidget* parent) {
+CItemAnalysisPage::CItemAnalysisPage(const QuestionPageContext& context, QWidget* parent) : QWidget(parent) {
     form_.SetQuestion(context.question);
-    widget_ = new QWidget(parent);
-    widget_->setObjectName(QStringLiteral("dlg403"));
-    rows_ = new CRowSelector(QStringLiteral("Question/Stimulus:"), widget_);
+    setObjectName(QStringLiteral("dlg403"));
+    rows_ = new CRowSelector(QStringLiteral("Question/Stimulus:"), this);
     rows_->hide();
-    QObject::connect(rows_, &CRowSelector::Stepped, widget_, [this](int delta) {
+    QObject::connect(rows_, &CRowSelector::Stepped, this, [this](int delta) {
         form_.StepRow(delta);
         ShowValues();
     });
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Last"), widget_), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Cumulative"), widget_), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Last"), this), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Cumulative"), this), 0, 2);
     for (int i = 0; i < 5; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(kLines[i].label), widget_);
+        auto* label = new QLabel(QString::fromLatin1(kLines[i].label), this);
         label->setWordWrap(true);
-        last_[i] = new QLineEdit(widget_);
+        last_[i] = new QLineEdit(this);
         last_[i]->setObjectName(QStringLiteral("edit%1").arg(kLines[i].lastControl));
-        cumulative_[i] = new QLineEdit(widget_);
+        cumulative_[i] = new QLineEdit(this);
         cumulative_[i]->setObjectName(QStringLiteral("edit%1").arg(kLines[i].cumulativeControl));
         for (QLineEdit* edit : {last_[i], cumulative_[i]}) {
             edit->setReadOnly(true);
@@ -60,7 +59,7 @@ CItemAnalysisPage::CItemAnalysisPage(const QuestionPageContext& context, QWidget
         grid->addWidget(last_[i], i + 1, 1);
         grid->addWidget(cumulative_[i], i + 1, 2);
     }
-    auto* layout = new QVBoxLayout(widget_);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(rows_);
     layout->addLayout(grid);
     layout->addStretch();
@@ -83,8 +82,4 @@ void CItemAnalysisPage::ShowValues() {
         last_[i]->setText(last[i]);
         cumulative_[i]->setText(cumulative[i]);
     }
-}
-
-CItemAnalysisPage::~CItemAnalysisPage() {
-    delete widget_.data();
 }

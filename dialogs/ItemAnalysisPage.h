@@ -3,7 +3,6 @@
 #include "dialogs/AnalysisPageForms.h"
 #include "dialogs/QuestionPage.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -14,16 +13,15 @@ class QLineEdit;
 // students, edit3503 difficulty, edit3505 upper 27 %, edit3506 lower 27 %, edit3504 point biserial)
 // and the Cumulative column (edit3507, edit3508, edit3510, edit3511, edit3509), with the row
 // selector of a Matching question.
-class CItemAnalysisPage final : public IQuestionPage {
+class CItemAnalysisPage final : public QWidget, public IQuestionPage {
 public:
     CItemAnalysisPage(const QuestionPageContext& context, QWidget* parent);
-
-    ~CItemAnalysisPage() override;
 
     QuestionPageKind Kind() const override { return QuestionPageKind::ItemAnalysis; }
     QString Caption() const override { return QStringLiteral("Item Analysis"); }
     int DialogId() const override { return question_page::kItemAnalysisDialog; }
-    QWidget* Widget() override { return widget_; }
+    // The page is its own widget, which belongs to the sheet's tab widget.
+    QWidget* Widget() override { return this; }
     void LoadFromQuestion() override {}
     void Activate() override;
     bool IsCreated() const override { return created_; }
@@ -34,8 +32,6 @@ private:
     void ShowValues();
 
     CItemAnalysisPageForm form_;
-    // Deleted with the page unless the sheet's tab widget has deleted it first.
-    QPointer<QWidget> widget_;
     CRowSelector* rows_ = nullptr;
     // Students, difficulty, upper, lower, point biserial; last then cumulative.
     std::array<QLineEdit*, 5> last_{};

@@ -43,16 +43,16 @@ QString GetStorableRtf(const QString& rtf) {
     return storable;
 }
 
-CKeywordPage::CKeywordPage(const QuestionPageContext& context, QWidget* parent) : context_(context) {
+CKeywordPage::CKeywordPage(const QuestionPageContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
     form_.SetQuestion(context.question);
     form_.SetKeywordPack(context.keywordPack);
-    widget_ = new QWidget(parent);
-    widget_->setObjectName(QStringLiteral("dlg401"));
+    setObjectName(QStringLiteral("dlg401"));
     auto* grid = new QGridLayout;
     for (int n = 1; n <= CKeywordPageForm::kCategoryCount; ++n) {
-        labels_[n - 1] = new QLabel(widget_);
+        labels_[n - 1] = new QLabel(this);
         labels_[n - 1]->setObjectName(QStringLiteral("static%1").arg(3200 + n));
-        boxes_[n - 1] = new CKeywordCombo(widget_);
+        boxes_[n - 1] = new CKeywordCombo(this);
         boxes_[n - 1]->setObjectName(QStringLiteral("combo%1").arg(300 + n));
         // Two columns of four categories.
         const int row = ((n - 1) % 4) * 2;
@@ -60,21 +60,17 @@ CKeywordPage::CKeywordPage(const QuestionPageContext& context, QWidget* parent) 
         grid->addWidget(labels_[n - 1], row, column);
         grid->addWidget(boxes_[n - 1], row + 1, column);
     }
-    reference_ = new CRichTextEx(widget_);
+    reference_ = new CRichTextEx(this);
     reference_->setObjectName(QStringLiteral("rich%1").arg(kReferenceControl));
     if (context.fontList)
         reference_->SetDefaultFont(context.fontList->GetDefaultFontName(),
                                    context.fontList->GetDefaultFontSize());
     if (context.sheet)
         context.sheet->AttachEditor(reference_, question_page::kKeywordDialog, kReferenceControl);
-    auto* layout = new QVBoxLayout(widget_);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(new QLabel(QStringLiteral("Reference/Notes:"), widget_));
+    layout->addWidget(new QLabel(QStringLiteral("Reference/Notes:"), this));
     layout->addWidget(reference_, 1);
-}
-
-CKeywordPage::~CKeywordPage() {
-    delete widget_.data();
 }
 
 void CKeywordPage::LoadFromQuestion() {

@@ -3,7 +3,6 @@
 #include "dialogs/KeywordPageForm.h"
 #include "dialogs/QuestionPage.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -14,15 +13,14 @@ class QLabel;
 // The "Keyword" tab of the question editor (dialog 401): the keyword boxes combo301 to combo308 with
 // their labels static3201 to static3208, and the Reference/Notes rich text (rich3211), which joins
 // the sheet's editing commands. The rules are the form's.
-class CKeywordPage final : public IQuestionPage {
+class CKeywordPage final : public QWidget, public IQuestionPage {
 public:
     CKeywordPage(const QuestionPageContext& context, QWidget* parent);
-    ~CKeywordPage() override;
-
     QuestionPageKind Kind() const override { return QuestionPageKind::Keyword; }
     QString Caption() const override { return QStringLiteral("Keyword"); }
     int DialogId() const override { return question_page::kKeywordDialog; }
-    QWidget* Widget() override { return widget_; }
+    // The page is its own widget, which belongs to the sheet's tab widget.
+    QWidget* Widget() override { return this; }
     void LoadFromQuestion() override;
     void Activate() override;
     bool IsCreated() const override { return created_; }
@@ -38,8 +36,6 @@ private:
 
     QuestionPageContext context_;
     CKeywordPageForm form_;
-    // Deleted with the page unless the sheet's tab widget has deleted it first.
-    QPointer<QWidget> widget_;
     std::array<CKeywordCombo*, CKeywordPageForm::kCategoryCount> boxes_{};
     std::array<QLabel*, CKeywordPageForm::kCategoryCount> labels_{};
     CRichTextEx* reference_ = nullptr;

@@ -89,7 +89,9 @@ public:
     virtual QString Caption() const = 0;
     // The page's dialog id (question_page constants), for the tab control's context help.
     virtual int DialogId() const = 0;
-    // The page's widget; owned by the page object or handed to the sheet's tab widget as a child.
+    // The page's widget. A page that is itself a QWidget returns itself and then belongs to the
+    // sheet's tab widget; any other page object is deleted by the sheet and must leave its widget
+    // to the tab widget.
     virtual QWidget* Widget() = 0;
 
     // Fills the page's values from the question of the context.

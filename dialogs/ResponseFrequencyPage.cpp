@@ -19,26 +19,25 @@ constexpr int kFirstCumulativeControl = 3409;
 } // namespace
 
 CResponseFrequencyPage::CResponseFrequencyPage(const QuestionPageContext& context, QWidget* parent)
-    : question_(context.question) {
+    : QWidget(parent), question_(context.question) {
     form_.SetQuestion(context.question);
-    widget_ = new QWidget(parent);
-    widget_->setObjectName(QStringLiteral("dlg406"));
-    rows_ = new CRowSelector(QStringLiteral("Question/Stimulus:"), widget_);
+    setObjectName(QStringLiteral("dlg406"));
+    rows_ = new CRowSelector(QStringLiteral("Question/Stimulus:"), this);
     rows_->hide();
-    QObject::connect(rows_, &CRowSelector::Stepped, widget_, [this](int delta) {
+    QObject::connect(rows_, &CRowSelector::Stepped, this, [this](int delta) {
         form_.StepRow(delta);
         ShowValues();
     });
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Last"), widget_), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Cumulative"), widget_), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Last"), this), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Cumulative"), this), 0, 2);
     for (int i = 0; i < CResponseFrequencyPageForm::kShownChoices; ++i) {
         labels_[i] = new QLabel(
-            QStringLiteral("Percentage of total group choosing  %1 choice:").arg(QChar(u'A' + i)), widget_);
+            QStringLiteral("Percentage of total group choosing  %1 choice:").arg(QChar(u'A' + i)), this);
         labels_[i]->setObjectName(QStringLiteral("static%1").arg(kLabelControls[i]));
-        last_[i] = new QLineEdit(widget_);
+        last_[i] = new QLineEdit(this);
         last_[i]->setObjectName(QStringLiteral("edit%1").arg(kFirstLastControl + i));
-        cumulative_[i] = new QLineEdit(widget_);
+        cumulative_[i] = new QLineEdit(this);
         cumulative_[i]->setObjectName(QStringLiteral("edit%1").arg(kFirstCumulativeControl + i));
         for (QLineEdit* edit : {last_[i], cumulative_[i]}) {
             edit->setReadOnly(true);
@@ -48,10 +47,10 @@ CResponseFrequencyPage::CResponseFrequencyPage(const QuestionPageContext& contex
         grid->addWidget(last_[i], i + 1, 1);
         grid->addWidget(cumulative_[i], i + 1, 2);
     }
-    more_ = new QPushButton(QStringLiteral("More..."), widget_);
+    more_ = new QPushButton(QStringLiteral("More..."), this);
     more_->setObjectName(QStringLiteral("btn3401"));
-    QObject::connect(more_, &QPushButton::clicked, widget_, [this] { More(); });
-    auto* layout = new QVBoxLayout(widget_);
+    QObject::connect(more_, &QPushButton::clicked, this, [this] { More(); });
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(rows_);
     layout->addLayout(grid);
     layout->addWidget(more_, 0, Qt::AlignRight);
@@ -87,11 +86,7 @@ void CResponseFrequencyPage::More() {
         moreRunner_(question_, form_.Rows().GetRow());
         return;
     }
-    CResponseFrequencyMoreDlg dialog(widget_);
+    CResponseFrequencyMoreDlg dialog(this);
     dialog.SetQuestion(question_, form_.Rows().GetRow());
     dialog.exec();
-}
-
-CResponseFrequencyPage::~CResponseFrequencyPage() {
-    delete widget_.data();
 }

@@ -3,7 +3,6 @@
 #include "dialogs/AnalysisPageForms.h"
 #include "dialogs/QuestionPage.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -17,19 +16,18 @@ class QPushButton;
 // to edit3408) and Cumulative (edit3409 to edit3413) percentages of choices A to E beside their
 // labels (static959, static963, static966, static968, static970), the More... button (btn3401)
 // and the row selector of a Matching question.
-class CResponseFrequencyPage final : public IQuestionPage {
+class CResponseFrequencyPage final : public QWidget, public IQuestionPage {
 public:
     // Runs the More Response Frequencies dialog for the question and the page's row.
     using MoreRunner = std::function<void(CQuestion* question, int row)>;
 
     CResponseFrequencyPage(const QuestionPageContext& context, QWidget* parent);
 
-    ~CResponseFrequencyPage() override;
-
     QuestionPageKind Kind() const override { return QuestionPageKind::ResponseFrequency; }
     QString Caption() const override { return QStringLiteral("Response Frequencies"); }
     int DialogId() const override { return question_page::kResponseFrequencyDialog; }
-    QWidget* Widget() override { return widget_; }
+    // The page is its own widget, which belongs to the sheet's tab widget.
+    QWidget* Widget() override { return this; }
     void LoadFromQuestion() override {}
     void Activate() override;
     bool IsCreated() const override { return created_; }
@@ -45,8 +43,6 @@ private:
 
     CQuestion* question_ = nullptr;
     CResponseFrequencyPageForm form_;
-    // Deleted with the page unless the sheet's tab widget has deleted it first.
-    QPointer<QWidget> widget_;
     CRowSelector* rows_ = nullptr;
     std::array<QLabel*, CResponseFrequencyPageForm::kShownChoices> labels_{};
     std::array<QLineEdit*, CResponseFrequencyPageForm::kShownChoices> last_{};

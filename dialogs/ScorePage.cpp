@@ -33,25 +33,24 @@ QLineEdit* ReadOnlyEdit(int id, QWidget* parent) {
 
 } // namespace
 
-CScorePage::CScorePage(const QuestionPageContext& context, bool editable, QWidget* parent) {
+CScorePage::CScorePage(const QuestionPageContext& context, bool editable, QWidget* parent) : QWidget(parent) {
     form_.SetQuestion(context.question);
     form_.SetLevels(context.levels);
     form_.SetSheet(context.sheet);
     form_.SetEditable(editable);
-    widget_ = new QWidget(parent);
-    widget_->setObjectName(QStringLiteral("dlg408"));
+    setObjectName(QStringLiteral("dlg408"));
 
-    typeName_ = new QLabel(widget_);
+    typeName_ = new QLabel(this);
     typeName_->setObjectName(QStringLiteral("static852"));
-    points_ = new QLineEdit(widget_);
+    points_ = new QLineEdit(this);
     points_->setObjectName(QStringLiteral("edit1710"));
-    penalty_ = new QLineEdit(widget_);
+    penalty_ = new QLineEdit(this);
     penalty_->setObjectName(QStringLiteral("edit1713"));
-    dateCreated_ = new QLabel(widget_);
+    dateCreated_ = new QLabel(this);
     dateCreated_->setObjectName(QStringLiteral("static233"));
-    dateModified_ = new QLabel(widget_);
+    dateModified_ = new QLabel(this);
     dateModified_->setObjectName(QStringLiteral("static230"));
-    dateLastUsed_ = new QLabel(widget_);
+    dateLastUsed_ = new QLabel(this);
     dateLastUsed_->setObjectName(QStringLiteral("static231"));
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Question Type:"), typeName_);
@@ -61,7 +60,7 @@ CScorePage::CScorePage(const QuestionPageContext& context, bool editable, QWidge
     fields->addRow(QStringLiteral("Date Last Modified:"), dateModified_);
     fields->addRow(QStringLiteral("Date Last Used:"), dateLastUsed_);
 
-    auto* level = new QGroupBox(QStringLiteral("Level"), widget_);
+    auto* level = new QGroupBox(QStringLiteral("Level"), this);
     level->setObjectName(QStringLiteral("group2055"));
     difficulty_ = ReadOnlyEdit(811, level);
     discrimination_ = ReadOnlyEdit(817, level);
@@ -72,33 +71,33 @@ CScorePage::CScorePage(const QuestionPageContext& context, bool editable, QWidge
     levelFields->addRow(QStringLiteral("Difficulty:"), difficulty_);
     levelFields->addRow(QStringLiteral("Discrimination:"), discrimination_);
 
-    auto* modes = new QGroupBox(QStringLiteral("Score Mode"), widget_);
+    auto* modes = new QGroupBox(QStringLiteral("Score Mode"), this);
     auto* modeLayout = new QVBoxLayout(modes);
     for (int i = 0; i < 3; ++i) {
         modes_[i] = new QRadioButton(QString::fromLatin1(kModeTexts[i]), modes);
         modes_[i]->setObjectName(QStringLiteral("radio%1").arg(kModeControls[i]));
         modeLayout->addWidget(modes_[i]);
-        QObject::connect(modes_[i], &QRadioButton::clicked, widget_, [this, i] {
+        QObject::connect(modes_[i], &QRadioButton::clicked, this, [this, i] {
             form_.ChooseScoreMode(i + 1);
             ShowValues();
         });
     }
-    protectedButton_ = new QPushButton(QStringLiteral("Protected"), widget_);
+    protectedButton_ = new QPushButton(QStringLiteral("Protected"), this);
     protectedButton_->setObjectName(QStringLiteral("btn1037"));
-    QObject::connect(protectedButton_, &QPushButton::clicked, widget_, [this] {
+    QObject::connect(protectedButton_, &QPushButton::clicked, this, [this] {
         form_.ToggleProtected();
         ShowValues();
     });
     auto* noticeLayout = new QVBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        notices_[i] = new QLabel(QString::fromLatin1(kNoticeTexts[i]), widget_);
+        notices_[i] = new QLabel(QString::fromLatin1(kNoticeTexts[i]), this);
         notices_[i]->setObjectName(QStringLiteral("static%1").arg(static_cast<int>(kNotices[i])));
         notices_[i]->hide();
         noticeLayout->addWidget(notices_[i]);
     }
-    QObject::connect(points_, &QLineEdit::textEdited, widget_, [this] { NumberEdited(true); });
-    QObject::connect(penalty_, &QLineEdit::textEdited, widget_, [this] { NumberEdited(false); });
-    QObject::connect(rows_, &CRowSelector::Stepped, widget_, [this](int delta) {
+    QObject::connect(points_, &QLineEdit::textEdited, this, [this] { NumberEdited(true); });
+    QObject::connect(penalty_, &QLineEdit::textEdited, this, [this] { NumberEdited(false); });
+    QObject::connect(rows_, &CRowSelector::Stepped, this, [this](int delta) {
         form_.StepRow(delta);
         ShowValues();
     });
@@ -113,7 +112,7 @@ CScorePage::CScorePage(const QuestionPageContext& context, bool editable, QWidge
     side->addLayout(noticeLayout);
     side->addStretch();
     bottom->addLayout(side);
-    auto* layout = new QVBoxLayout(widget_);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(bottom);
     layout->addStretch();
@@ -172,8 +171,4 @@ int CScorePage::SaveToQuestion() {
     if (status == 1)
         ShowValues();
     return status;
-}
-
-CScorePage::~CScorePage() {
-    delete widget_.data();
 }

@@ -3,7 +3,6 @@
 #include "dialogs/QuestionPage.h"
 #include "dialogs/ScorePageForm.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -18,17 +17,16 @@ class QRadioButton;
 // selector of a Matching question, the score modes (radio3607 Active, radio3606 Auto Credit,
 // radio3605 Pilot), the Protected button (btn1037) and the notices static1265 to static1268. The
 // rules are the form's; the page reads the question when its tab is first opened.
-class CScorePage final : public IQuestionPage {
+class CScorePage final : public QWidget, public IQuestionPage {
 public:
     // editable: false for a question shown from a test.
     CScorePage(const QuestionPageContext& context, bool editable, QWidget* parent);
 
-    ~CScorePage() override;
-
     QuestionPageKind Kind() const override { return QuestionPageKind::Score; }
     QString Caption() const override { return QStringLiteral("Score"); }
     int DialogId() const override { return question_page::kScoreDialog; }
-    QWidget* Widget() override { return widget_; }
+    // The page is its own widget, which belongs to the sheet's tab widget.
+    QWidget* Widget() override { return this; }
     void LoadFromQuestion() override {}
     void Activate() override;
     bool IsCreated() const override { return created_; }
@@ -41,8 +39,6 @@ private:
     void NumberEdited(bool points);
 
     CScorePageForm form_;
-    // Deleted with the page unless the sheet's tab widget has deleted it first.
-    QPointer<QWidget> widget_;
     QLabel* typeName_ = nullptr;
     QLineEdit* points_ = nullptr;
     QLineEdit* penalty_ = nullptr;

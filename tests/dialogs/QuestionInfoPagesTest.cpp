@@ -258,20 +258,17 @@ TEST_F(PageTest, MoreOpensTheListForTheQuestionAndThePagesRow) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-TEST_F(PageTest, APageAndItsTabWidgetMayGoInEitherOrder) {
-    auto parent = std::make_unique<QWidget>();
-    std::unique_ptr<IQuestionPage> page = factories.keyword(context, parent.get());
-    QPointer<QWidget> widget = page->Widget();
-    page.reset();
-    EXPECT_TRUE(widget.isNull()) << "the page takes its widget with it";
-    EXPECT_TRUE(parent->findChildren<QComboBox*>().isEmpty());
-
-    page = factories.score(context, parent.get());
-    widget = page->Widget();
-    parent.reset();
-    EXPECT_TRUE(widget.isNull());
-    page.reset(); // the widget is not deleted a second time
-    EXPECT_TRUE(fakes.prompt.Records().empty());
+TEST_F(PageTest, EveryPageIsItsOwnWidgetAndBelongsToTheTabWidget) {
+    for (const QuestionPageFactory& factory :
+         {factories.score, factories.keyword, factories.itemAnalysis, factories.responseFrequency}) {
+        auto tabs = std::make_unique<QWidget>();
+        IQuestionPage* page = factory(context, tabs.get()).release();
+        QPointer<QWidget> widget = page->Widget();
+        EXPECT_EQ(dynamic_cast<QWidget*>(page), widget.data()) << page->Caption().toStdString();
+        EXPECT_EQ(widget->parentWidget(), tabs.get());
+        tabs.reset();
+        EXPECT_TRUE(widget.isNull()) << "the tab widget deletes the page";
+    }
 }
 
 } // namespace
