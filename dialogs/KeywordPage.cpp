@@ -1,0 +1,122 @@
+#include "dialogs/KeywordPage.h"
+
+#include "model/ui/FontResources.h"
+#include "richtext/RichTextEx.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+// A keyword box whose opened list is wide unless the box holds exactly one entry.
+class CKeywordCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        view()->setMinimumWidth(CKeywordPageForm::DropDownWidth(count()));
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        view()->setMinimumWidth(CKeywordPageForm::kNormalDropWidth);
+    }
+};
+
+namespace {
+
+constexpr int kReferenceControl = 3211;
+
+} // namespace
+
+QString GetStorableRtf(const QString& rtf) {
+    const int at = rtf.indexOf(QStringLiteral("\\fs"));
+    if (at < 0)
+        return rtf;
+    const int from = std::max(0, at - 5);
+    if (rtf.mid(from, at - from).contains(QStringLiteral("\\f")))
+        return rtf;
+    QString storable = rtf;
+    storable.insert(at, QStringLiteral("\\f0"));
+    return storable;
+}
+
+CKeywordPage::CKeywordPage(const QuestionPageContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
+    form_.SetQuestion(context.question);
+    form_.SetKeywordPack(context.keywordPack);
+    setObjectName(QStringLiteral("dlg401"));
+    auto* grid = new QGridLayout;
+    for (int n = 1; n <= CKeywordPageForm::kCategoryCount; ++n) {
+        labels_[n - 1] = new QLabel(this);
+        labels_[n - 1]->setObjectName(QStringLiteral("static%1").arg(3200 + n));
+        boxes_[n - 1] = new CKeywordCombo(this);
+        boxes_[n - 1]->setObjectName(QStringLiteral("combo%1").arg(300 + n));
+        // Two columns of four categories.
+        const int row = ((n - 1) % 4) * 2;
+        const int column = (n - 1) / 4;
+        grid->addWidget(labels_[n - 1], row, column);
+        grid->addWidget(boxes_[n - 1], row + 1, column);
+    }
+    reference_ = new CRichTextEx(this);
+    reference_->setObjectName(QStringLiteral("rich%1").arg(kReferenceControl));
+    if (context.fontList)
+        reference_->SetDefaultFont(context.fontList->GetDefaultFontName(),
+                                   context.fontList->GetDefaultFontSize());
+    if (context.sheet)
+        context.sheet->AttachEditor(reference_, question_page::kKeywordDialog, kReferenceControl);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(new QLabel(QStringLiteral("Reference/Notes:"), this));
+    layout->addWidget(reference_, 1);
+}
+
+void CKeywordPage::LoadFromQuestion() {
+    form_.LoadFromQuestion();
+    reference_->SetRTF(form_.GetReference());
+    FillKeywordBoxes();
+}
+
+void CKeywordPage::FillKeywordBoxes() {
+    for (int n = 1; n <= CKeywordPageForm::kCategoryCount; ++n) {
+        CKeywordCombo* box = boxes_[n - 1];
+        box->clear();
+        box->addItems(form_.GetEntries(n));
+        box->setCurrentIndex(form_.GetSelection(n));
+        labels_[n - 1]->setText(form_.GetLabel(n));
+    }
+}
+
+void CKeywordPage::Activate() {
+    if (created_)
+        return;
+    created_ = true;
+    if (context_.sheet)
+        context_.sheet->SetActiveEditor(reference_);
+}
+
+std::array<int, CKeywordPageForm::kCategoryCount> CKeywordPage::SelectedPositions() const {
+    std::array<int, CKeywordPageForm::kCategoryCount> positions{};
+    for (int n = 0; n < CKeywordPageForm::kCategoryCount; ++n)
+        positions[n] = boxes_[n]->currentIndex();
+    return positions;
+}
+
+int CKeywordPage::SaveToQuestion() {
+    if (!created_)
+        return 1;
+    form_.ReadSelections(SelectedPositions());
+    return form_.SaveToQuestion(GetStorableRtf(reference_->GetRTF()));
+}
+
+void CKeywordPage::KeepKeywordSelections() {
+    form_.ReadSelections(SelectedPositions());
+}
+
+void CKeywordPage::SetKeywordPack(CKeywordPack* pack) {
+    context_.keywordPack = pack;
+    form_.SetKeywordPack(pack);
+    FillKeywordBoxes();
+}

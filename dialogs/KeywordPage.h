@@ -1,0 +1,47 @@
+#pragma once
+
+#include "dialogs/KeywordPageForm.h"
+#include "dialogs/QuestionPage.h"
+
+#include <QWidget>
+#include <array>
+
+class CKeywordCombo;
+class CRichTextEx;
+class QLabel;
+
+// The "Keyword" tab of the question editor (dialog 401): the keyword boxes combo301 to combo308 with
+// their labels static3201 to static3208, and the Reference/Notes rich text (rich3211), which joins
+// the sheet's editing commands. The rules are the form's.
+class CKeywordPage final : public QWidget, public IQuestionPage {
+public:
+    CKeywordPage(const QuestionPageContext& context, QWidget* parent);
+    QuestionPageKind Kind() const override { return QuestionPageKind::Keyword; }
+    QString Caption() const override { return QStringLiteral("Keyword"); }
+    int DialogId() const override { return question_page::kKeywordDialog; }
+    // The page is its own widget, which belongs to the sheet's tab widget.
+    QWidget* Widget() override { return this; }
+    void LoadFromQuestion() override;
+    void Activate() override;
+    bool IsCreated() const override { return created_; }
+    int SaveToQuestion() override;
+    void KeepKeywordSelections() override;
+    void SetKeywordPack(CKeywordPack* pack) override;
+
+    CKeywordPageForm& Form() { return form_; }
+
+private:
+    void FillKeywordBoxes();
+    std::array<int, CKeywordPageForm::kCategoryCount> SelectedPositions() const;
+
+    QuestionPageContext context_;
+    CKeywordPageForm form_;
+    std::array<CKeywordCombo*, CKeywordPageForm::kCategoryCount> boxes_{};
+    std::array<QLabel*, CKeywordPageForm::kCategoryCount> labels_{};
+    CRichTextEx* reference_ = nullptr;
+    bool created_ = false;
+};
+
+// A rich-text control's RTF as it is stored: "\f0" is put before the first "\fs" when no "\f" stands
+// in the five characters in front of it.
+QString GetStorableRtf(const QString& rtf);
