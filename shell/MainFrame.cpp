@@ -130,6 +130,7 @@ void CMainFrame::BuildMenus(bool administrator) {
         }
         QAction* action = popup->addAction(commandTexts_.value(entry.id, entry.text));
         action->setObjectName(QStringLiteral("cmd%1").arg(entry.id));
+        action->setData(entry.id);
         action->setCheckable(entry.checkable);
         action->setIconVisibleInMenu(false);
         if (handlers_.contains(entry.id))
@@ -201,8 +202,8 @@ void CMainFrame::UpdateAction(int id, QAction* action) const {
 
 void CMainFrame::UpdateMenu(QMenu* popup) {
     for (QAction* action : popup->actions()) {
-        const int id = actions_.key(action, 0);
-        if (id == 0)
+        const int id = action->data().toInt();
+        if (id == 0 || action->menu())
             continue;
         UpdateAction(id, action);
         if (id == command_id::kViewKeywordFirst && action->isEnabled() && relabelKeywordMenu_)
