@@ -126,17 +126,27 @@ bool CMDIChildFrameSplitter::OnCreateClient(const CWorkbenchPaneFactory& panes) 
     return true;
 }
 
+QWidget* CMDIChildFrameSplitter::PaneOf(const QWidget* widget) const {
+    for (QWidget* pane : {tree_.data(), testList_.data(), preview_.data()})
+        if (Contains(pane, widget))
+            return pane;
+    return nullptr;
+}
+
 void CMDIChildFrameSplitter::SetActivePane(QWidget* pane) {
-    if (!Contains(tree_, pane) && !Contains(testList_, pane) && !Contains(preview_, pane))
+    QWidget* found = PaneOf(pane);
+    if (!found)
         return;
-    activePane_ = pane;
+    activePane_ = found;
     pane->setFocus(Qt::OtherFocusReason);
 }
 
 int CMDIChildFrameSplitter::GetActivePaneKind() const {
-    if (activePane_ && activePane_ == testList_)
+    if (!activePane_)
+        return pane_kind::kOther;
+    if (activePane_ == testList_)
         return pane_kind::kTestQuestionList;
-    if (activePane_ && activePane_ == tree_)
+    if (activePane_ == tree_)
         return pane_kind::kTreeView;
     return pane_kind::kOther;
 }
@@ -155,11 +165,8 @@ void CMDIChildFrameSplitter::ShowPreviewPane(bool show) {
 }
 
 void CMDIChildFrameSplitter::FocusChanged(QWidget* now) {
-    for (QWidget* pane : {tree_.data(), testList_.data(), preview_.data()})
-        if (Contains(pane, now)) {
-            activePane_ = pane;
-            return;
-        }
+    if (QWidget* pane = PaneOf(now))
+        activePane_ = pane;
 }
 
 bool CMDIChildFrameSplitter::eventFilter(QObject* watched, QEvent* event) {

@@ -86,7 +86,7 @@ public:
     QWidget* GetTestQuestionList() const { return testList_; }
     QWidget* GetQuickPreview() const { return preview_; }
 
-    // Makes a pane the active one and gives it the focus.
+    // Makes the pane holding this widget the active one and gives the widget the focus.
     void SetActivePane(QWidget* pane);
     QWidget* GetActivePane() const { return activePane_; }
     // pane_kind of the active pane.
@@ -99,6 +99,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pane that is or holds the widget, or null.
+    QWidget* PaneOf(const QWidget* widget) const;
     void FocusChanged(QWidget* now);
 
     CSplitterWndHide* outer_ = nullptr;

@@ -92,11 +92,21 @@ TEST_F(MainFrameTest, TheWorkWindowStartsWithTheTestListActiveAndTheWelcomeText)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], (rows[0] + rows[1]) * 5 / 6);
 
-    // The pane the user clicks into becomes the active one.
-    workbench->SetActivePane(workbench->GetTreeView());
-    EXPECT_EQ(frame.GetActivePaneKind(), 1);
-    workbench->SetActivePane(workbench->GetQuickPreview());
-    EXPECT_EQ(frame.GetActivePaneKind(), 0);
+    // The pane made active, or holding the widget made active, is the active one.
+    struct Case {
+        QWidget* widget;
+        int kind;
+    } cases[] = {
+        {workbench->GetTreeView(), 1},
+        {static_cast<QTreeWidget*>(workbench->GetTreeView())->viewport(), 1},
+        {workbench->GetQuickPreview(), 0},
+        {static_cast<QListWidget*>(workbench->GetTestQuestionList())->viewport(), 2},
+        {&frame, 2}, // not a pane: the activity stays
+    };
+    for (const Case& c : cases) {
+        workbench->SetActivePane(c.widget);
+        EXPECT_EQ(frame.GetActivePaneKind(), c.kind) << c.widget->metaObject()->className();
+    }
 }
 
 TEST_F(MainFrameTest, AMissingPaneFailsTheWorkWindow) {
