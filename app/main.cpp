@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "shell/CommandLine.h"
 #include "shell/ExambryWinApp.h"
+#include "shell/MainFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ExambryWin"));
     QApplication::setOrganizationName(QStringLiteral("Exambry"));
+    QApplication::setDesktopFileName(QStringLiteral("exambry"));
+    UseDesktopIconTheme();
 
     CExambryWinApp app(QDir::currentPath());
     app.InstallPlatformServices();

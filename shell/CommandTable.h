@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <span>
 
 // Command ids of the main menu.
@@ -17,6 +18,11 @@ inline constexpr int kPassword = 32886;
 inline constexpr int kPreferences = 32880;
 inline constexpr int kNewQuestion = 32613;
 inline constexpr int kVersionCombo = 32868;
+inline constexpr int kQuickPreview = 3341;
+inline constexpr int kPrint = 57607;
+inline constexpr int kPrintPreview = 57609;
+// View > Keyword: the first of the eight label-driven keyword items (3301 ... 3308).
+inline constexpr int kViewKeywordFirst = 3301;
 } // namespace command_id
 
 // Which users' menu holds an item.
@@ -26,13 +32,39 @@ enum class CommandRole {
     OthersOnly,        // removed for the Administrator
 };
 
-// When an item is enabled, given that its handler exists.
-enum class EnableRule {
-    Always,    // no condition
-    NotAdmin,  // disabled for the Administrator
-    AdminOnly, // enabled exactly for the Administrator
-    Workbench, // depends on the item-bank tree, its selection or the current test
+// What the enable rules ask of the workbench when they are evaluated. Each question is answered by
+// the part that knows it (the item-bank tree, the test question list, the system object) through
+// the function set here; a question nobody answers yet counts as "no" (for a count: 0, for a kind:
+// none, for an access state: no access). "Sel" is the tree's caret item, "SelBank" its item bank
+// (the item itself, the parent of an objective, the grandparent of a question), "CurTest" the
+// system object's current test.
+struct CCommandConditions {
+    bool administrator = false;
+    std::function<bool()> treeKnown;
+    std::function<int()> caretKind;        // tree_kind of Sel
+    std::function<int()> caretBankAccess;  // AccessState of SelBank
+    std::function<bool()> caretBankLocked; // SelBank is locked
+    std::function<int()> caretTestAccess;  // AccessState of Sel when it is a test
+    std::function<int()> activePaneKind;   // 2 the test question list, 1 the tree, 0 neither
+    std::function<bool()> currentTestOpen; // CurTest exists and its file is open
+    std::function<int()> currentTestQuestionCount;
+    std::function<bool()> currentTestHasVersions;
+    std::function<bool()> currentTestHasValidVersions;
+    std::function<bool()> currentTestOwned; // the user is CurTest's primary owner
+    std::function<int()> expandedItemBankCount;
+    // The tree's own predicates.
+    std::function<bool()> canCloseItemBank;
+    std::function<bool()> canCloseTest;
+    std::function<bool()> canDeleteItemBank;
+    std::function<bool()> canGoToQuestion; // Sel's item bank opens and its objective holds questions
+    std::function<bool()> canViewByKeyword;
+    std::function<bool()> canQuickPick;
+    std::function<bool()> caretQuestionLocked; // the selected question is being edited by another user
 };
+
+// An enable rule: true when the command may run now. The command table's entries without one are
+// live whenever a handler is bound.
+using CommandRule = bool (*)(const CCommandConditions&);
 
 // One item of the main menu: where it sits (the pop-up path), its id and text, whose menu holds
 // it, and its enable rule. An entry with id 0 is a separator.
@@ -41,7 +73,7 @@ struct CCommandEntry {
     int id = 0;
     QString text;
     CommandRole role = CommandRole::Everyone;
-    EnableRule rule = EnableRule::Always;
+    CommandRule rule = nullptr;
     bool checkable = false;
 };
 
@@ -50,16 +82,27 @@ struct CPopupRule {
     QStringList popups;
 };
 
+// A toolbar button: its command, tool tip, the icon-theme names tried in order, and the picture of
+// our own resources used when the theme has none of them. Id 0 is a separator.
+struct CToolBarEntry {
+    int id = 0;
+    const char* toolTip = nullptr;
+    std::span<const char* const> themeIcons;
+    const char* resourceIcon = nullptr;
+};
+
 // The main menu, in menu order: the one table the menu bar and the toolbar are built from.
 std::span<const CCommandEntry> MainMenuCommands();
 std::span<const CPopupRule> PopupsGreyedForAdministrator();
-// The toolbar's command ids in order; 0 is a separator.
-std::span<const int> ToolBarCommands();
+// The toolbar in order, separators included.
+std::span<const CToolBarEntry> ToolBarEntries();
 // The entry of a command id, or null.
 const CCommandEntry* FindCommand(int id);
+// The enable rule of a command id; null when it has none (the main menu's entries and the
+// toolbar-only New Question).
+CommandRule FindCommandRule(int id);
 
 // True when the role's menu holds the entry.
 bool IsInMenuOf(const CCommandEntry& entry, bool administrator);
-// True when the entry's rule allows it for the role; Workbench rules hold only once a workbench
-// is there to decide them.
-bool RuleAllows(const CCommandEntry& entry, bool administrator, bool workbench);
+// True when a command with a handler bound may run under these conditions.
+bool IsCommandLive(int id, const CCommandConditions& conditions);

@@ -18,10 +18,12 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "richtext/ViewRichEdit.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
 #include "shell/SingleInstance.h"
+#include "shell/WorkbenchFrames.h"
 #include "system/BankSystem.h"
 #include "system/DataPaths.h"
 #include "system/TestPostback.h"
@@ -361,6 +363,17 @@ void CExambryWinApp::OnPassword() {
         platform::Prompt().Ok(
             QStringLiteral("Error saving the new password to the administration database."));
     }
+}
+
+int CExambryWinApp::CreateInitialDocuments(const CWorkbenchPaneFactory& panes) {
+    CViewRichEdit* printView = mainFrame_ ? mainFrame_->CreatePrintDocument() : nullptr;
+    if (!printView)
+        return Fail(QStringLiteral("Error creating RTF document."));
+    if (fontResources_)
+        fontResources_->SetPrintView(printView);
+    if (!mainFrame_->CreateWorkbench(panes))
+        return Fail(QStringLiteral("Error creating Tree document."));
+    return 1;
 }
 
 int CExambryWinApp::RecordLogout() {

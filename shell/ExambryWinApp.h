@@ -16,6 +16,7 @@ class CUserListDlg;
 class CMessageBoxPrompt;
 class CProcessingDlg;
 class CWaitCursor;
+struct CWorkbenchPaneFactory;
 
 // The program's application object: the start-up from the start-up folder's settings file to the
 // main window with a logged-in user, the login sequence, the logout and the next login, the
@@ -73,6 +74,11 @@ public:
     const QString& GetRequestedImportFile() const { return requestedImportFile_; }
 
     void OnAbout();
+
+    // The two child frames of the main window: the hidden print document (its view becomes the
+    // registry's print view), then the work window with the panes the factory makes. 1, or 0 after
+    // "Error creating RTF document." or "Error creating Tree document.".
+    int CreateInitialDocuments(const CWorkbenchPaneFactory& panes);
 
     CMainFrame* GetMainFrame() const { return mainFrame_.get(); }
     CBankSystem* GetBankSystem() const { return system_.get(); }

@@ -3,18 +3,22 @@
 #include "dialogs/LoginDlg.h"
 #include "dialogs/LoginForm.h"
 #include "model/UserInfo.h"
+#include "model/ui/FontResources.h"
 #include "platform/IniFile.h"
+#include "richtext/ViewRichEdit.h"
 #include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
 #include "shell/SingleInstance.h"
 #include "system/BankSystem.h"
+#include "tests/shell/PlaceholderPanes.h"
 #include "tests/shell/ScriptedApp.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/datafolder/DataFolderFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -173,6 +177,38 @@ TEST_F(StartUpTest, TheAdministratorIsRefusedTheCommandLineImport) {
     EXPECT_TRUE(fakes.prompt.Texts().front().startsWith(
         QStringLiteral("The requested import cannot be performed when an Administrator")));
     EXPECT_TRUE(app->GetRequestedImportFile().isEmpty());
+}
+
+TEST_F(StartUpTest, TheInitialDocumentsAreThePrintDocumentAndTheWorkWindow) {
+    AddUser(QStringLiteral("Pat"), QStringLiteral("Secret1"));
+    auto app = MakeApp();
+    app->runs.push_back({{QStringLiteral("Pat"), QStringLiteral("Secret1")}});
+    ASSERT_TRUE(app->InitInstance(QString()));
+    CMainFrame& frame = *app->GetMainFrame();
+
+    EXPECT_EQ(app->CreateInitialDocuments(PlaceholderPanes()), 1);
+    ASSERT_NE(frame.GetPrintDocument(), nullptr);
+    EXPECT_EQ(app->GetFontResources()->GetPrintView(), frame.GetPrintDocument()->GetView());
+    EXPECT_EQ(frame.GetMdiArea()->activeSubWindow(), frame.GetWorkbench());
+    EXPECT_EQ(frame.GetActivePaneKind(), 2);
+
+    // Made once: a second attempt fails at the first document.
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(app->CreateInitialDocuments(PlaceholderPanes()), 0);
+    EXPECT_EQ(fakes.prompt.Texts(), QStringList{QStringLiteral("Error creating RTF document.")});
+}
+
+TEST_F(StartUpTest, AWorkWindowWhosePaneFailsEndsTheStartUp) {
+    AddUser(QStringLiteral("Pat"), QStringLiteral("Secret1"));
+    auto app = MakeApp();
+    app->runs.push_back({{QStringLiteral("Pat"), QStringLiteral("Secret1")}});
+    ASSERT_TRUE(app->InitInstance(QString()));
+    CWorkbenchPaneFactory panes = PlaceholderPanes();
+    panes.createQuickPreview = [] { return std::unique_ptr<QWidget>(); };
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(app->CreateInitialDocuments(panes), 0);
+    EXPECT_EQ(fakes.prompt.Texts(), QStringList{QStringLiteral("Error creating Tree document.")});
+    EXPECT_EQ(app->GetMainFrame()->GetWorkbench(), nullptr);
 }
 
 TEST_F(StartUpTest, StartUpFailsWithoutTheSystemDatabases) {
