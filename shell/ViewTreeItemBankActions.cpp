@@ -81,7 +81,13 @@ void CViewTreeItemBank::OnItemCollapsedSignal(QTreeWidgetItem* item) {
 int CViewTreeItemBank::OnItemExpanding(QTreeWidgetItem* item, bool expanding) {
     if (!item)
         return 0;
-    setCurrentItem(item);
+    // An expansion that reveals the caret (the tree shows a descendant) leaves the caret there.
+    bool revealsCaret = false;
+    for (const QTreeWidgetItem* above = currentItem() ? currentItem()->parent() : nullptr; above;
+         above = above->parent())
+        revealsCaret = revealsCaret || above == item;
+    if (!revealsCaret)
+        setCurrentItem(item);
     const int kind = KindOf(item);
     if (!expanding) {
         if (IsExpandedOnce(item) && kind == tree_kind::kItemBank) {
