@@ -301,6 +301,11 @@ private:
     bool WithAccessCodes() const;
     bool IsCurrentUserAdministrator() const;
     int OpenTestItem(CTest& test);
+    // Brings an objective's question items in line with its list and sorts them: 1, or 0 after
+    // a message.
+    int ArrangeQuestionItems(QTreeWidgetItem* objectiveItem, CQuestionArray& questions);
+    // The question view lists every question by name, as the questions are first read.
+    bool IsPlainQuestionNameView() const;
     int EditQuestionItem(QTreeWidgetItem* item, const QString& fetchFailure, bool properties);
     void OnItemExpandedSignal(QTreeWidgetItem* item);
     void OnItemCollapsedSignal(QTreeWidgetItem* item);

@@ -138,7 +138,8 @@ int CViewTreeItemBank::OnItemExpanding(QTreeWidgetItem* item, bool expanding) {
         if (!objective || !itemBank || !system_)
             return 0;
         CQuestionArray& questions = objective->GetQuestions();
-        if (questions.IsEmpty()) {
+        const bool read = questions.IsEmpty();
+        if (read) {
             int status = status::kFailed;
             {
                 platform::ProgressScope progress(
@@ -156,7 +157,10 @@ int CViewTreeItemBank::OnItemExpanding(QTreeWidgetItem* item, bool expanding) {
         }
         setUpdatesEnabled(false);
         LoadQuestionItems(*objective, item);
-        if (RefilterObjective(itemBankItem, item) != status::kOk)
+        // Questions just read by name need no second read when the view lists them by name.
+        const int arranged = read && IsPlainQuestionNameView() ? ArrangeQuestionItems(item, questions)
+                                                               : RefilterObjective(itemBankItem, item);
+        if (arranged != status::kOk)
             Message(QStringLiteral("Error sorting questions within objective. (Internal Logic Error)"));
         setUpdatesEnabled(true);
         setFocus();

@@ -218,6 +218,10 @@ int CViewTreeItemBank::RefilterObjective(QTreeWidgetItem* itemBankItem, QTreeWid
         Message(QStringLiteral("Error refreshing question list."));
         return 0;
     }
+    return ArrangeQuestionItems(objectiveItem, questions);
+}
+
+int CViewTreeItemBank::ArrangeQuestionItems(QTreeWidgetItem* objectiveItem, CQuestionArray& questions) {
     if (SyncObjectiveQuestionItems(objectiveItem, questions) != 1) {
         Message(QStringLiteral("Error redraw question to tree."));
         return 0;
@@ -228,6 +232,13 @@ int CViewTreeItemBank::RefilterObjective(QTreeWidgetItem* itemBankItem, QTreeWid
         return 0;
     }
     return 1;
+}
+
+bool CViewTreeItemBank::IsPlainQuestionNameView() const {
+    if (!system_)
+        return false;
+    const CSelectionCriteria& criteria = system_->GetQuestionViewCriteria();
+    return criteria.HasCode(kCriteriaQuestionName) && !criteria.HasConditions() && !criteria.IsFilterActive();
 }
 
 int CViewTreeItemBank::RefilterItemBank(QTreeWidgetItem* itemBankItem) {
