@@ -156,6 +156,9 @@ int CViewTreeItemBank::SyncTestItems(CTestArray& tests) {
             // A test another user deleted while it was open here is closed first.
             if (test.IsOpen())
                 CloseTestInList();
+            // The system object must not keep the record as its current test.
+            if (system_)
+                system_->ReleaseTest(&test);
         },
         [this](CTest& test) { InsertTestItem(test); },
         [codes](CTest& test, QTreeWidgetItem* item) {

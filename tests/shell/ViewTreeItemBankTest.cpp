@@ -643,6 +643,9 @@ TEST_F(TreeViewTest, QuestionsAddedByAnotherUserArriveInNameOrderOnRefresh) {
     EXPECT_TRUE(objective->isExpanded());
     EXPECT_EQ(Labels(objective).first(), QStringLiteral("[TF] Aardvark"));
     EXPECT_EQ(objective->childCount(), 6);
+    // The refresh lists the item banks under the Item Bank Name view.
+    EXPECT_EQ(Labels(view->GetItemBankFolder()),
+              (QStringList{QStringLiteral("Empty"), QStringLiteral("Science"), QStringLiteral("Shared")}));
     EXPECT_TRUE(fakes.progress.texts.contains(QStringLiteral("Refreshing...")));
     EXPECT_TRUE(fakes.prompt.Records().empty()) << fakes.prompt.Texts().join(u'|').toStdString();
 }
@@ -661,6 +664,23 @@ TEST_F(TreeViewTest, ATestDeletedByAnotherUserWhileOpenIsClosedOnRefresh) {
     EXPECT_EQ(system->GetCurrentTest(), nullptr);
     EXPECT_EQ(Labels(view->GetTestFolder()), QStringList{QStringLiteral("Final")});
     EXPECT_EQ(view->currentItem(), view->GetTestFolder());
+}
+
+TEST_F(TreeViewTest, ATestDeletedByAnotherUserStopsBeingTheLastLoadedTestOnRefresh) {
+    const int midterm = AddTest(QStringLiteral("MIDTERM"), teacher);
+    Build(teacher);
+    // The last loaded test is chosen at login without being opened.
+    system->GetPreferences()->SetAutoLoadTest(true);
+    system->GetPreferences()->SetLastLoadedTest(TestPath(midterm));
+    system->ReloadLastTest();
+    ASSERT_NE(system->GetCurrentTest(), nullptr);
+    ASSERT_FALSE(system->GetCurrentTest()->IsOpen());
+    Execute(system_testing::TestListFile(data), QStringLiteral("DELETE FROM TESTLIST WHERE test_index = ?1"),
+            {midterm});
+
+    view->OnRefresh();
+    EXPECT_EQ(system->GetCurrentTest(), nullptr);
+    EXPECT_EQ(Child(view->GetTestFolder(), QStringLiteral("MIDTERM")), nullptr);
 }
 
 TEST_F(TreeViewTest, SwitchingTheAccessCodePreferenceRelabelsLoadedItems) {
