@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Question.h"
+#include "platform/Services.h"
 #include "shell/TreeItemKinds.h"
 
 #include <QTreeWidgetItem>
@@ -47,6 +48,11 @@ QTreeWidgetItem* ItemOf(const Record& record) {
 template <typename Record>
 void SetItemOf(Record& record, QTreeWidgetItem* item) {
     record.SetTreeItem(ToTreeItemHandle(item));
+}
+
+// The tree's message boxes: OK, with the program's caption.
+inline void Message(const QString& text) {
+    platform::Prompt().Ok(text);
 }
 
 template <typename Record>

@@ -13,6 +13,8 @@
 #include "shell/WorkbenchPanes.h"
 #include "system/BankSystem.h"
 
+using tree_records::Message;
+
 namespace {
 
 // Editor results besides 1 (saved) and 2 (cancelled or unchanged).
@@ -22,10 +24,6 @@ constexpr int kEditorNotRun = -1;
 
 bool EditorSucceeded(int status) {
     return status == status::kOk || status == status::kCancelled;
-}
-
-void Message(const QString& text) {
-    platform::Prompt().Ok(text);
 }
 
 const QString kQuestionLockedMessage =

@@ -18,11 +18,9 @@
 #include "shell/WorkbenchPanes.h"
 #include "system/BankSystem.h"
 
-namespace {
+using tree_records::Message;
 
-void Message(const QString& text) {
-    platform::Prompt().Ok(text);
-}
+namespace {
 
 constexpr int kCriteriaViewByKeywords = CSelectionCriteria::kCodeViewByKeywords;
 constexpr int kCriteriaCompound = CSelectionCriteria::kCodeCompound;

@@ -20,11 +20,9 @@
 
 #include <vector>
 
-namespace {
+using tree_records::Message;
 
-void Message(const QString& text) {
-    platform::Prompt().Ok(text);
-}
+namespace {
 
 const QString kItemBankArrayMessage =
     QStringLiteral("Error retrieving an item bank information from Item Bank array. (Internal Logic Error)");
@@ -325,7 +323,7 @@ void CViewTreeItemBank::RelabelKeywordMenu() {
     CItemBank* itemBank = GetItemBankOfItem(nullptr);
     if (!itemBank || !system_)
         return;
-    if (!itemBank->IsOpen() && system_->OpenItemBank(itemBank, true) != status::kOk) {
+    if (!itemBank->IsOpen() && system_->OpenItemBank(itemBank, false) != status::kOk) {
         Message(QStringLiteral("Error opening itembank."));
         return;
     }

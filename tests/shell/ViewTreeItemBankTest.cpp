@@ -12,6 +12,7 @@
 #include "model/ShellServices.h"
 #include "model/Test.h"
 #include "model/UserInfo.h"
+#include "model/ui/FontResources.h"
 #include "shell/WorkbenchPanes.h"
 #include "system/UserPreference.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
@@ -288,6 +289,23 @@ TEST_F(TreeViewTest, TeacherGetsTheThreeFoldersWithTheirRecords) {
     EXPECT_TRUE(frame.quickPreviewChecked);
     EXPECT_EQ(view->GetQuestionViewCommand(), tree_command::kViewQuestionName);
     EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), CViewTreeItemBank::kCriteriaQuestionName);
+}
+
+TEST_F(TreeViewTest, DestroyingTheViewUnregistersItAndSavesTheLastLoadedTest) {
+    CFontResources registry;
+    Build(teacher);
+    view->SetFontResources(&registry);
+    view->BuildTree();
+    EXPECT_EQ(registry.GetTreeView(), view.get());
+    system->GetPreferences()->SetAutoLoadTest(true);
+    view->setCurrentItem(Child(view->GetTestFolder(), QStringLiteral("Quiz")));
+    view->OnDoubleClick();
+    ASSERT_NE(system->GetCurrentTest(), nullptr);
+    system->GetPreferences()->SetLastLoadedTest(QString());
+
+    view.reset();
+    EXPECT_EQ(registry.GetTreeView(), nullptr);
+    EXPECT_EQ(system->GetPreferences()->GetLastLoadedTest(), TestPath(quiz));
 }
 
 // --- Expansion --------------------------------------------------------------------------------------
