@@ -339,70 +339,65 @@ void CViewTreeItemBank::LoadQuestionItems(CObjective& objective, QTreeWidgetItem
 
 // --- Single inserts ----------------------------------------------------------------------------------
 
-QTreeWidgetItem* CViewTreeItemBank::InsertInstructionItem(CInstruction& instruction) {
-    if (!instructionFolder_)
-        return nullptr;
-    if (!ItemHasChildren(instructionFolder_))
-        SetItemHasChildren(instructionFolder_, true);
-    QTreeWidgetItem* item =
-        NewItem(instructionFolder_, tree_kind::kInstruction, tree_kind::kInstruction + 1,
-                instruction.GetDisplayName(WithAccessCodes()), &instruction, false, tree_state::kOther);
-    tree_records::SetItemOf(instruction, item);
-    ShowAsCaret(item);
-    return item;
-}
-
-QTreeWidgetItem* CViewTreeItemBank::InsertItemBankItem(QTreeWidgetItem* parent, CItemBank& itemBank) {
+QTreeWidgetItem* CViewTreeItemBank::AppendShownItem(QTreeWidgetItem* parent, int kind, int selectedImage,
+                                                    const QString& label, void* record, bool hasChildren,
+                                                    int stateImage) {
     if (!parent)
         return nullptr;
     if (!ItemHasChildren(parent))
         SetItemHasChildren(parent, true);
-    QTreeWidgetItem* item = NewItem(parent, tree_kind::kItemBank, tree_kind::kItemBank + 1,
-                                    itemBank.GetDisplayName(WithAccessCodes()), &itemBank,
-                                    itemBank.GetObjectiveCount() > 0, tree_state::kOther);
-    tree_records::SetItemOf(itemBank, item);
+    QTreeWidgetItem* item = NewItem(parent, kind, selectedImage, label, record, hasChildren, stateImage);
     ShowAsCaret(item);
+    return item;
+}
+
+QTreeWidgetItem* CViewTreeItemBank::InsertInstructionItem(CInstruction& instruction) {
+    QTreeWidgetItem* item = AppendShownItem(
+        instructionFolder_, tree_kind::kInstruction, tree_kind::kInstruction + 1,
+        instruction.GetDisplayName(WithAccessCodes()), &instruction, false, tree_state::kOther);
+    if (item)
+        tree_records::SetItemOf(instruction, item);
+    return item;
+}
+
+QTreeWidgetItem* CViewTreeItemBank::InsertItemBankItem(QTreeWidgetItem* parent, CItemBank& itemBank) {
+    QTreeWidgetItem* item = AppendShownItem(parent, tree_kind::kItemBank, tree_kind::kItemBank + 1,
+                                            itemBank.GetDisplayName(WithAccessCodes()), &itemBank,
+                                            itemBank.GetObjectiveCount() > 0, tree_state::kOther);
+    if (item)
+        tree_records::SetItemOf(itemBank, item);
     return item;
 }
 
 QTreeWidgetItem* CViewTreeItemBank::InsertObjectiveItem(QTreeWidgetItem* itemBankItem,
                                                         CObjective& objective) {
-    if (!itemBankItem)
-        return nullptr;
+    // The item bank's expand button follows the insertion (the others precede it); the two
+    // orders show alike.
     QTreeWidgetItem* item =
-        NewItem(itemBankItem, tree_kind::kObjective, tree_kind::kObjective + 1, objective.GetName(),
-                &objective, objective.GetQuestionCount() > 0, tree_state::kOther);
-    tree_records::SetItemOf(objective, item);
-    if (!ItemHasChildren(itemBankItem))
-        SetItemHasChildren(itemBankItem, true);
-    ShowAsCaret(item);
+        AppendShownItem(itemBankItem, tree_kind::kObjective, tree_kind::kObjective + 1, objective.GetName(),
+                        &objective, objective.GetQuestionCount() > 0, tree_state::kOther);
+    if (item)
+        tree_records::SetItemOf(objective, item);
     return item;
 }
 
 QTreeWidgetItem* CViewTreeItemBank::InsertQuestionItem(QTreeWidgetItem* objectiveItem, CQuestion& question) {
-    if (!objectiveItem)
-        return nullptr;
-    if (!ItemHasChildren(objectiveItem))
-        SetItemHasChildren(objectiveItem, true);
     const bool locked = IsQuestionLockedForUser(question);
     // A question inserted alone shows the ordinary picture while it is selected.
-    QTreeWidgetItem* item =
-        NewItem(objectiveItem, locked ? tree_kind::kLockedQuestion : tree_kind::kQuestion,
-                tree_kind::kQuestion + 1, question.GetDisplayName(), &question, false, tree_state::kUnmarked);
-    tree_records::SetItemOf(question, item);
-    ShowAsCaret(item);
+    QTreeWidgetItem* item = AppendShownItem(
+        objectiveItem, locked ? tree_kind::kLockedQuestion : tree_kind::kQuestion, tree_kind::kQuestion + 1,
+        question.GetDisplayName(), &question, false, tree_state::kUnmarked);
+    if (item)
+        tree_records::SetItemOf(question, item);
     return item;
 }
 
 QTreeWidgetItem* CViewTreeItemBank::InsertTestItem(CTest& test) {
-    if (!testFolder_)
-        return nullptr;
-    if (!ItemHasChildren(testFolder_))
-        SetItemHasChildren(testFolder_, true);
-    QTreeWidgetItem* item = NewItem(testFolder_, tree_kind::kTest, tree_kind::kTest + 1,
-                                    test.GetDisplayName(WithAccessCodes()), &test, false, tree_state::kOther);
-    tree_records::SetItemOf(test, item);
-    ShowAsCaret(item);
+    QTreeWidgetItem* item =
+        AppendShownItem(testFolder_, tree_kind::kTest, tree_kind::kTest + 1,
+                        test.GetDisplayName(WithAccessCodes()), &test, false, tree_state::kOther);
+    if (item)
+        tree_records::SetItemOf(test, item);
     return item;
 }
 

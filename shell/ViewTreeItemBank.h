@@ -290,6 +290,11 @@ private:
     QTreeWidgetItem* ItemOrCaret(QTreeWidgetItem* item) const;
     QTreeWidgetItem* NewItem(QTreeWidgetItem* parent, int kind, int selectedImage, const QString& label,
                              void* record, bool hasChildren, int stateImage);
+    // A new item appended under the parent (whose expand button it sets), made visible and current.
+    QTreeWidgetItem* AppendShownItem(QTreeWidgetItem* parent, int kind, int selectedImage,
+                                     const QString& label, void* record, bool hasChildren, int stateImage);
+    // The parent's expand button and expansion after its children were brought in line.
+    void ApplyParentUpdate(QTreeWidgetItem* parent, bool listWasEmpty, bool primaryOwner, int remaining);
     void SetIcon(QTreeWidgetItem* item, int image, int selectedImage);
     void ShowAsCaret(QTreeWidgetItem* item);
     // Deletes an item without acting on the selection changes the deletion causes.

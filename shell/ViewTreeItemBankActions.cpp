@@ -72,8 +72,8 @@ void CViewTreeItemBank::OnItemExpandedSignal(QTreeWidgetItem* item) {
 void CViewTreeItemBank::OnItemCollapsedSignal(QTreeWidgetItem* item) {
     if (quiet_ > 0)
         return;
-    if (OnItemExpanding(item, false) == 1)
-        return; // the item bank was closed instead: it stays collapsed
+    // An item bank is closed instead of collapsed; it stays collapsed either way.
+    OnItemExpanding(item, false);
 }
 
 int CViewTreeItemBank::OnItemExpanding(QTreeWidgetItem* item, bool expanding) {

@@ -81,15 +81,20 @@ int CViewTreeItemBank::SyncObjectiveQuestionItems(QTreeWidgetItem* objectiveItem
         [](CQuestion&, QTreeWidgetItem*) {});
     if (remaining < 0)
         return 0;
-    const tree_sync::ParentUpdate parent = tree_sync::ParentAfterSync(
-        wasEmpty, itemBank && itemBank->IsPrimaryOwner(), objectiveItem->isExpanded(), remaining);
-    if (parent.collapse) {
-        SetExpandedQuietly(objectiveItem, false);
-        SetExpandedOnce(objectiveItem, false);
-    }
-    if (parent.changeExpand)
-        SetItemHasChildren(objectiveItem, parent.hasChildren);
+    ApplyParentUpdate(objectiveItem, wasEmpty, itemBank && itemBank->IsPrimaryOwner(), remaining);
     return 1;
+}
+
+void CViewTreeItemBank::ApplyParentUpdate(QTreeWidgetItem* parent, bool listWasEmpty, bool primaryOwner,
+                                          int remaining) {
+    const tree_sync::ParentUpdate update =
+        tree_sync::ParentAfterSync(listWasEmpty, primaryOwner, parent->isExpanded(), remaining);
+    if (update.collapse) {
+        SetExpandedQuietly(parent, false);
+        SetExpandedOnce(parent, false);
+    }
+    if (update.changeExpand)
+        SetItemHasChildren(parent, update.hasChildren);
 }
 
 int CViewTreeItemBank::SyncObjectiveItems(QTreeWidgetItem* itemBankItem, CObjectiveArray& objectives) {
@@ -106,14 +111,7 @@ int CViewTreeItemBank::SyncObjectiveItems(QTreeWidgetItem* itemBankItem, CObject
         });
     if (remaining < 0)
         return 0;
-    const tree_sync::ParentUpdate parent =
-        tree_sync::ParentAfterSync(wasEmpty, owner, itemBankItem->isExpanded(), remaining);
-    if (parent.collapse) {
-        SetExpandedQuietly(itemBankItem, false);
-        SetExpandedOnce(itemBankItem, false);
-    }
-    if (parent.changeExpand)
-        SetItemHasChildren(itemBankItem, parent.hasChildren);
+    ApplyParentUpdate(itemBankItem, wasEmpty, owner, remaining);
     return 1;
 }
 
