@@ -64,6 +64,8 @@ int CMidItemBankEx::LoadQuestionListForView(CQuestionArray& list, const CSelecti
             position = list.Append(std::move(added));
         }
         question->CopyFrom(scratch, CQuestion::kCopyIdentity);
+        // The extra words carry the edit lock the tree shows; the identity copy leaves them out.
+        question->Header().extra = scratch.Header().extra;
         record_list::SetListNumberOf(*question, i);
         list.AppendToSideIndex(position);
         question->SetAccessState(accessState);

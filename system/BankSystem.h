@@ -200,6 +200,9 @@ public:
 
     int OpenTest(CTest* test);
     int CloseTest(CTest* test);
+    // Before a test record is destroyed: the test is closed when it is open, and it stops being the
+    // current test even when it was only chosen (the last loaded test). The close's status.
+    int ReleaseTest(CTest* test);
     // Opens the test, reads it with its entries, validates it and reads its keyword labels.
     int LoadTest(CTest* test);
     int ReadTestInformation(CTest* test);

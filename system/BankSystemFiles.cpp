@@ -227,6 +227,14 @@ int CBankSystem::CloseTest(CTest* test) {
     return 1;
 }
 
+int CBankSystem::ReleaseTest(CTest* test) {
+    if (!test || test != currentTest_)
+        return 1;
+    const int status = CloseTest(test);
+    currentTest_ = nullptr;
+    return status;
+}
+
 int CBankSystem::LoadTest(CTest* test) {
     if (!test)
         return status::kInternalLogicError;

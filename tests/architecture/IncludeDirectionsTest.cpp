@@ -37,7 +37,7 @@ TierTable Tiers() {
         {"platform", {}},
         // Programs, benchmarks and test support. Each tests/<folder> stands for its folder.
         {"tools", {"system"}},
-        {"bench", {"richtext", "interchange", "online"}},
+        {"bench", {"shell", "richtext", "interchange", "online", "tests/support/datafolder"}},
         {"tests/support", {"platform"}},
         {"tests/support/datafolder", {"system", "tests/support"}},
         {"tests/support/rtf", {"richtext/rtf", "tests/support"}},

@@ -1,0 +1,343 @@
+#pragma once
+
+#include "shell/TreeItemKinds.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CBankSystem;
+class CFontResources;
+class CInstruction;
+class CInstructionArray;
+class CItemBank;
+class CItemBankArray;
+class CObjective;
+class CObjectiveArray;
+class CQuestion;
+class CQuestionArray;
+class CTest;
+class CTestArray;
+class IQuickPreview;
+class ITestQuestionList;
+class IWorkbenchFrame;
+class QMenu;
+
+// Commands the tree carries out or routes from its keys and context menus.
+namespace tree_command {
+inline constexpr int kAddSelectedQuestionToTest = 32600;
+inline constexpr int kDelete = 32601;
+inline constexpr int kQuickPick = 32912;
+inline constexpr int kProperties = 3338;
+inline constexpr int kRefresh = 32906;
+inline constexpr int kQuickPreview = 3341;
+inline constexpr int kViewItemBankName = 2010;
+inline constexpr int kViewItemBankOptions = 2009;
+inline constexpr int kViewQuestionName = 3324;
+inline constexpr int kFirstAttributeItem = 2001;
+inline constexpr int kFirstKeywordItem = 3301;
+} // namespace tree_command
+
+// Status-bar panes that describe the selection.
+namespace status_pane {
+inline constexpr int kItemBank = 59150;
+inline constexpr int kTestQuestions = 59153;
+inline constexpr int kObjectives = 59154;
+inline constexpr int kHighlight = 59155;
+inline constexpr int kQuestions = 59156;
+inline constexpr int kObjective = 59157;
+} // namespace status_pane
+
+// The item-bank tree of the work window: the logged-in user's instructions, item banks with their
+// objectives and questions, and tests, in three folders. Objectives and questions are read when
+// their parent is first expanded; the records live in the system object's lists and every shown
+// record keeps its item's handle (a question keeps it as its link object). The tree never owns a
+// record.
+//
+// The view reaches the other panes only through IQuickPreview, ITestQuestionList and
+// IWorkbenchFrame, and the data through the system object; all of them are set from outside and
+// must outlive the view (or be set to null first). Message boxes and the progress window go
+// through the platform services.
+//
+// Commands: the view binds Properties and Refresh itself; the commands of its keys and context
+// menus that other parts of the program carry out are bound with BindCommand. A command without a
+// handler appears disabled in the context menus and its key does nothing.
+//
+// Handlers take an item; null means the caret (current) item. Operations that report a status
+// return 1 on success.
+class CViewTreeItemBank : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    // The context menus: of a test item, of any other item.
+    static constexpr int kItemContextMenu = 175;
+    static constexpr int kTestContextMenu = 178;
+    // Sort results of the items not redrawn.
+    static constexpr int kObjectiveItemsNotRedrawn = 1102;
+    // The view criteria codes the tree applies itself.
+    static constexpr int kCriteriaItemBankAttributes = 1;
+    static constexpr int kCriteriaItemBankName = 2;
+    static constexpr int kCriteriaQuestionName = 22;
+
+    explicit CViewTreeItemBank(QWidget* parent = nullptr);
+    ~CViewTreeItemBank() override;
+    CViewTreeItemBank(const CViewTreeItemBank&) = delete;
+    CViewTreeItemBank& operator=(const CViewTreeItemBank&) = delete;
+
+    // --- Collaborators -----------------------------------------------------------------------
+    void SetBankSystem(CBankSystem* system) { system_ = system; }
+    void SetFontResources(CFontResources* registry) { registry_ = registry; }
+    void SetQuickPreview(IQuickPreview* preview) { preview_ = preview; }
+    void SetTestQuestionList(ITestQuestionList* list) { testList_ = list; }
+    void SetWorkbenchFrame(IWorkbenchFrame* frame) { frame_ = frame; }
+
+    void BindCommand(int id, std::function<void()> handler);
+    bool HasCommand(int id) const { return commands_.contains(id); }
+    // Runs the command's handler; false when none is bound.
+    bool RouteCommand(int id);
+
+    // --- Flags -------------------------------------------------------------------------------
+    // While lowered, selection changes compose no quick preview.
+    bool IsWindowAlive() const { return windowAlive_; }
+    void SetWindowAlive(bool alive) { windowAlive_ = alive; }
+    bool IsQuickPreviewOn() const { return quickPreviewOn_; }
+    void SetQuickPreviewOn(bool on) { quickPreviewOn_ = on; }
+    bool IsDragging() const { return dragging_; }
+    int GetItemBankViewCommand() const { return itemBankViewCommand_; }
+    int GetQuestionViewCommand() const { return questionViewCommand_; }
+
+    // --- Building and filling ----------------------------------------------------------------
+    // Empties the tree and builds it for the logged-in user: nothing for the Administrator; else
+    // the three folders with their instructions, item banks and tests.
+    void BuildTree();
+    // The end of the window: the window-alive flag drops, the registry forgets the view, the last
+    // loaded test is saved in the user's settings, and every item goes. Runs once.
+    void OnDestroy();
+
+    void LoadInstructionItems();
+    void LoadItemBankItems();
+    void LoadTestItems();
+    // The children of an item-bank or objective item; nothing when it has a child already.
+    void LoadObjectiveItems(CItemBank& itemBank, QTreeWidgetItem* itemBankItem);
+    void LoadQuestionItems(CObjective& objective, QTreeWidgetItem* objectiveItem);
+
+    // The expand button, shown or not whatever the children.
+    void SetItemHasChildren(QTreeWidgetItem* item, bool hasChildren);
+    static bool ItemHasChildren(const QTreeWidgetItem* item);
+    // The item was expanded at least once since its children were last dropped.
+    static bool IsExpandedOnce(const QTreeWidgetItem* item);
+
+    // Single inserts: appended under the parent, stored in the record, made visible and current.
+    QTreeWidgetItem* InsertInstructionItem(CInstruction& instruction);
+    QTreeWidgetItem* InsertItemBankItem(QTreeWidgetItem* parent, CItemBank& itemBank);
+    QTreeWidgetItem* InsertObjectiveItem(QTreeWidgetItem* itemBankItem, CObjective& objective);
+    QTreeWidgetItem* InsertQuestionItem(QTreeWidgetItem* objectiveItem, CQuestion& question);
+    QTreeWidgetItem* InsertTestItem(CTest& test);
+
+    // Orders the parent's children by the list numbers of their records of the kind (1 also when
+    // the parent shows no expand button).
+    int SortChildItems(QTreeWidgetItem* parent, int kind);
+    // -1, 0 or 1: the records' list numbers as unsigned numbers for the kind; 0 for other kinds.
+    static int CompareItems(const void* record1, const void* record2, int kind);
+
+    // --- Lookups -----------------------------------------------------------------------------
+    QTreeWidgetItem* GetInstructionFolder() const { return instructionFolder_; }
+    QTreeWidgetItem* GetItemBankFolder() const { return itemBankFolder_; }
+    QTreeWidgetItem* GetTestFolder() const { return testFolder_; }
+
+    static int KindOf(const QTreeWidgetItem* item);
+    static void* RecordOf(const QTreeWidgetItem* item);
+    CItemBank* GetItemBankOfItem(QTreeWidgetItem* item = nullptr) const;
+    QTreeWidgetItem* GetItemBankItem(QTreeWidgetItem* item = nullptr) const;
+    CObjective* GetObjectiveOfItem(QTreeWidgetItem* item = nullptr) const;
+    QTreeWidgetItem* GetObjectiveItem(QTreeWidgetItem* item = nullptr) const;
+    QTreeWidgetItem* GetCaretQuestionItem() const;
+    CQuestion* GetQuestionOfItem(QTreeWidgetItem* item = nullptr) const;
+    QTreeWidgetItem* GetItemIfKind(int kind, QTreeWidgetItem* item = nullptr) const;
+    void* GetItemDataIfKind(int kind, QTreeWidgetItem* item = nullptr) const;
+    CInstruction* GetInstructionOfItem(QTreeWidgetItem* item = nullptr) const;
+    CTest* GetTestOfItem(QTreeWidgetItem* item = nullptr) const;
+    QTreeWidgetItem* GetTestItem(QTreeWidgetItem* item = nullptr) const;
+
+    // The tree item a question is shown with (null when none).
+    static QTreeWidgetItem* ItemOfQuestion(const CQuestion& question);
+    // The current user may not open the question: an owner meets a secondary user's lock, a
+    // secondary user any lock (decided by the edit-guard flags of the item bank last looked at).
+    static bool IsQuestionLockedForUser(const CQuestion& question);
+
+    // --- Expansion, double click and Properties ----------------------------------------------
+    // 1 refuses the expansion or collapse, 0 lets it happen.
+    int OnItemExpanding(QTreeWidgetItem* item, bool expanding);
+    // Collapses the item bank, drops its children, objectives and database.
+    void CloseItemBankBranch(QTreeWidgetItem* itemBankItem);
+    // On the caret item: 1 when the item's own action ran, 0 to let the tree expand or collapse.
+    int OnDoubleClick();
+    void OnProperties();
+    void EditItemProperties();
+    void CheckTestSecondaryUser(int userId, int slot);
+    // Closes the open test through the test question list.
+    int CloseTestInList();
+
+    // The editors of the records. Until the dialogs are there each returns status::kCancelled.
+    virtual int EditInstruction(CInstruction& instruction, bool isNew);
+    virtual int EditQuestion(CQuestion& question, bool isNew);
+    virtual int EditItemBank(CItemBank& itemBank, bool isNew);
+    virtual int EditObjective(CItemBank& itemBank, CObjective& objective, bool isNew);
+    virtual int EditTest(CTest& test, bool isNew);
+
+    // --- Keeping the items in step with the lists --------------------------------------------
+    int SyncObjectiveQuestionItems(QTreeWidgetItem* objectiveItem, CQuestionArray& questions);
+    int SyncObjectiveItems(QTreeWidgetItem* itemBankItem, CObjectiveArray& objectives);
+    int SyncItemBankItems(QTreeWidgetItem* folder, CItemBankArray& itemBanks);
+    // 1 when the caret could be put back, 1000 when not, 0 on an internal-logic failure.
+    int SyncTestItems(CTestArray& tests);
+    int SyncInstructionItems(CInstructionArray& instructions);
+    int RefilterObjective(QTreeWidgetItem* itemBankItem, QTreeWidgetItem* objectiveItem);
+    int RefilterItemBank(QTreeWidgetItem* itemBankItem);
+    int RefilterAllItemBanks();
+    int RelabelFolderItems(int folderKind);
+    void OnPreferencesChanged();
+
+    // --- Label-driven View menu items --------------------------------------------------------
+    void RelabelAttributeMenu();
+    void RelabelKeywordMenu();
+    void RelabelKeywordMenuDefaults();
+
+    // --- The default views -------------------------------------------------------------------
+    // Questions listed by name.
+    void OnViewQuestionName();
+    // Item banks listed by name.
+    void OnViewItemBankName();
+    // The item-bank list read again under the item-bank criteria with the code; the items brought
+    // in line and sorted.
+    int ApplyItemBankView(int criteriaCode, int command);
+
+    // --- Selection, marks, keys and context menus --------------------------------------------
+    int OnSelChanged(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem);
+    int OnClick(QTreeWidgetItem* item);
+    // Insert, Delete, F5 and F8: 1 when handled.
+    int OnTreeKeyDown(int key);
+    // True when the key is swallowed.
+    bool OnKeyDown(int key, Qt::KeyboardModifiers modifiers) const;
+    void OnRButtonDown(QTreeWidgetItem* item);
+    void OnRButtonUp(const QPoint& globalPosition);
+    // The context menu for the caret item, and the menu itself (not shown).
+    int ContextMenuId() const;
+    std::unique_ptr<QMenu> BuildContextMenu(int menuId);
+
+    bool HaveSameParent(const QTreeWidgetItem* item1, const QTreeWidgetItem* item2) const;
+    bool IsShiftDown() const;
+    bool IsControlDown() const;
+    void UpdateMarksOnSelection(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem);
+    void ClearMarksOnSelection(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem);
+    void MarkOnSelection(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem);
+    void MarkRange(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem);
+    void ToggleMark(QTreeWidgetItem* item);
+    void SetMark(QTreeWidgetItem* item, bool marked);
+    // State image 1 or 3 (every item that is not an unmarked question).
+    static bool IsMarked(const QTreeWidgetItem* item);
+    void SetMarksOfChildren(QTreeWidgetItem* parent, bool marked);
+    int CountMarkedSiblings(QTreeWidgetItem* item) const;
+
+    // --- Quick preview and status panes ------------------------------------------------------
+    int UpdateQuickPreview(QTreeWidgetItem* item);
+    void ShowQuestionPreview(CQuestion& question);
+    void ShowInstructionPreview(CInstruction& instruction);
+    int ClearQuickPreview();
+    void ShowPreviewPane(bool show);
+    void RecomposeQuickPreview();
+    void ShowSelectionStatus();
+    void ShowTestQuestionCount(const CTest& test);
+    int GetActivePaneKind() const;
+
+    // --- Refresh and view checks -------------------------------------------------------------
+    void OnRefresh();
+    void RefreshItemBankView();
+    void RefreshQuestionView();
+    void RefreshInstructionItems();
+    void RefreshTestItems();
+    int RefreshObjectives(QTreeWidgetItem* itemBankItem);
+    // 0 go on, 1 refuse the expansion.
+    int CheckViewBeforeExpand();
+    // 1 go on, 0 declined.
+    int SetDefaultViewForImport();
+    int CountExpandedItemBanks() const;
+    CItemBank* GetExpandedItemBank() const;
+    bool CanCompoundCriteria() const;
+    bool CanViewByKeyword() const;
+    // True disables Delete Item Bank: the caret's item bank's first secondary user is logged in.
+    bool CanDeleteItemBank();
+    bool IsCaretQuestionLocked() const;
+    bool IsChildOf(const QTreeWidgetItem* item, const QTreeWidgetItem* parent) const;
+    QTreeWidgetItem* GetDeepestIntactItem(QTreeWidgetItem* item, QTreeWidgetItem* parent,
+                                          QTreeWidgetItem* grandparent,
+                                          QTreeWidgetItem* greatGrandparent) const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Holds the modifiers of the event being handled, so that the mark rules see the keys that
+    // came with the click or key press.
+    class ModifierScope;
+
+    QTreeWidgetItem* ItemOrCaret(QTreeWidgetItem* item) const;
+    QTreeWidgetItem* NewItem(QTreeWidgetItem* parent, int kind, int selectedImage, const QString& label,
+                             void* record, bool hasChildren, int stateImage);
+    // A new item appended under the parent (whose expand button it sets), made visible and current.
+    QTreeWidgetItem* AppendShownItem(QTreeWidgetItem* parent, int kind, int selectedImage,
+                                     const QString& label, void* record, bool hasChildren, int stateImage);
+    // The parent's expand button and expansion after its children were brought in line.
+    void ApplyParentUpdate(QTreeWidgetItem* parent, bool listWasEmpty, bool primaryOwner, int remaining);
+    void SetIcon(QTreeWidgetItem* item, int image, int selectedImage);
+    void ShowAsCaret(QTreeWidgetItem* item);
+    // Deletes an item without acting on the selection changes the deletion causes.
+    void DeleteItem(QTreeWidgetItem* item);
+    void SetExpandedOnce(QTreeWidgetItem* item, bool once);
+    // Expands or collapses an item without running the expansion handler.
+    void SetExpandedQuietly(QTreeWidgetItem* item, bool expanded);
+    void SetPane(int indicatorId, const QString& text) const;
+    bool WithAccessCodes() const;
+    bool IsCurrentUserAdministrator() const;
+    int OpenTestItem(CTest& test);
+    // Brings an objective's question items in line with its list and sorts them: 1, or 0 after
+    // a message.
+    int ArrangeQuestionItems(QTreeWidgetItem* objectiveItem, CQuestionArray& questions);
+    // The question view lists every question by name, as the questions are first read.
+    bool IsPlainQuestionNameView() const;
+    int EditQuestionItem(QTreeWidgetItem* item, const QString& fetchFailure, bool properties);
+    void OnItemExpandedSignal(QTreeWidgetItem* item);
+    void OnItemCollapsedSignal(QTreeWidgetItem* item);
+    void OnCurrentItemChangedSignal(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void DisconnectSignals();
+
+    CBankSystem* system_ = nullptr;
+    CFontResources* registry_ = nullptr;
+    IQuickPreview* preview_ = nullptr;
+    ITestQuestionList* testList_ = nullptr;
+    IWorkbenchFrame* frame_ = nullptr;
+    QHash<int, std::function<void()>> commands_;
+    // Icons by image and selected image, drawn once.
+    QHash<int, QIcon> icons_;
+
+    QTreeWidgetItem* instructionFolder_ = nullptr;
+    QTreeWidgetItem* itemBankFolder_ = nullptr;
+    QTreeWidgetItem* testFolder_ = nullptr;
+
+    bool windowAlive_ = true;
+    bool quickPreviewOn_ = true;
+    bool dragging_ = false;
+    bool destroyed_ = false;
+    int itemBankViewCommand_ = 0;
+    int questionViewCommand_ = 0;
+    // Above 0 while the tree changes itself (expansion undone, items deleted or sorted): the
+    // signals this causes are not acted upon.
+    int quiet_ = 0;
+    std::optional<Qt::KeyboardModifiers> eventModifiers_;
+};
