@@ -22,6 +22,7 @@
 #include "shell/CommandLine.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "shell/QuickPreview.h"
 #include "shell/SingleInstance.h"
 #include "shell/WorkbenchFrames.h"
 #include "system/BankSystem.h"
@@ -193,6 +194,8 @@ bool CExambryWinApp::InitInstance(const QString& commandLine) {
     mainFrame_->BuildMenus(user->IsAdministrator());
     if (!user->IsAdministrator())
         PostbackAtStartup(*user);
+    if (CreateInitialDocuments() != 1)
+        return false;
 
     if (!commandLine.trimmed().isEmpty()) {
         mainFrame_->OnCopyData(commandLine);
@@ -204,6 +207,7 @@ bool CExambryWinApp::InitInstance(const QString& commandLine) {
 }
 
 void CExambryWinApp::ExitInstance() {
+    DestroyWorkbench();
     system_.reset();
     if (bankSystemInstalled_) {
         InstallBankSystem(nullptr);
@@ -231,6 +235,7 @@ void CExambryWinApp::BindCommands() {
             action->setChecked(!toolBar->isHidden());
     });
     BindUserCommands();
+    BindWorkbenchCommands();
     frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
     frame->SetCloseHandler([this] { return CloseRequested(); });
 }
@@ -403,6 +408,8 @@ void CExambryWinApp::OnLogOut() {
     if (RecordLogout() != 1)
         return;
     platform::Delay().Sleep(kLogoutWaitMilliseconds);
+    // The items go while the records they show still exist.
+    ClearWorkbench();
     mainFrame_->hide();
     mainFrame_->SetUserTitle({});
     system_->SaveLastLoadedTest();
@@ -419,6 +426,7 @@ void CExambryWinApp::OnLogOut() {
     ShowLoggedInUser(*user);
     system_->ReopenUserData(user);
     mainFrame_->BuildMenus(user->IsAdministrator());
+    RebuildWorkbench();
     if (!user->IsAdministrator())
         PostbackAtStartup(*user);
 }

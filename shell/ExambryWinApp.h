@@ -12,6 +12,9 @@ class CLoginDlg;
 class CMainFrame;
 class CSingleInstance;
 class CUserInfo;
+class CViewTreeItemBank;
+class CViewListTestQuestion;
+class CQuickPreview;
 class CUserListDlg;
 class CMessageBoxPrompt;
 class CProcessingDlg;
@@ -79,6 +82,12 @@ public:
     // registry's print view), then the work window with the panes the factory makes. 1, or 0 after
     // "Error creating RTF document." or "Error creating Tree document.".
     int CreateInitialDocuments(const CWorkbenchPaneFactory& panes);
+    // The same with the program's own panes: the item-bank tree, the test question list and the
+    // quick preview, connected to one another and to the main frame, the tree built for the user.
+    int CreateInitialDocuments();
+
+    CViewTreeItemBank* GetTreeView() const { return treeView_; }
+    CViewListTestQuestion* GetTestQuestionList() const { return testList_; }
 
     CMainFrame* GetMainFrame() const { return mainFrame_.get(); }
     CBankSystem* GetBankSystem() const { return system_.get(); }
@@ -101,6 +110,16 @@ private:
     CUserInfo* UpgradeDatabases(CUserInfo* user, int (CBankSystem::*sequence)(), const QString& failure);
     void ShowLoggedInUser(const CUserInfo& user);
     bool CloseRequested();
+    // The commands the tree carries out, bound before the menus are built.
+    void BindWorkbenchCommands();
+    // The questions the command rules ask, answered by the tree and the main frame.
+    void AnswerCommandConditions();
+    // Log out: the work window set aside before the next login, and made again for the user who
+    // logs in.
+    void ClearWorkbench();
+    void RebuildWorkbench();
+    // The tree's end while the system object and the registry it uses still exist.
+    void DestroyWorkbench();
 
     QString startFolder_;
     QString dataFolder_;
@@ -114,4 +133,8 @@ private:
     std::unique_ptr<CWaitCursor> waitCursor_;
     std::unique_ptr<CEventLoopDelay> delay_;
     bool bankSystemInstalled_ = false;
+    // The panes of the work window (owned by the main frame) and the quick preview's composer.
+    CViewTreeItemBank* treeView_ = nullptr;
+    CViewListTestQuestion* testList_ = nullptr;
+    std::unique_ptr<CQuickPreview> quickPreview_;
 };
