@@ -15,8 +15,6 @@ namespace {
 
 using dialog_widgets::ControlName;
 
-constexpr std::array<int, kSecondaryUserCount> kSecondaryUserBoxes{844, 1260, 1261, 1262, 1263};
-
 QLineEdit* ReadOnlyEdit(QWidget* parent, int id, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(ControlName("edit", id));
@@ -100,19 +98,7 @@ void CItemBankInformationBriefDlg::Build() {
     layout->addLayout(checks);
 
     auto* middle = new QHBoxLayout;
-    auto* users = new QGroupBox(QStringLiteral("Secondary Users"), this);
-    auto* usersLayout = new QFormLayout(users);
-    const CSecondaryUserChoices& choices = form.SecondaryUsers();
-    for (int slot = 1; slot <= kSecondaryUserCount; ++slot) {
-        auto* box = new QComboBox(users);
-        box->setObjectName(ControlName("combo", kSecondaryUserBoxes[slot - 1]));
-        for (const CSecondaryUserChoices::Choice& choice : choices.GetChoices())
-            box->addItem(choice.name, choice.userId);
-        box->setCurrentIndex(choices.GetSelection(slot));
-        box->setEnabled(owner);
-        usersLayout->addRow(QStringLiteral("Secondary User #%1:").arg(slot), box);
-        secondaryUsers_[slot - 1] = box;
-    }
+    QGroupBox* users = secondaryUsers_.Create(this, form.SecondaryUsers(), owner);
     middle->addWidget(users);
 
     auto* information = new QGroupBox(QStringLiteral("Information"), this);
@@ -149,8 +135,7 @@ void CItemBankInformationBriefDlg::TakeValues() {
     form_->SetDescription(description_->text());
     form_->SetPublicReadAccess(public_->isChecked());
     form_->SetLockItemBank(lock_->isChecked());
-    for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
-        form_->SecondaryUsers().SetSelection(slot, secondaryUsers_[slot - 1]->currentIndex());
+    secondaryUsers_.TakeSelections(form_->SecondaryUsers());
     TakeAttributes();
 }
 

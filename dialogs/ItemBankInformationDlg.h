@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/ItemBankInformationForm.h"
+#include "dialogs/SecondaryUserBoxes.h"
 
 #include <QDialog>
 #include <array>
@@ -46,7 +47,7 @@ private:
     QLineEdit* description_ = nullptr;
     QCheckBox* public_ = nullptr;
     QCheckBox* lock_ = nullptr;
-    std::array<QComboBox*, kSecondaryUserCount> secondaryUsers_{};
+    CSecondaryUserBoxes secondaryUsers_;
 };
 
 // The full "Item Bank Information" dialog (dlg104) of New Item Bank and an item bank's properties:
