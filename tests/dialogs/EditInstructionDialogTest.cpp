@@ -7,6 +7,7 @@
 #include "model/Instruction.h"
 #include "model/Test.h"
 #include "model/TestQuestionList.h"
+#include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 #include "tests/support/widgets/LayoutChecks.h"
@@ -61,7 +62,11 @@ TEST_F(EditInstructionDialogTest, ANewInstructionIsTypedStoredAndReadBack) {
     CInstruction fresh;
     fresh.SetPrimaryUserId(ann);
     fresh.UpdateAccessState(ann);
+    CFontList fonts;
+    fonts.SetDefaultFontName(QStringLiteral("Arial"));
+    fonts.SetDefaultFontSize(14);
     CEditInstructionDlg dialog;
+    dialog.SetFontList(&fonts);
     Open(dialog, fresh, ann);
     EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg153"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit Instruction"));
@@ -74,6 +79,8 @@ TEST_F(EditInstructionDialogTest, ANewInstructionIsTypedStoredAndReadBack) {
 
     auto* name = Control<QLineEdit>(dialog, "edit3602");
     auto* editor = Control<CRichTextEx>(dialog, "rich3620");
+    EXPECT_EQ(editor->GetDefaultFace(), QStringLiteral("Arial"));
+    EXPECT_EQ(editor->GetDefaultSize(), 14);
     fakes.prompt.ExpectOk();
     PressOk(dialog);
     QTest::keyClicks(name, QStringLiteral("  Homework  "));
