@@ -1,10 +1,12 @@
 // The Edit Instruction dialog on a data folder, driven as a user drives it: a new instruction is
 // typed (Enter breaks the line and does not press OK), refused while incomplete, stored by the
 // opener and read back; an instruction of the open test is renamed and its entry in the test file
-// follows, and a rewrite the test file refuses leaves instruction and entry as they were.
+// follows, and a rewrite the test file refuses leaves instruction and entry as they were. The owner
+// of a used instruction lifts the guard to reach OK.
 #include "database/MidMainBankEx.h"
 #include "dialogs/EditInstructionDlg.h"
 #include "model/Instruction.h"
+#include "model/RecordLists.h"
 #include "model/Test.h"
 #include "model/TestQuestionList.h"
 #include "model/ui/FontResources.h"
@@ -180,6 +182,44 @@ TEST_F(EditInstructionDialogTest, RenamingAnInstructionOfTheOpenTestRewritesItsE
     EXPECT_EQ(instruction.GetName(), QStringLiteral("Directions 2"));
     EXPECT_EQ(entry->GetName(), QStringLiteral("Directions 2"));
     EXPECT_EQ(entry->GetDateModified(), dateBefore);
+}
+
+TEST(EditInstructionProtectionTest, TheOwnerUnprotectsAUsedInstructionToEnableOk) {
+    testing_support::FakeServices fakes;
+    CUserArray users;
+    for (const auto& [id, name] : {std::pair{0, "Administrator"}, {3, "Ann"}}) {
+        auto user = std::make_unique<CUserInfo>();
+        user->SetUserId(id);
+        user->SetName(QString::fromLatin1(name));
+        users.Add(std::move(user));
+    }
+    CInstruction used;
+    used.SetName(QStringLiteral("Directions"));
+    used.SetPrimaryUserId(3);
+    used.SetDateUsed(QStringLiteral("02/03/04 05:06:07"));
+    used.SetContents(QStringLiteral("{\\rtf1 Read carefully.\\par}"));
+    CEditInstructionDlg dialog;
+    dialog.GetForm().SetInstruction(&used);
+    dialog.GetForm().SetUserArray(&users);
+    dialog.GetForm().SetCurrentUserId(3);
+    dialog.Build();
+    dialog.show();
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("btn1"));
+    auto* guard = dialog.findChild<QPushButton*>(QStringLiteral("btn1037"));
+    ASSERT_TRUE(ok && guard);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("static845"))->text(),
+              QStringLiteral("02/03/04 05:06:07"));
+    EXPECT_TRUE(guard->isVisible());
+    EXPECT_EQ(guard->text(), QStringLiteral("Protected"));
+    EXPECT_FALSE(ok->isEnabled());
+    fakes.prompt.ExpectYesNo(IDYES);
+    QTest::mouseClick(guard, Qt::LeftButton);
+    EXPECT_EQ(guard->text(), QStringLiteral("Unprotected"));
+    EXPECT_TRUE(ok->isEnabled());
+    QTest::mouseClick(guard, Qt::LeftButton);
+    EXPECT_EQ(guard->text(), QStringLiteral("Protected"));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(fakes.prompt.Texts(), QStringList{CEditInstructionForm::kUnprotectQuestion});
 }
 
 } // namespace
