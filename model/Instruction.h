@@ -66,6 +66,10 @@ public:
     void SetRuntimeWord3(int value) { runtimeWord3_ = value; }
     int GetUsageWord() const { return usageWord_; }
     void SetUsageWord(int value) { usageWord_ = value; }
+    // Run-time mark: the test question list is editing the instruction of its open test (set by
+    // that caller around the edit, never stored).
+    bool IsOpenedFromTest() const { return openedFromTest_; }
+    void SetOpenedFromTest(bool flag) { openedFromTest_ = flag; }
 
     // Writes the current local time into dateUsed when the mask has kDateUsed.
     void StampDates(int mask);
@@ -133,6 +137,7 @@ private:
     int usageWord_ = 0;
     int runtimeWord3_ = 0;
     std::uint32_t runtimeFlags_ = 0;
+    bool openedFromTest_ = false;
     int transferAction_ = kTransferSkip;
     CInstruction* counterpart_ = nullptr; // not owned
 };

@@ -1,0 +1,131 @@
+#include "dialogs/EditInstructionDlg.h"
+
+#include "dialogs/DialogWidgets.h"
+#include "model/ui/FontResources.h"
+#include "richtext/RichTextEx.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDialogId = 153;
+constexpr int kEditorId = 3620;
+
+} // namespace
+
+CEditInstructionDlg::CEditInstructionDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(dialog_widgets::ControlName("dlg", kDialogId));
+    setWindowTitle(CEditInstructionForm::kCaption);
+}
+
+int CEditInstructionDlg::exec() {
+    Build();
+    return QDialog::exec();
+}
+
+void CEditInstructionDlg::Build() {
+    form_.Init();
+    auto* layout = new QVBoxLayout(this);
+
+    auto* fields = new QFormLayout;
+    name_ = new QLineEdit(form_.GetName(), this);
+    name_->setObjectName(QStringLiteral("edit3602"));
+    name_->setMaxLength(CEditInstructionForm::kMaxNameLength);
+    name_->setMinimumWidth(name_->fontMetrics().averageCharWidth() *
+                           (CEditInstructionForm::kMaxNameLength + 4));
+    name_->setToolTip(QStringLiteral("Instruction Name"));
+    fields->addRow(QStringLiteral("Name:"), name_);
+    auto* owner = new QLineEdit(form_.GetOwnerName(), this);
+    owner->setObjectName(QStringLiteral("edit836"));
+    owner->setReadOnly(true);
+    fields->addRow(QStringLiteral("Owner:"), owner);
+    auto* dateUsed = new QLabel(form_.GetDateUsed(), this);
+    dateUsed->setObjectName(QStringLiteral("static845"));
+    fields->addRow(QStringLiteral("Date Last Used:"), dateUsed);
+
+    auto* flags = new QVBoxLayout;
+    public_ = new QCheckBox(QStringLiteral("Public Read Access:"), this);
+    public_->setObjectName(QStringLiteral("check801"));
+    public_->setLayoutDirection(Qt::RightToLeft);
+    public_->setChecked(form_.GetPublicReadAccess());
+    public_->setEnabled(form_.AreOwnerControlsEnabled());
+    beginOnNewPage_ = new QCheckBox(QStringLiteral("Begin On New Page:"), this);
+    beginOnNewPage_->setObjectName(QStringLiteral("check802"));
+    beginOnNewPage_->setLayoutDirection(Qt::RightToLeft);
+    beginOnNewPage_->setChecked(form_.GetBeginOnNewPage());
+    protect_ = new QPushButton(form_.GetProtectButtonText(), this);
+    protect_->setObjectName(QStringLiteral("btn1037"));
+    protect_->setAutoDefault(false);
+    connect(protect_, &QPushButton::clicked, this, [this] { ToggleProtected(); });
+    flags->addWidget(public_);
+    flags->addWidget(beginOnNewPage_);
+    flags->addWidget(protect_, 0, Qt::AlignLeft);
+    flags->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addLayout(flags);
+    top->addWidget(secondaryUsers_.Create(this, form_.SecondaryUsers(), form_.AreOwnerControlsEnabled()));
+    layout->addLayout(top);
+
+    editor_ = new CRichTextEx(this);
+    editor_->setObjectName(dialog_widgets::ControlName("rich", kEditorId));
+    editor_->setToolTip(QStringLiteral("Instruction Contents"));
+    editor_->Attach(nullptr);
+    if (fonts_)
+        editor_->SetDefaultFont(fonts_->GetDefaultFontName(), fonts_->GetDefaultFontSize());
+    editor_->SetRTF(form_.GetContents());
+    editor_->setMinimumSize(editor_->fontMetrics().averageCharWidth() * 70,
+                            editor_->fontMetrics().height() * 12);
+    editor_->installEventFilter(this);
+    layout->addWidget(editor_, 1);
+
+    QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
+    ok_ = buttons->findChild<QPushButton*>(QStringLiteral("btn1"));
+    layout->addWidget(buttons);
+    ShowAccess();
+    editor_->setFocus();
+}
+
+void CEditInstructionDlg::ShowAccess() {
+    ok_->setEnabled(form_.IsOkEnabled());
+    protect_->setText(form_.GetProtectButtonText());
+    protect_->setVisible(form_.IsProtectButtonVisible());
+}
+
+int CEditInstructionDlg::ToggleProtected() {
+    const int status = form_.ToggleProtected();
+    ShowAccess();
+    return status;
+}
+
+bool CEditInstructionDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the editor breaks the line; it never reaches the dialog's default button.
+    if (watched == editor_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            editor_->InsertLineBreak();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int CEditInstructionDlg::Ok() {
+    form_.SetName(name_->text());
+    form_.SetPublicReadAccess(public_->isChecked());
+    form_.SetBeginOnNewPage(beginOnNewPage_->isChecked());
+    secondaryUsers_.TakeSelections(form_.SecondaryUsers());
+    form_.SetContents(editor_->GetRTF(), editor_->IsEmpty());
+    const int status = form_.Submit();
+    if (status == 1)
+        accept();
+    return status;
+}

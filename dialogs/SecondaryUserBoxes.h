@@ -1,0 +1,22 @@
+#pragma once
+
+#include "dialogs/SecondaryUserChoices.h"
+
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QWidget;
+
+// The five secondary-user drop-down lists (combo844, combo1260-combo1263) of the instruction,
+// item-bank and test dialogs, in a group labelled by slot.
+class CSecondaryUserBoxes {
+public:
+    // Builds the group with the choices' entries and selections; the boxes are enabled or not.
+    QGroupBox* Create(QWidget* parent, const CSecondaryUserChoices& choices, bool enabled);
+    // The boxes' selections into the choices.
+    void TakeSelections(CSecondaryUserChoices& choices) const;
+
+private:
+    std::array<QComboBox*, kSecondaryUserCount> boxes_{};
+};
