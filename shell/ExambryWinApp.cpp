@@ -24,6 +24,8 @@
 #include "shell/MainFrame.h"
 #include "shell/QuickPreview.h"
 #include "shell/SingleInstance.h"
+#include "shell/ViewListTestQuestion.h"
+#include "shell/ViewTreeItemBank.h"
 #include "shell/WorkbenchFrames.h"
 #include "system/BankSystem.h"
 #include "system/DataPaths.h"

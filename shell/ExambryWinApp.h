@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -86,8 +87,8 @@ public:
     // quick preview, connected to one another and to the main frame, the tree built for the user.
     int CreateInitialDocuments();
 
-    CViewTreeItemBank* GetTreeView() const { return treeView_; }
-    CViewListTestQuestion* GetTestQuestionList() const { return testList_; }
+    CViewTreeItemBank* GetTreeView() const;
+    CViewListTestQuestion* GetTestQuestionList() const;
 
     CMainFrame* GetMainFrame() const { return mainFrame_.get(); }
     CBankSystem* GetBankSystem() const { return system_.get(); }
@@ -101,6 +102,8 @@ protected:
     // Run the User List and the Change Password dialogs modally: their result codes.
     virtual int RunUserListDialog(CUserListDlg& dialog);
     virtual int RunEditUserDialog(CEditUserDlg& dialog);
+    // The makers of the work window's panes, before the work window is made (tests change them).
+    virtual void AdjustWorkbenchPanes(CWorkbenchPaneFactory& panes);
 
 private:
     void BindCommands();
@@ -134,7 +137,7 @@ private:
     std::unique_ptr<CEventLoopDelay> delay_;
     bool bankSystemInstalled_ = false;
     // The panes of the work window (owned by the main frame) and the quick preview's composer.
-    CViewTreeItemBank* treeView_ = nullptr;
-    CViewListTestQuestion* testList_ = nullptr;
+    QPointer<CViewTreeItemBank> treeView_;
+    QPointer<CViewListTestQuestion> testList_;
     std::unique_ptr<CQuickPreview> quickPreview_;
 };

@@ -21,6 +21,14 @@ constexpr int kPropertiesCommand = 3338;
 
 } // namespace
 
+CViewTreeItemBank* CExambryWinApp::GetTreeView() const {
+    return treeView_.data();
+}
+
+CViewListTestQuestion* CExambryWinApp::GetTestQuestionList() const {
+    return testList_.data();
+}
+
 int CExambryWinApp::CreateInitialDocuments() {
     CWorkbenchPaneFactory panes;
     panes.createTreeView = [this] {
@@ -38,6 +46,7 @@ int CExambryWinApp::CreateInitialDocuments() {
         quickPreview_ = std::make_unique<CQuickPreview>(*system_, *pane);
         return std::unique_ptr<QWidget>(std::move(pane));
     };
+    AdjustWorkbenchPanes(panes);
     const int created = CreateInitialDocuments(panes);
     if (created != 1 || !treeView_ || !testList_ || !quickPreview_)
         return created == 1 ? 0 : created;
@@ -45,17 +54,19 @@ int CExambryWinApp::CreateInitialDocuments() {
     treeView_->SetBankSystem(system_.get());
     treeView_->SetFontResources(fontResources_.get());
     treeView_->SetQuickPreview(quickPreview_.get());
-    treeView_->SetTestQuestionList(testList_);
+    treeView_->SetTestQuestionList(testList_.data());
     treeView_->SetWorkbenchFrame(mainFrame_.get());
     testList_->SetFrame(mainFrame_.get());
     testList_->SetQuickPreview(quickPreview_.get());
     testList_->SetPreviewFollowing(
-        [tree = treeView_] { return tree->IsWindowAlive() && tree->IsQuickPreviewOn(); });
+        [tree = treeView_.data()] { return tree->IsWindowAlive() && tree->IsQuickPreviewOn(); });
     AnswerCommandConditions();
     testList_->InitializeView();
     treeView_->BuildTree();
     return 1;
 }
+
+void CExambryWinApp::AdjustWorkbenchPanes(CWorkbenchPaneFactory&) {}
 
 void CExambryWinApp::BindWorkbenchCommands() {
     mainFrame_->BindCommand(command_id::kRefresh, [this] {
@@ -70,7 +81,7 @@ void CExambryWinApp::BindWorkbenchCommands() {
 
 void CExambryWinApp::AnswerCommandConditions() {
     CCommandConditions& conditions = mainFrame_->CommandConditions();
-    CViewTreeItemBank* tree = treeView_;
+    CViewTreeItemBank* tree = treeView_.data();
     CMainFrame* frame = mainFrame_.get();
     CBankSystem* system = system_.get();
     conditions.treeKnown = [tree] { return tree != nullptr; };
@@ -131,9 +142,11 @@ void CExambryWinApp::DestroyWorkbench() {
         treeView_->SetQuickPreview(nullptr);
         treeView_->SetTestQuestionList(nullptr);
         treeView_->SetWorkbenchFrame(nullptr);
+        treeView_ = nullptr;
     }
     if (testList_)
         testList_->SetQuickPreview(nullptr);
+    testList_ = nullptr;
     if (mainFrame_)
         mainFrame_->CommandConditions() = CCommandConditions{};
     quickPreview_.reset();

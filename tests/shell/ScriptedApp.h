@@ -4,6 +4,7 @@
 #include "dialogs/LoginDlg.h"
 #include "dialogs/UserListDlg.h"
 #include "shell/ExambryWinApp.h"
+#include "shell/WorkbenchFrames.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,8 @@ public:
     int dialogRuns = 0;
     std::function<int(CUserListDlg&)> userList;
     std::function<int(CEditUserDlg&)> editUser;
+    // Changes the makers of the work window's panes before the start-up makes them.
+    std::function<void(CWorkbenchPaneFactory&)> workbenchPanes;
 
 protected:
     int RunLoginDialog(CLoginDlg& dialog) override {
@@ -51,6 +54,10 @@ protected:
     }
     int RunEditUserDialog(CEditUserDlg& dialog) override {
         return editUser ? editUser(dialog) : QDialog::Rejected;
+    }
+    void AdjustWorkbenchPanes(CWorkbenchPaneFactory& panes) override {
+        if (workbenchPanes)
+            workbenchPanes(panes);
     }
 };
 

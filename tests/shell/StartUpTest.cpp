@@ -10,6 +10,7 @@
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
 #include "shell/SingleInstance.h"
+#include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
 #include "tests/shell/PlaceholderPanes.h"
 #include "tests/shell/ScriptedApp.h"
@@ -186,11 +187,13 @@ TEST_F(StartUpTest, TheInitialDocumentsAreThePrintDocumentAndTheWorkWindow) {
     ASSERT_TRUE(app->InitInstance(QString()));
     CMainFrame& frame = *app->GetMainFrame();
 
-    EXPECT_EQ(app->CreateInitialDocuments(PlaceholderPanes()), 1);
     ASSERT_NE(frame.GetPrintDocument(), nullptr);
     EXPECT_EQ(app->GetFontResources()->GetPrintView(), frame.GetPrintDocument()->GetView());
     EXPECT_EQ(frame.GetMdiArea()->activeSubWindow(), frame.GetWorkbench());
     EXPECT_EQ(frame.GetActivePaneKind(), 2);
+    ASSERT_NE(app->GetTreeView(), nullptr);
+    EXPECT_EQ(frame.GetWorkbench()->GetTreeView(), app->GetTreeView());
+    EXPECT_EQ(app->GetTreeView()->topLevelItemCount(), 3) << "a teacher's tree has its three folders";
 
     // Made once: a second attempt fails at the first document.
     fakes.prompt.ExpectOk();
@@ -202,11 +205,11 @@ TEST_F(StartUpTest, AWorkWindowWhosePaneFailsEndsTheStartUp) {
     AddUser(QStringLiteral("Pat"), QStringLiteral("Secret1"));
     auto app = MakeApp();
     app->runs.push_back({{QStringLiteral("Pat"), QStringLiteral("Secret1")}});
-    ASSERT_TRUE(app->InitInstance(QString()));
-    CWorkbenchPaneFactory panes = PlaceholderPanes();
-    panes.createQuickPreview = [] { return std::unique_ptr<QWidget>(); };
+    app->workbenchPanes = [](CWorkbenchPaneFactory& panes) {
+        panes.createQuickPreview = [] { return std::unique_ptr<QWidget>(); };
+    };
     fakes.prompt.ExpectOk();
-    EXPECT_EQ(app->CreateInitialDocuments(panes), 0);
+    EXPECT_FALSE(app->InitInstance(QString()));
     EXPECT_EQ(fakes.prompt.Texts(), QStringList{QStringLiteral("Error creating Tree document.")});
     EXPECT_EQ(app->GetMainFrame()->GetWorkbench(), nullptr);
 }
