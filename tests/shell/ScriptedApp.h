@@ -61,4 +61,23 @@ protected:
     }
 };
 
+// Drives the User List: Add with the Edit User dialog typed in, then OK or Cancel.
+inline std::function<int(CUserListDlg&)> AddAccountThenClose(const QString& name, const QString& password,
+                                                             const char* closeButton) {
+    return [=](CUserListDlg& dialog) {
+        dialog.SetEditDialogRunner([=](CEditUserDlg& edit) {
+            edit.show();
+            edit.findChild<QLineEdit*>(QStringLiteral("edit893"))->setText(name);
+            edit.findChild<QLineEdit*>(QStringLiteral("edit900"))->setText(password);
+            edit.findChild<QLineEdit*>(QStringLiteral("edit901"))->setText(password);
+            edit.findChild<QPushButton*>(QStringLiteral("btn1"))->click();
+            return edit.result();
+        });
+        dialog.show();
+        dialog.findChild<QPushButton*>(QStringLiteral("btn10"))->click();
+        dialog.findChild<QPushButton*>(QString::fromLatin1(closeButton))->click();
+        return dialog.result();
+    };
+}
+
 } // namespace shell_testing

@@ -26,6 +26,7 @@ namespace system_testing {
 namespace {
 
 using platform::IDYES;
+using shell_testing::AddAccountThenClose;
 using shell_testing::ScriptedApp;
 
 constexpr int kAdministration = 32866;
@@ -170,25 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UpgradeCase{"Before4X", k4XColumns + k65Columns, k4XColumns, k65Columns},
                       UpgradeCase{"Before65", k65Columns, k4XColumns + k65Columns, {}}),
     [](const ::testing::TestParamInfo<UpgradeCase>& info) { return std::string(info.param.label); });
-
-// Drives the User List: Add with the Edit User dialog typed in, then OK or Cancel.
-std::function<int(CUserListDlg&)> AddAccountThenClose(const QString& name, const QString& password,
-                                                      const char* closeButton) {
-    return [=](CUserListDlg& dialog) {
-        dialog.SetEditDialogRunner([=](CEditUserDlg& edit) {
-            edit.show();
-            edit.findChild<QLineEdit*>(QStringLiteral("edit893"))->setText(name);
-            edit.findChild<QLineEdit*>(QStringLiteral("edit900"))->setText(password);
-            edit.findChild<QLineEdit*>(QStringLiteral("edit901"))->setText(password);
-            edit.findChild<QPushButton*>(QStringLiteral("btn1"))->click();
-            return edit.result();
-        });
-        dialog.show();
-        dialog.findChild<QPushButton*>(QStringLiteral("btn10"))->click();
-        dialog.findChild<QPushButton*>(QString::fromLatin1(closeButton))->click();
-        return dialog.result();
-    };
-}
 
 TEST_F(UserCommandsTest, ATeacherAddedThroughAdministrationCanLogIn) {
     auto app = StartAs(QStringLiteral("Administrator"), data.AdministratorPassword());
