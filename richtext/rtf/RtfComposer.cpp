@@ -379,6 +379,11 @@ void CRTFComposer::ComposeCorrectAnswer() {
 
 void CRTFComposer::ComposeTextSection(const QString& label, const QString& text) {
     Append(kLinePrefix + QStringLiteral("\\pard\\li540\\f88\\fs20 ") + label + u':');
+    // A section without text still ends its line, so that the next label starts on its own.
+    if (text.trimmed().isEmpty()) {
+        Append(QStringLiteral("\\par "));
+        return;
+    }
     QString prepared;
     if (PrepareParagraphs(text, QStringLiteral("\\pard\\li720"), QString(), QStringLiteral("\\pard\\li720"),
                           prepared))

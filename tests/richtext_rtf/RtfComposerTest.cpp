@@ -384,6 +384,15 @@ TEST_F(ComposerTest, IndentsExplanationAndNotes) {
     auto matching = Matching("R", "Match.", 2);
     matching->MatchingStatistics()->reference = Stored("Atlas p. 4");
     EXPECT_TRUE(ComposeLines(*matching, C::kNotes).contains("Reference/Notes:Atlas p. 4"));
+
+    // Sections without text each keep their own line.
+    out.clear();
+    auto bare = MultipleChoice("B", "Q.", 2, 1);
+    bare->SetExplanation("");
+    bare->SetReference("");
+    const QStringList bareLines = ComposeLines(*bare, C::kExplanation | C::kNotes);
+    EXPECT_TRUE(bareLines.contains("Explanation/Rationale:")) << bareLines.join('|').toStdString();
+    EXPECT_TRUE(bareLines.contains("Reference/Notes:"));
 }
 
 TEST_F(ComposerTest, ComposesInstructionsWithTheirOwnFonts) {
