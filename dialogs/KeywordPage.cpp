@@ -1,5 +1,6 @@
 #include "dialogs/KeywordPage.h"
 
+#include "dialogs/EditorText.h"
 #include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
 
@@ -30,18 +31,6 @@ namespace {
 constexpr int kReferenceControl = 3211;
 
 } // namespace
-
-QString GetStorableRtf(const QString& rtf) {
-    const int at = rtf.indexOf(QStringLiteral("\\fs"));
-    if (at < 0)
-        return rtf;
-    const int from = std::max(0, at - 5);
-    if (rtf.mid(from, at - from).contains(QStringLiteral("\\f")))
-        return rtf;
-    QString storable = rtf;
-    storable.insert(at, QStringLiteral("\\f0"));
-    return storable;
-}
 
 CKeywordPage::CKeywordPage(const QuestionPageContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {

@@ -41,7 +41,3 @@ private:
     CRichTextEx* reference_ = nullptr;
     bool created_ = false;
 };
-
-// A rich-text control's RTF as it is stored: "\f0" is put before the first "\fs" when no "\f" stands
-// in the five characters in front of it.
-QString GetStorableRtf(const QString& rtf);

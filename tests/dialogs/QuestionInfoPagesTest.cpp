@@ -2,6 +2,7 @@
 // More Response Frequencies dialog, driven through their widgets as a user would.
 #include "dialogs/QuestionInfoPages.h"
 
+#include "dialogs/EditorText.h"
 #include "dialogs/KeywordPage.h"
 #include "dialogs/ResponseFrequencyMoreDlg.h"
 #include "dialogs/ResponseFrequencyPage.h"
