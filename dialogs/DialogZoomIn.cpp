@@ -35,6 +35,7 @@ CDialogZoomIn::CDialogZoomIn(QString* text, const CFontList* fonts, QWidget* par
     menu_->setObjectName(QStringLiteral("menu138"));
     commands_->BuildMenus(menu_);
     toolBar_ = new CToolBarCtrlTextFormat(fonts, CToolBarCtrlTextFormat::kZoomInButtons, this);
+    toolBar_->AddSymbolButton();
     commands_->SetToolBar(toolBar_);
     editor_ = new CRichTextEx(this);
     editor_->setObjectName(QStringLiteral("edit%1").arg(kEditorId));

@@ -12,8 +12,8 @@ class QMenuBar;
 class QPushButton;
 
 // "Zoom In" (dialog 166): a large, resizable copy of an editor's rich text (edit914) with its own
-// formatting toolbar (Bold to Align Right), Edit and Tools menus (menu138), Find, Find Next and
-// Replace, OK (btn1033) and Cancel (btn2). OK writes the edited text back into the caller's string;
+// formatting toolbar (Bold to Align Right, and Insert Symbol), Edit and Tools menus (menu138), Find, Find
+// Next and Replace, OK (btn1033) and Cancel (btn2). OK writes the edited text back into the caller's string;
 // Cancel leaves it. Enter breaks the line; it never closes the window.
 class CDialogZoomIn : public QDialog {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "model/ui/FontResources.h"
 #include "richtext/FindReplaceDlg.h"
 #include "richtext/RichTextEx.h"
+#include "richtext/SymbolMapDlg.h"
 #include "richtext/WindowsInput.h"
 
 #include <QAction>
@@ -74,8 +75,8 @@ CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int butto
     alignment_ = new QActionGroup(this);
     for (int i = 0; i < buttonCount && i < static_cast<int>(std::size(kButtons)); ++i) {
         const ButtonSpec& button = kButtons[i];
-        // Multimedia and symbol insertion have no handler in these editors.
-        if (button.command == kInsertMultimedia || button.command == kInsertSymbol)
+        // Multimedia files are not inserted from these editors.
+        if (button.command == kInsertMultimedia)
             continue;
         QAction* action = AddButton(button.command, QString::fromLatin1(button.text), button.checkable);
         if (IsAlignment(button.command))
@@ -110,6 +111,27 @@ CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int butto
         if (!showing_)
             emit FontSizeChosen(GetSelectedFontSize());
     });
+}
+
+CToolBarCtrlTextFormat::~CToolBarCtrlTextFormat() {
+    delete symbolMap_;
+}
+
+void CToolBarCtrlTextFormat::AddSymbolButton() {
+    if (!Button(kInsertSymbol))
+        AddButton(kInsertSymbol, QStringLiteral("Insert Symbol"), false);
+}
+
+CSymbolMapDlg* CToolBarCtrlTextFormat::SymbolMap() const {
+    return symbolMap_;
+}
+
+void CToolBarCtrlTextFormat::InsertSymbol() {
+    if (!symbolMap_)
+        symbolMap_ = new CSymbolMapDlg(window());
+    symbolMap_->show();
+    symbolMap_->raise();
+    symbolMap_->activateWindow();
 }
 
 QAction* CToolBarCtrlTextFormat::AddButton(int command, const QString& text, bool checkable) {
@@ -230,7 +252,7 @@ QAction* CEditorCommands::AddMenuCommand(QMenu* menu, const QString& text, int c
     return action;
 }
 
-QMenu* CEditorCommands::BuildMenus(QMenuBar* bar) {
+void CEditorCommands::BuildMenus(QMenuBar* bar, const std::function<void(QMenu* tools)>& ownTools) {
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit         "));
     edit->setObjectName(QStringLiteral("menuEdit"));
     AddMenuCommand(edit, QStringLiteral("&Undo\tCtrl+Z"), kUndo);
@@ -254,8 +276,11 @@ QMenu* CEditorCommands::BuildMenus(QMenuBar* bar) {
     AddMenuCommand(effect, QStringLiteral("Superscript"), CToolBarCtrlTextFormat::kSuperscript, true);
     AddMenuCommand(effect, QStringLiteral("Subscript"), CToolBarCtrlTextFormat::kSubscript, true);
     tools->addSeparator();
+    if (ownTools)
+        ownTools(tools);
+    tools->addSeparator();
+    AddMenuCommand(tools, QStringLiteral("Insert S&ymbol..."), CToolBarCtrlTextFormat::kInsertSymbol);
     SetEditMenuEnabled(active_ != nullptr);
-    return tools;
 }
 
 QAction* CEditorCommands::MenuCommand(int command) const {
@@ -366,6 +391,10 @@ void CEditorCommands::RunCommand(int command, bool checked) {
     case CToolBarCtrlTextFormat::kSuperscript:
     case CToolBarCtrlTextFormat::kSubscript:
         ToggleScript(command);
+        return;
+    case CToolBarCtrlTextFormat::kInsertSymbol:
+        if (toolBar_)
+            toolBar_->InsertSymbol();
         return;
     // Editing commands leave the focus where it is.
     case kUndo:

@@ -13,6 +13,7 @@
 class CFontList;
 class CFontSetting;
 class CRichTextEx;
+class CSymbolMapDlg;
 struct CFontEntry;
 class QAction;
 class QActionGroup;
@@ -24,8 +25,9 @@ class QMenuBar;
 // check buttons), Align Left, Center and Right (704-706, one group), Zoom In (707) and the question
 // lock (710, a check button), followed by the font-name box (601: the installed TrueType faces,
 // sorted) and the font-size box (602: 72 down to 8). A toolbar of n buttons has those of commands
-// 701 to 700 + n; Insert Multimedia File (708) and Insert Symbol (709) are not among them. Buttons
-// and boxes carry the object names "btn701" ... and "cmb601", "cmb602".
+// 701 to 700 + n, except Insert Multimedia File (708), which these editors do not offer; Insert
+// Symbol (709) opens the symbol picker. Buttons and boxes carry the object names "btn701" ... and
+// "cmb601", "cmb602".
 class CToolBarCtrlTextFormat : public QToolBar {
     Q_OBJECT
 
@@ -53,6 +55,8 @@ public:
 
     // fonts: the installed faces (may be null: an empty name box); not owned.
     CToolBarCtrlTextFormat(const CFontList* fonts, int buttonCount, QWidget* parent = nullptr);
+    // The symbol picker this toolbar opened closes with it.
+    ~CToolBarCtrlTextFormat() override;
 
     QAction* Button(int command) const;
     QComboBox* FontNameBox() const { return fontName_; }
@@ -60,6 +64,11 @@ public:
     // Every button is unchecked and, with both boxes, enabled or disabled.
     void EnableAll(bool enable);
     void RemoveLockButton();
+    // Appends Insert Symbol (the Zoom In window's toolbar).
+    void AddSymbolButton();
+    // Insert Symbol: the symbol picker this toolbar opened comes to the front, or it opens.
+    void InsertSymbol();
+    CSymbolMapDlg* SymbolMap() const;
     void SetLockButton(bool locked);
     // The buttons and boxes show a format: each button checked by its style bit, the face selected
     // in the name box (none when it is not listed), and the size int(size + 0.99) in the size box
@@ -86,6 +95,7 @@ private:
     QComboBox* fontName_ = nullptr;
     QComboBox* fontSize_ = nullptr;
     bool showing_ = false;
+    QPointer<CSymbolMapDlg> symbolMap_;
 };
 
 // The editing commands of an editor dialog over its rich-text controls: one active editor that
@@ -112,9 +122,9 @@ public:
     explicit CEditorCommands(QWidget* dialog);
 
     void SetToolBar(CToolBarCtrlTextFormat* toolBar);
-    // Adds the Edit and Tools menus to the dialog's menu bar; gives the Tools menu, to which the
-    // dialog may add its own items.
-    QMenu* BuildMenus(QMenuBar* bar);
+    // Adds the Edit and Tools menus to the dialog's menu bar. ownTools adds the dialog's own items
+    // to Tools, between the formatting items and Insert Symbol.
+    void BuildMenus(QMenuBar* bar, const std::function<void(QMenu* tools)>& ownTools = {});
     // The menu item of a command; null when the menus have none.
     QAction* MenuCommand(int command) const;
     void SetHelpHandler(HelpHandler handler) { helpHandler_ = std::move(handler); }

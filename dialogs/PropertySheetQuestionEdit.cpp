@@ -120,9 +120,10 @@ CPropertySheetQuestionEdit::~CPropertySheetQuestionEdit() = default;
 void CPropertySheetQuestionEdit::BuildMenu() {
     menu_ = new QMenuBar(this);
     menu_->setObjectName(QStringLiteral("menu121"));
-    QMenu* tools = commands_->BuildMenus(menu_);
-    lockAction_ = AddCommand(tools, QStringLiteral("&Lock Question"), kLockQuestion);
-    lockAction_->setCheckable(true);
+    commands_->BuildMenus(menu_, [this](QMenu* tools) {
+        lockAction_ = AddCommand(tools, QStringLiteral("&Lock Question"), kLockQuestion);
+        lockAction_->setCheckable(true);
+    });
     connect(lockAction_, &QAction::triggered, this,
             [this] { SetQuestionLock(!form_.Working().IsProtected()); });
 

@@ -9,6 +9,7 @@
 #include "model/Question.h"
 #include "model/RecordLists.h"
 #include "model/ui/FontResources.h"
+#include "richtext/SymbolMapDlg.h"
 #include "tests/dialogs/QuestionDialogsWidgetTest.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,7 +50,7 @@ TEST(FormattingToolBarTest, ButtonsAndBoxesOfEachEditor) {
     } cases[] = {
         {CToolBarCtrlTextFormat::kZoomInButtons, {701, 702, 703, 704, 705, 706}},
         {CToolBarCtrlTextFormat::kEditorButtons, {701, 702, 703, 704, 705, 706, 707}},
-        {CToolBarCtrlTextFormat::kQuestionEditorButtons, {701, 702, 703, 704, 705, 706, 707, 710}},
+        {CToolBarCtrlTextFormat::kQuestionEditorButtons, {701, 702, 703, 704, 705, 706, 707, 709, 710}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -336,6 +338,7 @@ TEST_F(EditorCommandsWidgetTest, ZoomInEditsACopyThatOkPutsBack) {
         EXPECT_EQ(zoom.GetQuestionType(), kEssayProblemType);
         EXPECT_EQ(zoom.GetMultimediaPath(), QStringLiteral("/data/media"));
         EXPECT_EQ(dialog.findChild<QAction*>(QStringLiteral("btn707")), nullptr) << "no Zoom In in Zoom In";
+        EXPECT_NE(dialog.findChild<QAction*>(QStringLiteral("btn709")), nullptr) << "Insert Symbol appended";
         auto* editor = Control<CRichTextEx>(&dialog, QStringLiteral("edit914"));
         EXPECT_EQ(editor->GetPlainText(), QStringLiteral("Paris"));
         TypeInto(editor, QStringLiteral(" is big"));
@@ -392,6 +395,45 @@ TEST_F(EditorCommandsWidgetTest, TheZoomInWindowFindsAndReplacesFromItsKeys) {
     EXPECT_EQ(zoom.exec(), QDialog::Accepted);
     EXPECT_TRUE(answered);
     EXPECT_TRUE(text.contains(QStringLiteral("1 two one")));
+}
+
+TEST_F(EditorCommandsWidgetTest, SymbolsPickedCopiedAndPastedComeWithoutAParagraphBreak) {
+    QPointer<CSymbolMapDlg> picker;
+    {
+        auto sheet = Open(QStringLiteral("{\\rtf1\\ansi x = 5}"));
+        CRichTextEx* text = QuestionText(sheet.get());
+        sheet->Commands().Activate(text);
+        sheet->ToolBar()->Button(CToolBarCtrlTextFormat::kInsertSymbol)->trigger();
+        picker = sheet->ToolBar()->SymbolMap();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("Character Map"));
+        picker->hide();
+        sheet->Commands().MenuCommand(CToolBarCtrlTextFormat::kInsertSymbol)->trigger();
+        EXPECT_EQ(sheet->ToolBar()->SymbolMap(), picker) << "the open picker comes to the front";
+        EXPECT_TRUE(picker->isVisible());
+
+        // Pick the degree sign twice and plus-minus, copy, and paste at the end of the text.
+        auto* grid = Control<QTableWidget>(picker, QStringLiteral("table1"));
+        const auto pick = [grid](char32_t symbol) {
+            const qsizetype index = CSymbolMapForm::Symbols().indexOf(symbol);
+            ASSERT_GE(index, 0);
+            grid->setCurrentCell(int(index / CSymbolMapForm::kColumns),
+                                 int(index % CSymbolMapForm::kColumns));
+        };
+        pick(U'\u00B0');
+        Control<QPushButton>(picker, QStringLiteral("btn1"))->click();
+        emit grid->cellDoubleClicked(grid->currentRow(), grid->currentColumn());
+        pick(U'\u00B1');
+        Control<QPushButton>(picker, QStringLiteral("btn1"))->click();
+        EXPECT_EQ(Control<QLineEdit>(picker, QStringLiteral("edit2"))->text(),
+                  QStringLiteral("\u00B0\u00B0\u00B1"));
+        Control<QPushButton>(picker, QStringLiteral("btn3"))->click();
+        text->moveCursor(QTextCursor::End);
+        sheet->Commands().MenuCommand(CEditorCommands::kPaste)->trigger();
+        EXPECT_EQ(text->GetPlainText(), QStringLiteral("x = 5\u00B0\u00B0\u00B1"));
+    }
+    EXPECT_EQ(picker, nullptr) << "the picker closes with its editor";
 }
 
 TEST_F(EditorCommandsWidgetTest, ATextTooLargeForZoomInIsRefusedAndKept) {
