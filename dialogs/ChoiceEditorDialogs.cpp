@@ -2,6 +2,7 @@
 
 #include "dialogs/AnswerPages.h"
 #include "dialogs/EditorCommands.h"
+#include "model/Question.h"
 #include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
 
@@ -54,7 +55,7 @@ CMultipleChoiceEditDlg::CMultipleChoiceEditDlg(QWidget* parent) : QDialog(parent
     editor_->setToolTip(QStringLiteral("Choice Content"));
     commands_ = new CEditorCommands(this);
     commands_->AttachEditor(editor_, 417, 930);
-    toolBar_ = new CToolBarCtrlTextFormat(nullptr, false, this);
+    toolBar_ = new CToolBarCtrlTextFormat(nullptr, CToolBarCtrlTextFormat::kEditorButtons, this);
     commands_->SetToolBar(toolBar_);
 
     auto* layout = new QGridLayout(this);
@@ -78,6 +79,7 @@ void CMultipleChoiceEditDlg::SetChoice(QChar letter, QString* choice, bool* corr
 
 void CMultipleChoiceEditDlg::SetFontList(const CFontList* fonts) {
     SetEditorFont(editor_, fonts);
+    commands_->SetZoomInContext(fonts, kMultipleChoiceType, QString());
 }
 
 void CMultipleChoiceEditDlg::accept() {
@@ -196,7 +198,7 @@ CMatchingItemDlg::CMatchingItemDlg(QWidget* parent) : QDialog(parent) {
     commands_ = new CEditorCommands(this);
     commands_->AttachEditor(stimulus_, 143, 2076);
     commands_->AttachEditor(response_, 143, 2077);
-    toolBar_ = new CToolBarCtrlTextFormat(nullptr, false, this);
+    toolBar_ = new CToolBarCtrlTextFormat(nullptr, CToolBarCtrlTextFormat::kEditorButtons, this);
     commands_->SetToolBar(toolBar_);
     auto* answer = new QLabel(this);
     answer->setObjectName(QStringLiteral("static3603"));
@@ -223,6 +225,7 @@ void CMatchingItemDlg::SetTexts(QString* stimulus, QString* response) {
 void CMatchingItemDlg::SetFontList(const CFontList* fonts) {
     SetEditorFont(stimulus_, fonts);
     SetEditorFont(response_, fonts);
+    commands_->SetZoomInContext(fonts, kMatchingType, QString());
 }
 
 void CMatchingItemDlg::showEvent(QShowEvent* event) {

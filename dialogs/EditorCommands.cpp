@@ -1,23 +1,47 @@
 #include "dialogs/EditorCommands.h"
 
+#include "dialogs/DialogZoomIn.h"
 #include "model/FontSetting.h"
 #include "model/ui/FontResources.h"
+#include "richtext/FindReplaceDlg.h"
 #include "richtext/RichTextEx.h"
+#include "richtext/SymbolMapDlg.h"
 #include "richtext/WindowsInput.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <cmath>
 
 namespace {
 
-constexpr int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+// The sizes of the font-size box, top to bottom.
+constexpr int kFontSizes[] = {72, 48, 36, 28, 26, 24, 22, 20, 18, 16, 14, 12, 11, 10, 9, 8};
 // Controls that keep the toolbar alive when they take the focus from an editor: the two font boxes
 // and the question text.
 constexpr int kQuestionTextId = 3209;
+
+struct ButtonSpec {
+    int command;
+    const char* text;
+    bool checkable;
+};
+// The buttons in toolbar order; a toolbar of n buttons has the first n.
+constexpr ButtonSpec kButtons[] = {
+    {CToolBarCtrlTextFormat::kBold, "Bold", true},
+    {CToolBarCtrlTextFormat::kItalic, "Italic", true},
+    {CToolBarCtrlTextFormat::kUnderline, "Underline", true},
+    {CToolBarCtrlTextFormat::kAlignLeft, "Align Left", true},
+    {CToolBarCtrlTextFormat::kAlignCenter, "Align Center", true},
+    {CToolBarCtrlTextFormat::kAlignRight, "Align Right", true},
+    {CToolBarCtrlTextFormat::kZoomIn, "Zoom In", false},
+    {CToolBarCtrlTextFormat::kInsertMultimedia, "Insert Multimedia File", false},
+    {CToolBarCtrlTextFormat::kInsertSymbol, "Insert Symbol", false},
+    {CToolBarCtrlTextFormat::kLock, "Question Lock", true},
+};
 
 int ControlIdOf(const QWidget* window) {
     const QString name = window ? window->objectName() : QString();
@@ -27,58 +51,87 @@ int ControlIdOf(const QWidget* window) {
     return digits < name.size() ? name.mid(digits).toInt() : 0;
 }
 
+bool IsAlignment(int command) {
+    return command >= CToolBarCtrlTextFormat::kAlignLeft && command <= CToolBarCtrlTextFormat::kAlignRight;
+}
+
+// The first entry from the second on, going round to the first, whose text begins with the given
+// one; -1 when none does.
+int FindEntryStartingWith(const QComboBox& box, const QString& text) {
+    const int count = box.count();
+    for (int k = 1; k <= count; ++k) {
+        const int index = k % count;
+        if (box.itemText(index).startsWith(text, Qt::CaseInsensitive))
+            return index;
+    }
+    return -1;
+}
+
 } // namespace
 
-void CFindState::Start(const QString& text) {
-    text_ = text;
-    position_ = 0;
-}
-
-int CFindState::Next(const std::function<int(const QString& text, int from)>& search) {
-    if (position_ >= 0)
-        ++position_;
-    position_ = search(text_, position_);
-    if (position_ < 0)
-        position_ = search(text_, 0);
-    return position_;
-}
-
-CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, bool withLock, QWidget* parent)
-    : QToolBar(parent) {
+CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int buttonCount, QWidget* parent)
+    : QToolBar(parent), fonts_(fonts) {
     setObjectName(QStringLiteral("toolbar190"));
+    alignment_ = new QActionGroup(this);
+    for (int i = 0; i < buttonCount && i < static_cast<int>(std::size(kButtons)); ++i) {
+        const ButtonSpec& button = kButtons[i];
+        // Multimedia files are not inserted from these editors.
+        if (button.command == kInsertMultimedia)
+            continue;
+        QAction* action = AddButton(button.command, QString::fromLatin1(button.text), button.checkable);
+        if (IsAlignment(button.command))
+            alignment_->addAction(action);
+    }
+
     fontName_ = new QComboBox(this);
     fontName_->setObjectName(QStringLiteral("cmb601"));
     fontName_->setToolTip(QStringLiteral("Font type"));
     if (fonts) {
-        for (int i = 0; i < fonts->GetSize(); ++i)
-            fontName_->addItem(fonts->GetAt(i)->faceName);
+        for (int i = 0; i < fonts->GetSize(); ++i) {
+            if (fonts->GetAt(i)->fontType & kTrueTypeFontType)
+                fontName_->addItem(fonts->GetAt(i)->faceName, i);
+        }
+        fontName_->model()->sort(0);
     }
+    fontName_->setCurrentIndex(-1);
     addWidget(fontName_);
     fontSize_ = new QComboBox(this);
     fontSize_->setObjectName(QStringLiteral("cmb602"));
     fontSize_->setToolTip(QStringLiteral("Font size"));
     for (const int size : kFontSizes)
         fontSize_->addItem(QString::number(size));
+    fontSize_->setCurrentIndex(-1);
     addWidget(fontSize_);
 
-    AddButton(kBold, QStringLiteral("Bold"), true);
-    AddButton(kItalic, QStringLiteral("Italic"), true);
-    AddButton(kUnderline, QStringLiteral("Underline"), true);
-    alignment_ = new QActionGroup(this);
-    alignment_->addAction(AddButton(kAlignLeft, QStringLiteral("Align Left"), true));
-    alignment_->addAction(AddButton(kAlignCenter, QStringLiteral("Align Center"), true));
-    alignment_->addAction(AddButton(kAlignRight, QStringLiteral("Align Right"), true));
-    if (withLock)
-        AddButton(kLock, QStringLiteral("Question Lock"), true);
+    connect(fontName_, &QComboBox::activated, this, [this] {
+        if (!showing_)
+            emit FontNameChosen();
+    });
+    connect(fontSize_, &QComboBox::activated, this, [this] {
+        if (!showing_)
+            emit FontSizeChosen(GetSelectedFontSize());
+    });
+}
 
-    connect(fontName_, &QComboBox::activated, this, [this](int index) {
-        if (!showing_)
-            emit FontNameChosen(fontName_->itemText(index));
-    });
-    connect(fontSize_, &QComboBox::activated, this, [this](int index) {
-        if (!showing_)
-            emit FontSizeChosen(static_cast<int>(std::trunc(fontSize_->itemText(index).toDouble())));
-    });
+CToolBarCtrlTextFormat::~CToolBarCtrlTextFormat() {
+    delete symbolMap_;
+}
+
+void CToolBarCtrlTextFormat::AddSymbolButton() {
+    if (!Button(kInsertSymbol))
+        AddButton(kInsertSymbol, QStringLiteral("Insert Symbol"), false);
+}
+
+CSymbolMapDlg* CToolBarCtrlTextFormat::SymbolMap() const {
+    return symbolMap_;
+}
+
+void CToolBarCtrlTextFormat::InsertSymbol() {
+    if (!symbolMap_)
+        symbolMap_ = new CSymbolMapDlg(window());
+    symbolMap_->show();
+    symbolMap_->raise();
+    symbolMap_->activateWindow();
 }
 
 QAction* CToolBarCtrlTextFormat::AddButton(int command, const QString& text, bool checkable) {
@@ -101,8 +154,10 @@ QAction* CToolBarCtrlTextFormat::Button(int command) const {
 
 void CToolBarCtrlTextFormat::EnableAll(bool enable) {
     for (const auto& [command, action] : buttons_) {
-        if (command != kLock)
-            action->setEnabled(enable);
+        if (command == kLock)
+            continue;
+        action->setChecked(false);
+        action->setEnabled(enable);
     }
     fontName_->setEnabled(enable);
     fontSize_->setEnabled(enable);
@@ -121,50 +176,60 @@ void CToolBarCtrlTextFormat::SetLockButton(bool locked) {
         lock->setChecked(locked);
 }
 
-void CToolBarCtrlTextFormat::ShowFontSetting(CRichTextEx& editor) {
-    CFontSetting setting;
-    editor.GetFontSetting(setting);
+void CToolBarCtrlTextFormat::ShowFontSetting(const CFontSetting& setting) {
     showing_ = true;
-    for (int command = kBold; command <= kAlignRight; ++command) {
+    for (int command = kBold; command <= kInsertSymbol; ++command) {
         if (QAction* action = Button(command)) {
             action->setEnabled(true);
             action->setChecked(setting.IsStyleSet(CFontSetting::StyleBitOfCommand(command)) != 0);
         }
     }
     fontName_->setEnabled(true);
+    fontName_->setCurrentIndex(fontName_->findText(setting.GetFaceName(), Qt::MatchFixedString));
     fontSize_->setEnabled(true);
-    const int face = fontName_->findText(setting.GetFaceName(), Qt::MatchFixedString);
-    if (face >= 0)
-        fontName_->setCurrentIndex(face);
-    const int size = fontSize_->findText(QString::number(static_cast<int>(setting.GetSize())));
-    if (size >= 0)
-        fontSize_->setCurrentIndex(size);
+    const int points = static_cast<int>(setting.GetSize() + 0.99);
+    fontSize_->setCurrentIndex(FindEntryStartingWith(*fontSize_, QString::number(points)));
     showing_ = false;
 }
 
-CEditorCommands::CEditorCommands(QWidget* dialog) : QObject(dialog), dialog_(dialog) {
-    findAsker_ = [this](QString& text) {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(
-            dialog_, QStringLiteral("Find"), QStringLiteral("Find what:"), QLineEdit::Normal, text, &ok);
-        if (ok)
-            text = typed;
-        return ok;
-    };
+void CToolBarCtrlTextFormat::ShowFontSetting(CRichTextEx& editor) {
+    CFontSetting setting;
+    editor.GetFontSetting(setting);
+    ShowFontSetting(setting);
 }
+
+int CToolBarCtrlTextFormat::GetSelectedFontSize() const {
+    if (fontSize_->currentIndex() < 0)
+        return 0;
+    return static_cast<int>(std::trunc(fontSize_->currentText().toDouble()));
+}
+
+QString CToolBarCtrlTextFormat::GetSelectedFontName() const {
+    return fontName_->currentIndex() < 0 ? kFallbackFace : fontName_->currentText();
+}
+
+const CFontEntry* CToolBarCtrlTextFormat::GetSelectedFontEntry() const {
+    if (!fonts_ || fontName_->currentIndex() < 0)
+        return nullptr;
+    bool ok = false;
+    const int index = fontName_->currentData().toInt(&ok);
+    return ok && index >= 0 && index < fonts_->GetSize() ? fonts_->GetAt(index) : nullptr;
+}
+
+CEditorCommands::CEditorCommands(QWidget* dialog) : QObject(dialog), dialog_(dialog) {}
 
 void CEditorCommands::SetToolBar(CToolBarCtrlTextFormat* toolBar) {
     toolBar_ = toolBar;
     if (!toolBar)
         return;
     connect(toolBar, &CToolBarCtrlTextFormat::CommandTriggered, this, &CEditorCommands::RunCommand);
-    connect(toolBar, &CToolBarCtrlTextFormat::FontNameChosen, this, [this](const QString& face) {
+    connect(toolBar, &CToolBarCtrlTextFormat::FontNameChosen, this, [this] {
         if (!active_)
             return;
-        active_->SetFontFace(face);
-        const int points = static_cast<int>(std::trunc(toolBar_->FontSizeBox()->currentText().toDouble()));
-        if (points > 0)
-            active_->SetFontSize(points);
+        if (const CFontEntry* entry = toolBar_->GetSelectedFontEntry())
+            active_->SetFontFromRecord(*entry, toolBar_->GetSelectedFontSize());
+        else
+            active_->SetFontFace(toolBar_->GetSelectedFontName());
         RefreshFormatControls();
         active_->setFocus();
     });
@@ -175,6 +240,62 @@ void CEditorCommands::SetToolBar(CToolBarCtrlTextFormat* toolBar) {
         RefreshFormatControls();
         active_->setFocus();
     });
+}
+
+QAction* CEditorCommands::AddMenuCommand(QMenu* menu, const QString& text, int command, bool checkable) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QStringLiteral("cmd%1").arg(command));
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this,
+            [this, command](bool checked) { RunCommand(command, checked); });
+    menuCommands_[command] = action;
+    return action;
+}
+
+void CEditorCommands::BuildMenus(QMenuBar* bar, const std::function<void(QMenu* tools)>& ownTools) {
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit         "));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    AddMenuCommand(edit, QStringLiteral("&Undo\tCtrl+Z"), kUndo);
+    edit->addSeparator();
+    AddMenuCommand(edit, QStringLiteral("Cu&t\tCtrl+X"), kCut);
+    AddMenuCommand(edit, QStringLiteral("&Copy\tCtrl+C"), kCopy);
+    AddMenuCommand(edit, QStringLiteral("&Paste\tCtrl+V"), kPaste);
+    AddMenuCommand(edit, QStringLiteral("&Delete      \tDel"), kDelete);
+    edit->addSeparator();
+    AddMenuCommand(edit, QStringLiteral("&Find...\tCtrl+F"), kFind);
+    AddMenuCommand(edit, QStringLiteral("Find &Next\tCtrl+N"), kFindNext);
+    AddMenuCommand(edit, QStringLiteral("&Replace...\tCtrl+H"), kReplace);
+
+    QMenu* tools = bar->addMenu(QStringLiteral("&Tools    "));
+    tools->setObjectName(QStringLiteral("menuTools"));
+    QMenu* align = tools->addMenu(QStringLiteral("&Align..."));
+    AddMenuCommand(align, QStringLiteral("&Left"), CToolBarCtrlTextFormat::kAlignLeft, true);
+    AddMenuCommand(align, QStringLiteral("&Center"), CToolBarCtrlTextFormat::kAlignCenter, true);
+    AddMenuCommand(align, QStringLiteral("&Right"), CToolBarCtrlTextFormat::kAlignRight, true);
+    QMenu* effect = tools->addMenu(QStringLiteral("Effect..."));
+    AddMenuCommand(effect, QStringLiteral("Superscript"), CToolBarCtrlTextFormat::kSuperscript, true);
+    AddMenuCommand(effect, QStringLiteral("Subscript"), CToolBarCtrlTextFormat::kSubscript, true);
+    tools->addSeparator();
+    if (ownTools)
+        ownTools(tools);
+    tools->addSeparator();
+    AddMenuCommand(tools, QStringLiteral("Insert S&ymbol..."), CToolBarCtrlTextFormat::kInsertSymbol);
+    SetEditMenuEnabled(active_ != nullptr);
+}
+
+QAction* CEditorCommands::MenuCommand(int command) const {
+    const auto found = menuCommands_.find(command);
+    return found == menuCommands_.end() ? nullptr : found->second;
+}
+
+void CEditorCommands::SetEditMenuEnabled(bool enable) {
+    for (const auto& [command, action] : menuCommands_)
+        action->setEnabled(enable);
+}
+
+void CEditorCommands::SetZoomInContext(const CFontList* fonts, int questionType,
+                                       const QString& multimediaFolder) {
+    zoomIn_ = ZoomInContext{fonts, questionType, multimediaFolder};
 }
 
 void CEditorCommands::AttachEditor(CRichTextEx* editor, int helpDialog, int helpControl) {
@@ -210,17 +331,23 @@ void CEditorCommands::Activate(CRichTextEx* editor) {
 void CEditorCommands::RefreshFormatControls() {
     if (!active_)
         return;
+    CFontSetting setting;
+    active_->GetFontSetting(setting);
     if (toolBar_)
-        toolBar_->ShowFontSetting(*active_);
-    for (QAction* action : editActions_)
-        action->setEnabled(true);
+        toolBar_->ShowFontSetting(setting);
+    SetEditMenuEnabled(true);
+    for (int command = CToolBarCtrlTextFormat::kBold; command <= CToolBarCtrlTextFormat::kSubscript;
+         ++command) {
+        QAction* action = MenuCommand(command);
+        if (action && action->isCheckable())
+            action->setChecked(setting.IsStyleSet(CFontSetting::StyleBitOfCommand(command)) != 0);
+    }
 }
 
 void CEditorCommands::DisableFormatControls() {
     if (toolBar_)
         toolBar_->EnableAll(false);
-    for (QAction* action : editActions_)
-        action->setEnabled(false);
+    SetEditMenuEnabled(false);
 }
 
 bool CEditorCommands::KeepsToolbar(const QWidget* window) const {
@@ -258,39 +385,79 @@ void CEditorCommands::RunCommand(int command, bool checked) {
         active_->SetAlignment(CRichTextEx::kAlignmentRight);
         RefreshFormatControls();
         break;
+    case CToolBarCtrlTextFormat::kZoomIn:
+        ZoomIn();
+        return;
+    case CToolBarCtrlTextFormat::kSuperscript:
+    case CToolBarCtrlTextFormat::kSubscript:
+        ToggleScript(command);
+        return;
+    case CToolBarCtrlTextFormat::kInsertSymbol:
+        if (toolBar_)
+            toolBar_->InsertSymbol();
+        return;
+    // Editing commands leave the focus where it is.
+    case kUndo:
+        active_->undo();
+        return;
+    case kCut:
+        active_->cut();
+        return;
+    case kCopy:
+        active_->copy();
+        return;
+    case kPaste:
+        active_->paste();
+        return;
+    case kDelete:
+        active_->DeleteSelection();
+        return;
+    case kFind:
+        Find();
+        return;
+    case kFindNext:
+        FindNext();
+        return;
+    case kReplace:
+        Replace();
+        return;
     default:
         return;
     }
     active_->setFocus();
 }
 
-void CEditorCommands::SetSuperscript(bool on) {
-    if (!active_)
+void CEditorCommands::ToggleScript(int command) {
+    QAction* item = MenuCommand(command);
+    if (!active_ || !item)
         return;
-    active_->SetSuperscript(on);
+    const bool on = item->isChecked();
+    const bool superscript = command == CToolBarCtrlTextFormat::kSuperscript;
+    if (superscript)
+        active_->SetSuperscript(on);
+    else
+        active_->SetSubscript(on);
+    QAction* other =
+        MenuCommand(superscript ? CToolBarCtrlTextFormat::kSubscript : CToolBarCtrlTextFormat::kSuperscript);
+    if (on && other)
+        other->setChecked(false);
     active_->setFocus();
 }
 
-void CEditorCommands::SetSubscript(bool on) {
-    if (!active_)
-        return;
-    active_->SetSubscript(on);
-    active_->setFocus();
+void CEditorCommands::Return(CRichTextEx* editor) {
+    active_ = editor;
+    RefreshFormatControls();
+    editor->setFocus();
 }
 
 void CEditorCommands::Find() {
     CRichTextEx* editor = active_;
     if (!editor)
         return;
-    QString text = editor->GetSelectionOrWord();
-    find_.Start(text);
-    if (findAsker_ && findAsker_(text)) {
-        find_.Start(text);
-        if (!text.isEmpty())
-            find_.SetPosition(editor->FindText(text, 0, -1, 0));
-    }
-    editor->setFocus();
-    active_ = editor;
+    find_.Start(editor->GetSelectionOrWord());
+    CFindDlg dialog(dialog_, editor, find_);
+    dialog.exec();
+    Return(editor);
 }
 
 void CEditorCommands::FindNext() {
@@ -302,6 +469,30 @@ void CEditorCommands::FindNext() {
     }
     CRichTextEx* editor = active_;
     find_.Next([editor](const QString& text, int from) { return editor->FindText(text, from, -1, 0); });
+}
+
+void CEditorCommands::Replace() {
+    CRichTextEx* editor = active_;
+    if (!editor)
+        return;
+    // The position of Find Next stays where it was.
+    find_.SetText(editor->GetSelectionOrWord());
+    CFindReplaceDlg dialog(dialog_, editor, find_);
+    dialog.exec();
+    Return(editor);
+}
+
+void CEditorCommands::ZoomIn() {
+    CRichTextEx* editor = active_;
+    if (!editor)
+        return;
+    QString text = editor->GetRTF();
+    CDialogZoomIn zoom(&text, zoomIn_.fonts, dialog_);
+    zoom.SetQuestionType(zoomIn_.questionType);
+    zoom.SetMultimediaPath(zoomIn_.multimediaFolder);
+    if (zoom.exec() == QDialog::Accepted)
+        editor->SetRTF(text);
+    Return(editor);
 }
 
 void CEditorCommands::OnRichTextSetFocus(QWidget*, CRichTextEx* control) {
@@ -352,11 +543,21 @@ bool CEditorCommands::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & Qt::ControlModifier) {
-            active_ = editor;
-            if (key->key() == Qt::Key_F)
-                Find();
-            else if (key->key() == Qt::Key_N)
-                FindNext();
+            // Ctrl+F, Ctrl+N and Ctrl+H are posted: the dialogs they open run once the key is done.
+            const std::map<int, int> commands = {
+                {Qt::Key_F, kFind}, {Qt::Key_N, kFindNext}, {Qt::Key_H, kReplace}};
+            const auto found = commands.find(key->key());
+            if (found != commands.end()) {
+                active_ = editor;
+                QPointer<CRichTextEx> target(editor);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, target, command = found->second] {
+                        if (target && active_ == target)
+                            RunCommand(command, false);
+                    },
+                    Qt::QueuedConnection);
+            }
         }
     }
     return QObject::eventFilter(watched, event);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "richtext/FindReplaceForms.h"
 #include "richtext/RichTextExListener.h"
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,35 +11,23 @@
 #include <map>
 
 class CFontList;
+class CFontSetting;
 class CRichTextEx;
+class CSymbolMapDlg;
+struct CFontEntry;
 class QAction;
 class QActionGroup;
 class QComboBox;
 class QMenu;
+class QMenuBar;
 
-// Find and Find Next over one editor: the text last looked for and the position of the last
-// match (0 after Find is opened, -1 after a search found nothing).
-class CFindState {
-public:
-    // Find: the position goes back to 0 and the text becomes the one to look for.
-    void Start(const QString& text);
-    const QString& GetText() const { return text_; }
-    int GetPosition() const { return position_; }
-    void SetPosition(int position) { position_ = position; }
-    // Find Next: from one past the last match (a negative position is kept as it is) to the end,
-    // then again from the start; the match becomes the position (-1 when there is none). search
-    // looks from a position and gives the match or -1.
-    int Next(const std::function<int(const QString& text, int from)>& search);
-
-private:
-    QString text_;
-    int position_ = 0;
-};
-
-// The formatting toolbar of the editor dialogs: Bold, Italic and Underline (701-703, check
-// buttons), Align Left, Center and Right (704-706, one group), the question lock (710, a check
-// button; the question editor only), and the font-name and font-size boxes (601, 602). Actions
-// and boxes carry the object names "btn701" ... and "cmb601", "cmb602".
+// The formatting toolbar of the editor dialogs: the buttons Bold, Italic and Underline (701-703,
+// check buttons), Align Left, Center and Right (704-706, one group), Zoom In (707) and the question
+// lock (710, a check button), followed by the font-name box (601: the installed TrueType faces,
+// sorted) and the font-size box (602: 72 down to 8). A toolbar of n buttons has those of commands
+// 701 to 700 + n, except Insert Multimedia File (708), which these editors do not offer; Insert
+// Symbol (709) opens the symbol picker. Buttons and boxes carry the object names "btn701" ... and
+// "cmb601", "cmb602".
 class CToolBarCtrlTextFormat : public QToolBar {
     Q_OBJECT
 
@@ -50,58 +38,99 @@ public:
     static constexpr int kAlignLeft = 704;
     static constexpr int kAlignCenter = 705;
     static constexpr int kAlignRight = 706;
+    static constexpr int kZoomIn = 707;
+    static constexpr int kInsertMultimedia = 708;
+    static constexpr int kInsertSymbol = 709;
     static constexpr int kLock = 710;
+    static constexpr int kSuperscript = 711;
+    static constexpr int kSubscript = 712;
     static constexpr int kFontName = 601;
     static constexpr int kFontSize = 602;
+    // The button counts of the editors, the question editor and the Zoom In window.
+    static constexpr int kEditorButtons = 7;
+    static constexpr int kQuestionEditorButtons = 10;
+    static constexpr int kZoomInButtons = 6;
+    // The face GetSelectedFontName gives when none is selected.
+    inline static const QString kFallbackFace = QStringLiteral("Times New Roman");
 
-    // withLock: the toolbar of the question editor, with the lock button.
-    CToolBarCtrlTextFormat(const CFontList* fonts, bool withLock, QWidget* parent = nullptr);
+    // fonts: the installed faces (may be null: an empty name box); not owned.
+    CToolBarCtrlTextFormat(const CFontList* fonts, int buttonCount, QWidget* parent = nullptr);
+    // The symbol picker this toolbar opened closes with it.
+    ~CToolBarCtrlTextFormat() override;
 
     QAction* Button(int command) const;
     QComboBox* FontNameBox() const { return fontName_; }
     QComboBox* FontSizeBox() const { return fontSize_; }
-    // Every button and both boxes.
+    // Every button is unchecked and, with both boxes, enabled or disabled.
     void EnableAll(bool enable);
     void RemoveLockButton();
+    // Appends Insert Symbol (the Zoom In window's toolbar).
+    void AddSymbolButton();
+    // Insert Symbol: the symbol picker this toolbar opened comes to the front, or it opens.
+    void InsertSymbol();
+    CSymbolMapDlg* SymbolMap() const;
     void SetLockButton(bool locked);
-    // The buttons and boxes show the format of the editor's selection.
+    // The buttons and boxes show a format: each button checked by its style bit, the face selected
+    // in the name box (none when it is not listed), and the size int(size + 0.99) in the size box
+    // (the first entry it begins, none when there is none).
+    void ShowFontSetting(const CFontSetting& setting);
     void ShowFontSetting(CRichTextEx& editor);
+    // The selected size (0 when none), face ("Times New Roman" when none) and font-list entry (null
+    // when none).
+    int GetSelectedFontSize() const;
+    QString GetSelectedFontName() const;
+    const CFontEntry* GetSelectedFontEntry() const;
 
 signals:
     void CommandTriggered(int command, bool checked);
-    void FontNameChosen(const QString& face);
+    void FontNameChosen();
     void FontSizeChosen(int points);
 
 private:
     QAction* AddButton(int command, const QString& text, bool checkable);
 
+    const CFontList* fonts_ = nullptr;
     std::map<int, QAction*> buttons_;
     QActionGroup* alignment_ = nullptr;
     QComboBox* fontName_ = nullptr;
     QComboBox* fontSize_ = nullptr;
     bool showing_ = false;
+    QPointer<CSymbolMapDlg> symbolMap_;
 };
 
 // The editing commands of an editor dialog over its rich-text controls: one active editor that
-// every command acts on, the toolbar that follows its format, Enter as a line break, Ctrl+F, Ctrl+N
-// and Ctrl+H as Find, Find Next and Replace, F1 as context help, and the editing items of the
-// dialog's menu, which are gray while no editor is active.
+// every command acts on, the toolbar that follows its format, the dialog's Edit and Tools menus,
+// Enter as a line break, Ctrl+F, Ctrl+N and Ctrl+H as Find, Find Next and Replace, and F1 as context
+// help. The toolbar and the menus' editing items are dead while no editor is active.
 class CEditorCommands : public QObject, public IRichTextExListener {
     Q_OBJECT
 
 public:
-    // Asks for the text to find, starting from the given one: false when cancelled.
-    using FindAsker = std::function<bool(QString& text)>;
+    // Menu commands besides the toolbar's.
+    static constexpr int kUndo = 57643;
+    static constexpr int kCut = 57635;
+    static constexpr int kCopy = 57634;
+    static constexpr int kPaste = 57637;
+    static constexpr int kDelete = 32601;
+    static constexpr int kFind = 57636;
+    static constexpr int kFindNext = 32914;
+    static constexpr int kReplace = 57641;
+
     // Opens the context help of a (dialog, control) pair.
     using HelpHandler = std::function<void(int dialog, int control)>;
 
     explicit CEditorCommands(QWidget* dialog);
 
     void SetToolBar(CToolBarCtrlTextFormat* toolBar);
-    // The menu items that work only while an editor is active.
-    void SetEditActions(const QList<QAction*>& actions) { editActions_ = actions; }
-    void SetFindAsker(FindAsker asker) { findAsker_ = std::move(asker); }
+    // Adds the Edit and Tools menus to the dialog's menu bar. ownTools adds the dialog's own items
+    // to Tools, between the formatting items and Insert Symbol.
+    void BuildMenus(QMenuBar* bar, const std::function<void(QMenu* tools)>& ownTools = {});
+    // The menu item of a command; null when the menus have none.
+    QAction* MenuCommand(int command) const;
     void SetHelpHandler(HelpHandler handler) { helpHandler_ = std::move(handler); }
+    // What Zoom In hands its window: the installed fonts (not owned; may be null), the question type
+    // and the multimedia folder.
+    void SetZoomInContext(const CFontList* fonts, int questionType, const QString& multimediaFolder);
 
     // The control joins the commands: this object listens to it and catches its keys.
     void AttachEditor(CRichTextEx* editor, int helpDialog, int helpControl);
@@ -110,16 +139,24 @@ public:
     void SetActiveEditor(CRichTextEx* editor) { active_ = editor; }
     // Makes the control the active editor, refreshes the toolbar and the menu, and focuses it.
     void Activate(CRichTextEx* editor);
+    // The toolbar, the menus' editing items and their check marks follow the active editor.
     void RefreshFormatControls();
-    // The toolbar and the menu's editing items go dead.
+    // The toolbar and the menus' editing items go dead.
     void DisableFormatControls();
 
-    // The commands, on the active editor.
+    // The commands, on the active editor; none does anything while no editor is active.
     void RunCommand(int command, bool checked);
-    void SetSuperscript(bool on);
-    void SetSubscript(bool on);
+    // Superscript (711) or Subscript (712) switched as their menu item now says; switching one on
+    // clears the other's mark.
+    void ToggleScript(int command);
+    // Find: the "Find" dialog on the selection or the word at the caret, from the start.
     void Find();
+    // Find Next: on from the last match, round to the start; Find when nothing was looked for yet.
     void FindNext();
+    // Replace: the "Find and Replace" dialog on the selection or the word at the caret.
+    void Replace();
+    // Zoom In: the "Zoom In" window on the active editor's text; OK puts its text back.
+    void ZoomIn();
     const CFindState& FindState() const { return find_; }
 
     // The listener events.
@@ -140,16 +177,25 @@ private:
         int dialog = 0;
         int control = 0;
     };
+    struct ZoomInContext {
+        const CFontList* fonts = nullptr;
+        int questionType = 0;
+        QString multimediaFolder;
+    };
     bool IsOwn(const QObject* object) const;
     // A window that keeps the toolbar alive when it takes the focus from an editor.
     bool KeepsToolbar(const QWidget* window) const;
+    QAction* AddMenuCommand(QMenu* menu, const QString& text, int command, bool checkable = false);
+    void SetEditMenuEnabled(bool enable);
+    // The editor back in front after a dialog: active, refreshed and focused.
+    void Return(CRichTextEx* editor);
 
     QWidget* dialog_ = nullptr;
     QPointer<CToolBarCtrlTextFormat> toolBar_;
-    QList<QAction*> editActions_;
+    std::map<int, QAction*> menuCommands_;
     std::map<const CRichTextEx*, Help> editors_;
     CRichTextEx* active_ = nullptr;
     CFindState find_;
-    FindAsker findAsker_;
     HelpHandler helpHandler_;
+    ZoomInContext zoomIn_;
 };

@@ -42,8 +42,10 @@ CPropertySheetQuestionEdit::CPropertySheetQuestionEdit(QuestionSheetInputs input
     name_->setMaxLength(CQuestionSheetForm::kMaxNameLength);
     name_->setToolTip(QStringLiteral("Question Edit"));
     name_->installEventFilter(this);
-    toolBar_ = new CToolBarCtrlTextFormat(inputs_.fontList, true, this);
+    toolBar_ =
+        new CToolBarCtrlTextFormat(inputs_.fontList, CToolBarCtrlTextFormat::kQuestionEditorButtons, this);
     commands_->SetToolBar(toolBar_);
+    commands_->SetZoomInContext(inputs_.fontList, form_.Working().GetType(), inputs_.multimediaFolder);
     questionText_ = new CRichTextEx(this);
     questionText_->setObjectName(QStringLiteral("edit%1").arg(kQuestionTextId));
     questionText_->setToolTip(QStringLiteral("Question Contents"));
@@ -118,77 +120,16 @@ CPropertySheetQuestionEdit::~CPropertySheetQuestionEdit() = default;
 void CPropertySheetQuestionEdit::BuildMenu() {
     menu_ = new QMenuBar(this);
     menu_->setObjectName(QStringLiteral("menu121"));
-    QMenu* edit = menu_->addMenu(QStringLiteral("&Edit         "));
-    edit->setObjectName(QStringLiteral("menuEdit"));
-    QList<QAction*> editing;
-    QAction* undo = AddCommand(edit, QStringLiteral("&Undo\tCtrl+Z"), 57643);
-    edit->addSeparator();
-    QAction* cut = AddCommand(edit, QStringLiteral("Cu&t\tCtrl+X"), 57635);
-    QAction* copy = AddCommand(edit, QStringLiteral("&Copy\tCtrl+C"), 57634);
-    QAction* paste = AddCommand(edit, QStringLiteral("&Paste\tCtrl+V"), 57637);
-    QAction* erase = AddCommand(edit, QStringLiteral("&Delete      \tDel"), 32601);
-    edit->addSeparator();
-    QAction* find = AddCommand(edit, QStringLiteral("&Find...\tCtrl+F"), 57636);
-    QAction* findNext = AddCommand(edit, QStringLiteral("Find &Next\tCtrl+N"), 32914);
-    editing << undo << cut << copy << paste << erase << find << findNext;
-    connect(undo, &QAction::triggered, this, [this] {
-        if (CRichTextEx* editor = commands_->ActiveEditor())
-            editor->undo();
+    commands_->BuildMenus(menu_, [this](QMenu* tools) {
+        lockAction_ = AddCommand(tools, QStringLiteral("&Lock Question"), kLockQuestion);
+        lockAction_->setCheckable(true);
     });
-    connect(cut, &QAction::triggered, this, [this] {
-        if (CRichTextEx* editor = commands_->ActiveEditor())
-            editor->cut();
-    });
-    connect(copy, &QAction::triggered, this, [this] {
-        if (CRichTextEx* editor = commands_->ActiveEditor())
-            editor->copy();
-    });
-    connect(paste, &QAction::triggered, this, [this] {
-        if (CRichTextEx* editor = commands_->ActiveEditor())
-            editor->paste();
-    });
-    connect(erase, &QAction::triggered, this, [this] {
-        if (CRichTextEx* editor = commands_->ActiveEditor())
-            editor->DeleteSelection();
-    });
-    connect(find, &QAction::triggered, commands_, &CEditorCommands::Find);
-    connect(findNext, &QAction::triggered, commands_, &CEditorCommands::FindNext);
-
-    QMenu* tools = menu_->addMenu(QStringLiteral("&Tools    "));
-    tools->setObjectName(QStringLiteral("menuTools"));
-    QMenu* align = tools->addMenu(QStringLiteral("&Align..."));
-    const std::pair<const char*, int> alignments[] = {{"&Left", 704}, {"&Center", 705}, {"&Right", 706}};
-    for (const auto& [text, id] : alignments) {
-        QAction* action = AddCommand(align, QString::fromLatin1(text), id);
-        editing << action;
-        connect(action, &QAction::triggered, this, [this, id = id] { commands_->RunCommand(id, true); });
-    }
-    QMenu* effect = tools->addMenu(QStringLiteral("Effect..."));
-    QAction* superscript = AddCommand(effect, QStringLiteral("Superscript"), 711);
-    QAction* subscript = AddCommand(effect, QStringLiteral("Subscript"), 712);
-    superscript->setCheckable(true);
-    subscript->setCheckable(true);
-    editing << superscript << subscript;
-    connect(superscript, &QAction::triggered, this, [this, subscript](bool on) {
-        commands_->SetSuperscript(on);
-        if (on)
-            subscript->setChecked(false);
-    });
-    connect(subscript, &QAction::triggered, this, [this, superscript](bool on) {
-        commands_->SetSubscript(on);
-        if (on)
-            superscript->setChecked(false);
-    });
-    tools->addSeparator();
-    lockAction_ = AddCommand(tools, QStringLiteral("&Lock Question"), kLockQuestion);
-    lockAction_->setCheckable(true);
     connect(lockAction_, &QAction::triggered, this,
             [this] { SetQuestionLock(!form_.Working().IsProtected()); });
 
     QMenu* option = menu_->addMenu(QStringLiteral("&Option"));
     keywordListAction_ = AddCommand(option, QStringLiteral("&Keyword List..."), kKeywordList);
     connect(keywordListAction_, &QAction::triggered, this, &CPropertySheetQuestionEdit::OnKeywordList);
-    commands_->SetEditActions(editing);
 }
 
 void CPropertySheetQuestionEdit::AddPagesForType() {

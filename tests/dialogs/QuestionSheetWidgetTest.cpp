@@ -215,25 +215,6 @@ TEST_F(QuestionSheetWidgetTest, SecondaryUserHasNoLockAndTheToolbarWakesWithAnEd
     EXPECT_TRUE(bold->isEnabled()) << "the font-name box keeps it alive";
 }
 
-TEST_F(QuestionSheetWidgetTest, FindNextWrapsAroundInTheActiveEditor) {
-    CQuestion question(kEssayProblemType);
-    question.SetText(QStringLiteral("{\\rtf1\\ansi cell wall and cell membrane}"));
-    auto sheet = Open(question);
-    auto* text = Control<CRichTextEx>(sheet.get(), QStringLiteral("edit3209"));
-    sheet->Commands().Activate(text);
-    sheet->Commands().SetFindAsker([](QString& find) {
-        find = QStringLiteral("cell");
-        return true;
-    });
-    sheet->Commands().Find();
-    EXPECT_EQ(sheet->Commands().FindState().GetPosition(), 0);
-    sheet->Commands().FindNext();
-    EXPECT_EQ(sheet->Commands().FindState().GetPosition(), 14);
-    sheet->Commands().FindNext();
-    EXPECT_EQ(sheet->Commands().FindState().GetPosition(), 0) << "wraps to the first match";
-    EXPECT_EQ(text->GetSelText(), QStringLiteral("cell"));
-}
-
 TEST_F(QuestionSheetWidgetTest, MultipleChoiceChoicesTypedAndAddedThroughMore) {
     CQuestion question(kMultipleChoiceType);
     question.AnswersList() = {QStringLiteral("{\\rtf1\\ansi red}"), QStringLiteral("{\\rtf1\\ansi blue}")};
