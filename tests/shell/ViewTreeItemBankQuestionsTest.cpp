@@ -1,0 +1,416 @@
+// The question, objective and delete commands of the item-bank tree on a data folder: the real
+// question editor, Objective Information and Find Question dialogs driven through the tree, the
+// items inserted, relabelled and sorted, the rows written, and the refusals with their messages.
+#include "dialogs/FindQuestionDlg.h"
+#include "dialogs/ObjectiveInformationDlg.h"
+#include "dialogs/PropertySheetQuestionEdit.h"
+#include "dialogs/QuestionEditCommand.h"
+#include "dialogs/QuestionTypeDlg.h"
+#include "model/ItemBank.h"
+#include "model/Question.h"
+#include "model/RecordLists.h"
+#include "model/ShellServices.h"
+#include "model/Status.h"
+#include "richtext/RichTextEx.h"
+#include "shell/ViewTreeItemBank.h"
+#include "system/UserPreference.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <map>
+
+namespace {
+
+using platform::IDNO;
+using platform::IDYES;
+using system_testing::BankSystemTest;
+using system_testing::MainFile;
+using system_testing::SecondaryUsers;
+
+template <typename T>
+T* Control(QWidget* parent, const QString& name) {
+    T* found = parent->findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+// The tree with its dialogs driven by the test (a dialog nobody drives is cancelled).
+class DrivenTreeView final : public CViewTreeItemBank {
+public:
+    std::function<int(CPropertySheetQuestionEdit&)> sheet;
+    std::function<int(CObjectiveInformationDlg&)> objective;
+    std::function<int(CQuestionTypeDlg&)> questionType;
+    std::function<int(CFindQuestionDlg&)> find;
+    int sheets = 0;
+
+protected:
+    int RunQuestionSheet(CPropertySheetQuestionEdit& dialog) override {
+        ++sheets;
+        return sheet ? sheet(dialog) : QDialog::Rejected;
+    }
+    int RunObjectiveDialog(CObjectiveInformationDlg& dialog) override {
+        return objective ? objective(dialog) : QDialog::Rejected;
+    }
+    int RunQuestionTypeDialog(CQuestionTypeDlg& dialog) override {
+        return questionType ? questionType(dialog) : QDialog::Rejected;
+    }
+    int RunFindQuestionDialog(CFindQuestionDlg& dialog) override {
+        return find ? find(dialog) : QDialog::Rejected;
+    }
+};
+
+// Types a name (and, when given, the question text) into the sheet and presses OK.
+int NameAndOk(CPropertySheetQuestionEdit& sheet, const QString& name, const QString& text = {}) {
+    sheet.show();
+    auto* edit = Control<QLineEdit>(&sheet, QStringLiteral("edit131"));
+    edit->clear();
+    QTest::keyClicks(edit, name);
+    if (!text.isEmpty()) {
+        sheet.QuestionText()->setFocus();
+        QTest::keyClicks(sheet.QuestionText(), text);
+    }
+    Control<QPushButton>(&sheet, QStringLiteral("btn1"))->click();
+    return sheet.result();
+}
+
+int Cancel(QDialog& dialog) {
+    dialog.show();
+    Control<QPushButton>(&dialog, QStringLiteral("btn2"))->click();
+    return dialog.result();
+}
+
+// A teacher's item bank "Science" with "Cells" (one question of each type) and "Plants" (one
+// question); another user's item bank "Shared" that the teacher may use as a secondary user.
+class TreeQuestionsTest : public BankSystemTest {
+protected:
+    void SetUp() override {
+        BankSystemTest::SetUp();
+        teacher = AddUser(QStringLiteral("Teacher"));
+        other = AddUser(QStringLiteral("Other"));
+        science = AddItemBank(QStringLiteral("Science"), teacher);
+        cells = AddObjective(science, QStringLiteral("Cells"));
+        plants = AddObjective(science, QStringLiteral("Plants"));
+        for (const auto& [type, name] : kQuestions)
+            ids[name] = AddQuestion(science, cells, type, name, [](CQuestion& q) {
+                q.SetText(QStringLiteral("{\\rtf1\\ansi Stored text}"));
+                if (q.GetType() == kTrueFalseType || q.GetType() == kMultipleChoiceType)
+                    q.SetAnswer(1);
+            });
+        ids[QStringLiteral("Roots")] = AddQuestion(science, plants, kTrueFalseType, QStringLiteral("Roots"));
+        shared = AddItemBank(QStringLiteral("Shared"), other, SecondaryUsers{teacher, -1, -1, -1, -1});
+        AddObjective(shared, QStringLiteral("Loans"));
+        StoreCounts(science);
+        StoreCounts(shared);
+    }
+    void TearDown() override { view.reset(); }
+
+    void StoreCounts(int bankIndex) {
+        Execute(ItemBankFile(bankIndex),
+                QStringLiteral("UPDATE OBJECTIVE SET num_ques = (SELECT count(*) FROM QUESTIONLINK q "
+                               "WHERE q.obj_index = OBJECTIVE.obj_index)"));
+        const int objectives =
+            Scalar(ItemBankFile(bankIndex), QStringLiteral("SELECT count(*) FROM OBJECTIVE")).toInt();
+        Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET bank_num_objs = ?1 WHERE bank_index = ?2"),
+                {objectives, bankIndex});
+    }
+
+    void Build() {
+        ASSERT_EQ(LogIn(teacher), 1);
+        system->GetPreferences()->SetShowAccessRights(false);
+        view = std::make_unique<DrivenTreeView>();
+        view->SetBankSystem(system.get());
+        view->resize(400, 700);
+        view->show();
+        view->BuildTree();
+    }
+
+    static QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& label) {
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            if (parent->child(i)->text(0) == label)
+                return parent->child(i);
+        return nullptr;
+    }
+    static QStringList Labels(const QTreeWidgetItem* parent) {
+        QStringList labels;
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            labels << parent->child(i)->text(0);
+        return labels;
+    }
+    QTreeWidgetItem* BankItem(const QString& name) const { return Child(view->GetItemBankFolder(), name); }
+    QTreeWidgetItem* Expand(const QString& bank, const QString& objective) {
+        QTreeWidgetItem* bankItem = BankItem(bank);
+        bankItem->setExpanded(true);
+        QTreeWidgetItem* item = Child(bankItem, objective);
+        if (item)
+            item->setExpanded(true);
+        return item;
+    }
+    QVariant Stored(const QString& sql, const QVariantList& params = {}) {
+        return Scalar(ItemBankFile(science), sql, params);
+    }
+    int QuestionCount() { return Stored(QStringLiteral("SELECT count(*) FROM QUESTIONLINK")).toInt(); }
+
+    static inline const std::pair<int, QString> kQuestions[] = {
+        {kTrueFalseType, QStringLiteral("Delta")},
+        {kMultipleChoiceType, QStringLiteral("Alpha")},
+        {kMatchingType, QStringLiteral("Echo")},
+        {kEssayProblemType, QStringLiteral("Bravo")},
+        {kFillInType, QStringLiteral("Charlie")}};
+
+    int teacher = 0;
+    int other = 0;
+    int science = 0;
+    int shared = 0;
+    int cells = 0;
+    int plants = 0;
+    std::map<QString, int> ids;
+    std::unique_ptr<DrivenTreeView> view;
+};
+
+// --- Editing questions --------------------------------------------------------------------------------
+
+TEST_F(TreeQuestionsTest, AQuestionOfEachTypeIsEditedThroughTheTreeAndItsItemRelabelled) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    ASSERT_NE(objective, nullptr);
+    for (const auto& [type, name] : kQuestions) {
+        SCOPED_TRACE(name.toStdString());
+        QTreeWidgetItem* item = nullptr;
+        for (int i = 0; i < objective->childCount(); ++i)
+            if (objective->child(i)->text(0).endsWith(QStringLiteral("] ") + name))
+                item = objective->child(i);
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        const QString renamed = QStringLiteral("Z%1").arg(name);
+        bool infoPages = false;
+        view->sheet = [&](CPropertySheetQuestionEdit& sheet) {
+            EXPECT_EQ(
+                Stored(QStringLiteral("SELECT extra_f4 FROM QUESTIONLINK WHERE ques_index = ?1"), {ids[name]})
+                    .toInt(),
+                kQuestionInUseByOwner);
+            infoPages = sheet.Page(QuestionPageKind::Keyword) && sheet.Page(QuestionPageKind::Score);
+            return NameAndOk(sheet, renamed);
+        };
+        EXPECT_EQ(view->OnDoubleClick(), 1);
+        EXPECT_TRUE(infoPages) << "the keyword and score pages are in the sheet";
+        EXPECT_EQ(
+            Stored(QStringLiteral("SELECT ques_name FROM QUESTIONLINK WHERE ques_index = ?1"), {ids[name]})
+                .toString(),
+            renamed);
+        EXPECT_EQ(
+            Stored(QStringLiteral("SELECT extra_f4 FROM QUESTIONLINK WHERE ques_index = ?1"), {ids[name]})
+                .toInt(),
+            kQuestionNotInUse);
+        CQuestion* question = view->GetQuestionOfItem(view->currentItem());
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->GetQuestionIndex(), ids[name]);
+        EXPECT_EQ(view->currentItem()->text(0), question->GetDisplayName());
+        EXPECT_TRUE(view->currentItem()->text(0).endsWith(renamed));
+    }
+    // Renamed with a leading Z, the five questions now come after nothing else and keep their
+    // name order.
+    const QStringList labels = Labels(objective);
+    QStringList sorted = labels;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.mid(a.indexOf(QLatin1Char(']'))) < b.mid(b.indexOf(QLatin1Char(']')));
+    });
+    EXPECT_EQ(labels, sorted);
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+TEST_F(TreeQuestionsTest, CancellingTheEditorChangesNothing) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    QTreeWidgetItem* item = Child(objective, QStringLiteral("[TF] Delta"));
+    ASSERT_NE(item, nullptr);
+    view->setCurrentItem(item);
+    const QStringList before = Labels(objective);
+    view->sheet = [](CPropertySheetQuestionEdit& sheet) {
+        sheet.show();
+        Control<QLineEdit>(&sheet, QStringLiteral("edit131"))->setText(QStringLiteral("Other"));
+        return Cancel(sheet);
+    };
+    view->EditItemProperties();
+    EXPECT_EQ(view->sheets, 1);
+    EXPECT_EQ(Labels(objective), before);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT ques_name FROM QUESTIONLINK WHERE ques_index = ?1"),
+                     {ids[QStringLiteral("Delta")]})
+                  .toString(),
+              QStringLiteral("Delta"));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT extra_f4 FROM QUESTIONLINK WHERE ques_index = ?1"),
+                     {ids[QStringLiteral("Delta")]})
+                  .toInt(),
+              kQuestionNotInUse);
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+TEST_F(TreeQuestionsTest, EditQuestionNeedsAQuestionCaret) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    CQuestion* question = view->GetQuestionOfItem(objective->child(0));
+    ASSERT_NE(question, nullptr);
+    view->setCurrentItem(objective);
+    EXPECT_EQ(view->EditQuestion(*question, false), 2);
+    EXPECT_EQ(view->sheets, 0);
+}
+
+// --- New questions ------------------------------------------------------------------------------------
+
+TEST_F(TreeQuestionsTest, NewQuestionsAreEnteredOneAfterAnotherUntilCancel) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    view->setCurrentItem(objective);
+    const int before = QuestionCount();
+    const QStringList names{QStringLiteral("Fresh"), QStringLiteral("Another")};
+    view->sheet = [&](CPropertySheetQuestionEdit& sheet) {
+        if (view->sheets > names.size())
+            return Cancel(sheet);
+        return NameAndOk(sheet, names[view->sheets - 1], QStringLiteral("Why?"));
+    };
+    EXPECT_EQ(view->NewQuestion(kTrueFalseType), 2);
+    EXPECT_EQ(view->sheets, 3);
+    EXPECT_EQ(QuestionCount(), before + 2);
+    EXPECT_NE(Child(objective, QStringLiteral("[TF] Fresh")), nullptr);
+    EXPECT_NE(Child(objective, QStringLiteral("[TF] Another")), nullptr);
+    EXPECT_EQ(view->currentItem(), Child(objective, QStringLiteral("[TF] Another")));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT num_ques FROM OBJECTIVE WHERE obj_index = ?1"), {cells}).toInt(),
+              static_cast<int>(std::size(kQuestions)) + 2);
+    // The items stay sorted by name.
+    EXPECT_EQ(Labels(objective).indexOf(QStringLiteral("[TF] Another")), 1);
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+TEST_F(TreeQuestionsTest, TheToolbarNewQuestionOffersTheProposedTypeWhenAsked) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    view->setCurrentItem(objective);
+    system->GetPreferences()->SetAutoPromptQues(true);
+    system->SetNewQuestionType(kMatchingType);
+    struct Case {
+        bool chooseFillIn;
+        int sheets;
+        int proposedAfter;
+    };
+    const Case cases[] = {{false, 0, kMatchingType}, {true, 1, kFillInType}};
+    for (const Case& c : cases) {
+        view->sheets = 0;
+        int shown = 0;
+        view->questionType = [&](CQuestionTypeDlg& dialog) {
+            dialog.ShowValues();
+            dialog.show();
+            shown = 0;
+            for (int i = 1; i <= 5; ++i)
+                if (Control<QRadioButton>(&dialog, QStringLiteral("radio160%1").arg(i))->isChecked())
+                    shown = i;
+            if (!c.chooseFillIn)
+                return Cancel(dialog);
+            Control<QRadioButton>(&dialog, QStringLiteral("radio1605"))->click();
+            Control<QPushButton>(&dialog, QStringLiteral("btn1"))->click();
+            return dialog.result();
+        };
+        view->sheet = [](CPropertySheetQuestionEdit& sheet) {
+            EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Question Edit - Fill In"));
+            return Cancel(sheet);
+        };
+        view->OnNewQuestion();
+        EXPECT_EQ(shown, kMatchingType);
+        EXPECT_EQ(view->sheets, c.sheets);
+        EXPECT_EQ(system->GetNewQuestionType(), c.proposedAfter);
+        system->SetNewQuestionType(kMatchingType);
+    }
+}
+
+// --- Objectives ---------------------------------------------------------------------------------------
+
+TEST_F(TreeQuestionsTest, NewObjectiveIsStoredInsertedAndSorted) {
+    Build();
+    QTreeWidgetItem* bank = BankItem(QStringLiteral("Science"));
+    view->setCurrentItem(bank);
+    view->objective = [](CObjectiveInformationDlg& dialog) {
+        dialog.ShowValues();
+        dialog.show();
+        QTest::keyClicks(Control<QLineEdit>(&dialog, QStringLiteral("edit837")), QStringLiteral("Animals"));
+        Control<QPushButton>(&dialog, QStringLiteral("btn1"))->click();
+        return dialog.result();
+    };
+    view->OnNewObjective();
+    EXPECT_EQ(Labels(bank),
+              (QStringList{QStringLiteral("Animals"), QStringLiteral("Cells"), QStringLiteral("Plants")}));
+    EXPECT_EQ(view->currentItem(), Child(bank, QStringLiteral("Animals")));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) FROM OBJECTIVE WHERE obj_name = 'Animals'")).toInt(), 1);
+    EXPECT_EQ(Scalar(MainFile(data), QStringLiteral("SELECT bank_num_objs FROM MAIN WHERE bank_index = ?1"),
+                     {science})
+                  .toInt(),
+              3);
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+TEST_F(TreeQuestionsTest, NewObjectiveRefusalsAndCancelCreateNothing) {
+    struct Case {
+        const char* what;
+        QString bank;
+        int objectiveCount; // -1: as stored
+        QString message;
+    };
+    const Case cases[] = {
+        {"secondary user", QStringLiteral("Shared"), -1,
+         QStringLiteral("You do not have the right to create a new objective in this item bank.")},
+        {"limit reached", QStringLiteral("Science"), 200,
+         QStringLiteral("You have reach the 200 objective limit for this item bank.")},
+        {"cancelled", QStringLiteral("Science"), 199, QString()},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto seen = static_cast<int>(fakes.prompt.Records().size());
+        QTreeWidgetItem* bank = BankItem(c.bank);
+        view->setCurrentItem(bank);
+        CItemBank* itemBank = view->GetItemBankOfItem(bank);
+        if (c.objectiveCount >= 0)
+            itemBank->SetObjectiveCount(c.objectiveCount);
+        bool asked = false;
+        view->objective = [&](CObjectiveInformationDlg& dialog) {
+            asked = true;
+            return Cancel(dialog);
+        };
+        const int rows = Scalar(ItemBankFile(view->GetItemBankOfItem(bank)->GetId()),
+                                QStringLiteral("SELECT count(*) FROM OBJECTIVE"))
+                             .toInt();
+        if (!c.message.isEmpty())
+            fakes.prompt.ExpectOk();
+        view->OnNewObjective();
+        EXPECT_EQ(asked, c.message.isEmpty());
+        EXPECT_EQ(fakes.prompt.Texts().mid(seen),
+                  c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        EXPECT_EQ(
+            Scalar(ItemBankFile(itemBank->GetId()), QStringLiteral("SELECT count(*) FROM OBJECTIVE")).toInt(),
+            rows);
+        EXPECT_EQ(itemBank->GetObjectiveCount(), c.objectiveCount >= 0 ? c.objectiveCount : 1);
+    }
+}
+
+TEST_F(TreeQuestionsTest, PropertiesOfAnObjectiveRenameItsRowAndItem) {
+    Build();
+    QTreeWidgetItem* bank = BankItem(QStringLiteral("Science"));
+    bank->setExpanded(true);
+    view->setCurrentItem(Child(bank, QStringLiteral("Plants")));
+    view->objective = [](CObjectiveInformationDlg& dialog) {
+        dialog.ShowValues();
+        dialog.show();
+        Control<QLineEdit>(&dialog, QStringLiteral("edit837"))->setText(QStringLiteral("Botany"));
+        Control<QPushButton>(&dialog, QStringLiteral("btn1"))->click();
+        return dialog.result();
+    };
+    view->EditItemProperties();
+    EXPECT_EQ(Labels(bank), (QStringList{QStringLiteral("Botany"), QStringLiteral("Cells")}));
+    EXPECT_EQ(
+        Stored(QStringLiteral("SELECT obj_name FROM OBJECTIVE WHERE obj_index = ?1"), {plants}).toString(),
+        QStringLiteral("Botany"));
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+} // namespace
