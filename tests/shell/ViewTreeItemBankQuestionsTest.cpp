@@ -16,6 +16,7 @@
 #include "system/UserPreference.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +31,7 @@ using platform::IDYES;
 using system_testing::BankSystemTest;
 using system_testing::MainFile;
 using system_testing::SecondaryUsers;
+using system_testing::TestListFile;
 
 template <typename T>
 T* Control(QWidget* parent, const QString& name) {
@@ -105,6 +107,10 @@ protected:
         AddObjective(shared, QStringLiteral("Loans"));
         StoreCounts(science);
         StoreCounts(shared);
+        directions = AddInstruction(QStringLiteral("Directions"), teacher);
+        quiz = AddTest(QStringLiteral("Quiz"), teacher,
+                       {QuestionEntry(science, cells, ids[QStringLiteral("Alpha")], QStringLiteral("Alpha"),
+                                      kMultipleChoiceType)});
     }
     void TearDown() override { view.reset(); }
 
@@ -167,6 +173,8 @@ protected:
     int shared = 0;
     int cells = 0;
     int plants = 0;
+    int directions = 0;
+    int quiz = 0;
     std::map<QString, int> ids;
     std::unique_ptr<DrivenTreeView> view;
 };
@@ -411,6 +419,254 @@ TEST_F(TreeQuestionsTest, PropertiesOfAnObjectiveRenameItsRowAndItem) {
         Stored(QStringLiteral("SELECT obj_name FROM OBJECTIVE WHERE obj_index = ?1"), {plants}).toString(),
         QStringLiteral("Botany"));
     EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+// --- Delete -------------------------------------------------------------------------------------------
+
+TEST_F(TreeQuestionsTest, DeleteOnAFolderOnlyShowsItsMessage) {
+    Build();
+    const std::pair<QTreeWidgetItem*, QString> cases[] = {
+        {view->GetInstructionFolder(),
+         QStringLiteral(
+             "The Instruction Folder is \nan integral part of the \nsystem and will not be deleted.")},
+        {view->GetItemBankFolder(),
+         QStringLiteral(
+             "The Item Bank Folder is \nan integral part of the \nsystem and will not be deleted.")},
+        {view->GetTestFolder(),
+         QStringLiteral("The Test Folder is \nan integral part of the \nsystem and will not be deleted.")}};
+    for (const auto& [folder, message] : cases) {
+        const int children = folder->childCount();
+        view->setCurrentItem(folder);
+        fakes.prompt.ExpectOk();
+        view->OnEditDelete();
+        EXPECT_EQ(fakes.prompt.Texts().last(), message);
+        EXPECT_EQ(folder->childCount(), children);
+        EXPECT_EQ(view->topLevelItemCount(), 3);
+    }
+}
+
+TEST_F(TreeQuestionsTest, DeletingOneQuestionAsksAndNoKeepsIt) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    for (const int answer : {IDNO, IDYES}) {
+        QTreeWidgetItem* item = Child(objective, QStringLiteral("[FI] Charlie"));
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        view->SetMarksOfChildren(objective, false);
+        view->SetMark(item, true);
+        const int before = QuestionCount();
+        fakes.prompt.ExpectYesNo(answer);
+        view->OnEditDelete();
+        EXPECT_EQ(fakes.prompt.Texts().last(),
+                  QStringLiteral("Do you want to delete the selected question \"Charlie\"?"));
+        const bool deleted = answer == IDYES;
+        EXPECT_EQ(QuestionCount(), before - (deleted ? 1 : 0));
+        EXPECT_EQ(Child(objective, QStringLiteral("[FI] Charlie")) == nullptr, deleted);
+        if (deleted) {
+            // The next sibling became the caret.
+            EXPECT_EQ(view->currentItem(), Child(objective, QStringLiteral("[TF] Delta")));
+            EXPECT_EQ(Stored(QStringLiteral("SELECT num_ques FROM OBJECTIVE WHERE obj_index = ?1"), {cells})
+                          .toInt(),
+                      4);
+        }
+    }
+}
+
+TEST_F(TreeQuestionsTest, SeveralMarkedQuestionsAreDeletedAfterOneQuestion) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    view->setCurrentItem(Child(objective, QStringLiteral("[EP] Bravo")));
+    view->SetMarksOfChildren(objective, false);
+    view->SetMark(Child(objective, QStringLiteral("[EP] Bravo")), true);
+    view->SetMark(Child(objective, QStringLiteral("[TF] Delta")), true);
+    fakes.prompt.ExpectYesNo(IDYES);
+    view->OnEditDelete();
+    EXPECT_EQ(fakes.prompt.Texts(),
+              QStringList{QStringLiteral("Do you want to delete these 2 selected questions")});
+    EXPECT_EQ(Labels(objective), (QStringList{QStringLiteral("[MC] Alpha"), QStringLiteral("[FI] Charlie"),
+                                              QStringLiteral("[MT-2] Echo")}));
+    EXPECT_EQ(QuestionCount(), 4);
+}
+
+TEST_F(TreeQuestionsTest, DeletingTheLastQuestionRemovesTheObjectivesExpandButton) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Plants"));
+    QTreeWidgetItem* item = Child(objective, QStringLiteral("[TF] Roots"));
+    ASSERT_NE(item, nullptr);
+    view->setCurrentItem(item);
+    view->SetMark(item, true);
+    fakes.prompt.ExpectYesNo(IDYES);
+    view->OnEditDelete();
+    EXPECT_EQ(objective->childCount(), 0);
+    EXPECT_FALSE(CViewTreeItemBank::ItemHasChildren(objective));
+    EXPECT_EQ(view->currentItem(), objective);
+}
+
+TEST_F(TreeQuestionsTest, LockedAndUsedQuestionsAreRefusedOrConfirmed) {
+    struct Case {
+        const char* what;
+        QString sql;
+        int answer; // 0: no question asked
+        QString message;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"locked", QStringLiteral("UPDATE QUESTIONLINK SET ques_lock = 1 WHERE ques_name = 'Bravo'"), 0,
+         QStringLiteral("The selected question \"Bravo\" is LOCKED. Please unlock it before deleting."),
+         false},
+        {"used, declined",
+         QStringLiteral("UPDATE QUESTIONLINK SET date_accessed = '2020-01-02' WHERE ques_name = 'Bravo'"),
+         IDNO,
+         QStringLiteral("The selected question \"Bravo\" is PROTECTED.\nRemoving it may invalidate existing "
+                        "tests.\n\nDo you want to continue?"),
+         false},
+        {"used, confirmed",
+         QStringLiteral("UPDATE QUESTIONLINK SET date_accessed = '2020-01-02' WHERE ques_name = 'Bravo'"),
+         IDYES,
+         QStringLiteral("The selected question \"Bravo\" is PROTECTED.\nRemoving it may invalidate existing "
+                        "tests.\n\nDo you want to continue?"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute(ItemBankFile(science), c.sql);
+        Build();
+        QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+        QTreeWidgetItem* item = Child(objective, QStringLiteral("[EP] Bravo"));
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        view->SetMarksOfChildren(objective, false);
+        view->SetMark(item, true);
+        const int before = QuestionCount();
+        if (c.answer)
+            fakes.prompt.ExpectYesNo(c.answer);
+        else
+            fakes.prompt.ExpectOk();
+        view->OnEditDelete();
+        EXPECT_EQ(fakes.prompt.Texts().last(), c.message);
+        EXPECT_EQ(QuestionCount(), before - (c.deleted ? 1 : 0));
+        EXPECT_EQ(Child(objective, QStringLiteral("[EP] Bravo")) == nullptr, c.deleted);
+        Execute(ItemBankFile(science),
+                QStringLiteral("UPDATE QUESTIONLINK SET ques_lock = 0, date_accessed = NULL"));
+    }
+}
+
+TEST_F(TreeQuestionsTest, DeletingObjectivesTakesTheirQuestionsAndTheLastOneTheExpandButton) {
+    Build();
+    QTreeWidgetItem* bank = BankItem(QStringLiteral("Science"));
+    bank->setExpanded(true);
+    for (const QString& name : {QStringLiteral("Plants"), QStringLiteral("Cells")}) {
+        view->setCurrentItem(Child(bank, name));
+        fakes.prompt.ExpectYesNo(IDYES);
+        view->OnEditDelete();
+        EXPECT_EQ(fakes.prompt.Texts().last(),
+                  QStringLiteral("Do you want to delete the selected objective?"));
+        EXPECT_EQ(Child(bank, name), nullptr);
+    }
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) FROM OBJECTIVE")).toInt(), 0);
+    EXPECT_EQ(QuestionCount(), 0);
+    EXPECT_FALSE(CViewTreeItemBank::ItemHasChildren(bank));
+    EXPECT_EQ(Scalar(MainFile(data), QStringLiteral("SELECT bank_num_objs FROM MAIN WHERE bank_index = ?1"),
+                     {science})
+                  .toInt(),
+              0);
+}
+
+TEST_F(TreeQuestionsTest, ASecondaryUserMayNotDeleteObjectivesOrItemBanks) {
+    Build();
+    QTreeWidgetItem* bank = BankItem(QStringLiteral("Shared"));
+    bank->setExpanded(true);
+    const std::pair<QTreeWidgetItem*, QString> cases[] = {
+        {Child(bank, QStringLiteral("Loans")),
+         QStringLiteral("You do not have the right to delete the selected objective from this item bank.")},
+        {bank, QStringLiteral("You do not have the right to delete the selected item bank.")}};
+    for (const auto& [item, message] : cases) {
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        fakes.prompt.ExpectOk();
+        view->OnEditDelete();
+        EXPECT_EQ(fakes.prompt.Texts().last(), message);
+    }
+    EXPECT_NE(Child(bank, QStringLiteral("Loans")), nullptr);
+    EXPECT_TRUE(QFile::exists(ItemBankFile(shared)));
+}
+
+TEST_F(TreeQuestionsTest, DeletingAnItemBankRemovesItsFileRowAndItem) {
+    Build();
+    QTreeWidgetItem* bank = BankItem(QStringLiteral("Science"));
+    view->setCurrentItem(bank);
+    fakes.prompt.ExpectYesNo(IDYES);
+    view->OnEditDelete();
+    EXPECT_EQ(fakes.prompt.Texts(),
+              QStringList{QStringLiteral("Are you sure you want to delete the item bank Science?")});
+    EXPECT_EQ(BankItem(QStringLiteral("Science")), nullptr);
+    EXPECT_FALSE(QFile::exists(ItemBankFile(science)));
+    EXPECT_EQ(
+        Scalar(MainFile(data), QStringLiteral("SELECT count(*) FROM MAIN WHERE bank_index = ?1"), {science})
+            .toInt(),
+        0);
+    EXPECT_EQ(system->GetItemBankList()->FindByBankIndex(science), nullptr);
+}
+
+TEST_F(TreeQuestionsTest, AnItemBankWhoseFileIsMissingCanBeRemovedFromTheFolder) {
+    Build();
+    ASSERT_TRUE(QFile::remove(ItemBankFile(science)));
+    view->setCurrentItem(BankItem(QStringLiteral("Science")));
+    fakes.prompt.AllowOkBoxes();
+    fakes.prompt.ExpectYesNo(IDYES);
+    view->OnEditDelete();
+    EXPECT_TRUE(fakes.prompt.Texts().contains(
+        QStringLiteral("The selected item bank may be corrupted or missing.\nDo you want to remove the "
+                       "selected item bank from "
+                       "the Item Bank folder?")));
+    EXPECT_EQ(BankItem(QStringLiteral("Science")), nullptr);
+    EXPECT_EQ(
+        Scalar(MainFile(data), QStringLiteral("SELECT count(*) FROM MAIN WHERE bank_index = ?1"), {science})
+            .toInt(),
+        0);
+}
+
+TEST_F(TreeQuestionsTest, DeletingATestOrAnInstructionAsksAndRemovesItsRecord) {
+    struct Case {
+        const char* what;
+        std::function<QTreeWidgetItem*()> item;
+        QString question;
+        std::function<bool()> stored;
+    };
+    const Case cases[] = {
+        {"test", [&] { return Child(view->GetTestFolder(), QStringLiteral("Quiz")); },
+         QStringLiteral("Do you want to delete the selected test \"Quiz\"?"),
+         [&] {
+             return Scalar(TestListFile(data),
+                           QStringLiteral("SELECT count(*) FROM TESTLIST WHERE test_index = ?1"), {quiz})
+                            .toInt() == 1 &&
+                    QFile::exists(TestFile(quiz));
+         }},
+        {"instruction", [&] { return Child(view->GetInstructionFolder(), QStringLiteral("Directions")); },
+         QStringLiteral("Do you want to delete the selected instruction Directions?"),
+         [&] {
+             return Scalar(MainFile(data),
+                           QStringLiteral("SELECT count(*) FROM INSTRUCTION WHERE instruct_index = ?1"),
+                           {directions})
+                        .toInt() == 1;
+         }},
+    };
+    Build();
+    for (const Case& c : cases) {
+        for (const int answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(c.what);
+            QTreeWidgetItem* item = c.item();
+            ASSERT_NE(item, nullptr);
+            view->setCurrentItem(item);
+            fakes.prompt.ExpectYesNo(answer);
+            view->OnEditDelete();
+            EXPECT_EQ(fakes.prompt.Texts().last(), c.question);
+            EXPECT_EQ(c.stored(), answer == IDNO);
+            EXPECT_EQ(c.item() == nullptr, answer == IDYES);
+        }
+    }
+    EXPECT_FALSE(CViewTreeItemBank::ItemHasChildren(view->GetTestFolder()));
+    EXPECT_FALSE(CViewTreeItemBank::ItemHasChildren(view->GetInstructionFolder()));
 }
 
 } // namespace
