@@ -669,4 +669,83 @@ TEST_F(TreeQuestionsTest, DeletingATestOrAnInstructionAsksAndRemovesItsRecord) {
     EXPECT_FALSE(CViewTreeItemBank::ItemHasChildren(view->GetInstructionFolder()));
 }
 
+// --- Go to Question -----------------------------------------------------------------------------------
+
+TEST_F(TreeQuestionsTest, GoToQuestionShowsTheQuestionFoundOrSaysWhyNot) {
+    struct Case {
+        const char* what;
+        bool onObjective;
+        bool byName;
+        QString typed;
+        QString found; // the caret's label afterwards, or empty when a message is expected
+        QString message;
+    };
+    const Case cases[] = {
+        {"by name", true, true, QStringLiteral("  Charlie "), QStringLiteral("[FI] Charlie"), {}},
+        {"by name, other case",
+         true,
+         true,
+         QStringLiteral("charlie"),
+         {},
+         QStringLiteral("The question  charlie  is not in the objective")},
+        {"by position", true, false, QStringLiteral("5"), {}, {}},
+        {"beyond the last",
+         true,
+         false,
+         QStringLiteral("6"),
+         {},
+         QStringLiteral("Invalid question number.  Enter a number between 1 and 5")},
+        {"no objective",
+         false,
+         false,
+         QStringLiteral("1"),
+         {},
+         QStringLiteral("You need to open an objective before selecting a question.")},
+    };
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    CObjective* record = view->GetObjectiveOfItem(objective);
+    ASSERT_NE(record, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTreeWidgetItem* start = c.onObjective ? objective : BankItem(QStringLiteral("Science"));
+        view->setCurrentItem(start);
+        view->find = [&](CFindQuestionDlg& dialog) {
+            dialog.ShowValues();
+            dialog.show();
+            if (c.byName) {
+                Control<QRadioButton>(&dialog, QStringLiteral("radio858"))->click();
+                Control<QLineEdit>(&dialog, QStringLiteral("edit1253"))->setText(c.typed);
+            } else {
+                Control<QLineEdit>(&dialog, QStringLiteral("edit1252"))->setText(c.typed);
+            }
+            Control<QPushButton>(&dialog, QStringLiteral("btn1"))->click();
+            return dialog.result();
+        };
+        const auto seen = static_cast<int>(fakes.prompt.Records().size());
+        if (!c.message.isEmpty())
+            fakes.prompt.ExpectOk();
+        view->OnGoToQuestion();
+        EXPECT_EQ(fakes.prompt.Texts().mid(seen),
+                  c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        if (!c.found.isEmpty())
+            EXPECT_EQ(view->currentItem()->text(0), c.found);
+        else if (QString(c.what) == QStringLiteral("by position"))
+            EXPECT_EQ(view->currentItem(),
+                      CViewTreeItemBank::ItemOfQuestion(*record->GetQuestions().GetAt(4)));
+        else
+            EXPECT_EQ(view->currentItem(), start);
+    }
+}
+
+TEST_F(TreeQuestionsTest, CancellingGoToQuestionLeavesTheCaret) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    view->setCurrentItem(objective);
+    view->find = [](CFindQuestionDlg& dialog) { return Cancel(dialog); };
+    view->OnGoToQuestion();
+    EXPECT_EQ(view->currentItem(), objective);
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
 } // namespace
