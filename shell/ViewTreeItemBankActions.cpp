@@ -204,8 +204,8 @@ int CViewTreeItemBank::EditQuestionItem(QTreeWidgetItem* item, const QString& fe
     if (properties)
         RelabelKeywordMenu();
     if (status == kSavedButHidden) {
+        // The hidden question's record has left the objective's list with its item.
         ClearQuickPreview();
-        question->ClearTexts();
         return status;
     }
     if (status == status::kOk)

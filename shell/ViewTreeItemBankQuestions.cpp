@@ -219,16 +219,19 @@ int CViewTreeItemBank::EditQuestion(CQuestion& question, bool isNew) {
     }
     if (result != status::kOk)
         return result;
+    const int storedId = stored ? stored->GetQuestionIndex() : questionId;
     setUpdatesEnabled(false);
+    // The list read again drops the records the view criteria hide: the question is looked up anew.
     const int arranged = RefilterObjective(itemBankItem, objectiveItem);
     setUpdatesEnabled(true);
     if (arranged != 1)
         return status::kFailed;
-    if (stored && ItemOfQuestion(*stored)) {
-        result = system_->LoadQuestionKeywords(*stored);
+    CQuestion* shown = objective->GetQuestions().FindByIndex(storedId);
+    if (shown && ItemOfQuestion(*shown)) {
+        result = system_->LoadQuestionKeywords(*shown);
         if (result != status::kOk)
             return result;
-        ShowAsCaret(ItemOfQuestion(*stored));
+        ShowAsCaret(ItemOfQuestion(*shown));
         return status::kOk;
     }
     setCurrentItem(objectiveItem);

@@ -9,6 +9,7 @@
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
+#include "model/SelectionCriteria.h"
 #include "model/ShellServices.h"
 #include "model/Status.h"
 #include "richtext/RichTextEx.h"
@@ -253,6 +254,28 @@ TEST_F(TreeQuestionsTest, CancellingTheEditorChangesNothing) {
                      {ids[QStringLiteral("Delta")]})
                   .toInt(),
               kQuestionNotInUse);
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+TEST_F(TreeQuestionsTest, AQuestionTheViewNoLongerShowsIsStoredAndTheObjectiveBecomesTheCaret) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    QTreeWidgetItem* item = Child(objective, QStringLiteral("[FI] Charlie"));
+    ASSERT_NE(item, nullptr);
+    // The view now lists the True-False questions only.
+    CSelectionCriteria& criteria = system->GetQuestionViewCriteria();
+    criteria.SetCode(CSelectionCriteria::kCodeCompound);
+    criteria.SetQuestionType(kTrueFalseType);
+    view->setCurrentItem(item);
+    view->sheet = [](CPropertySheetQuestionEdit& sheet) { return NameAndOk(sheet, QStringLiteral("Chase")); };
+    view->EditItemProperties();
+    EXPECT_EQ(view->sheets, 1);
+    EXPECT_EQ(view->currentItem(), objective);
+    EXPECT_EQ(Labels(objective), QStringList{QStringLiteral("[TF] Delta")});
+    EXPECT_EQ(Stored(QStringLiteral("SELECT ques_name FROM QUESTIONLINK WHERE ques_index = ?1"),
+                     {ids[QStringLiteral("Charlie")]})
+                  .toString(),
+              QStringLiteral("Chase"));
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
