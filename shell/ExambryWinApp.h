@@ -115,6 +115,10 @@ private:
     bool CloseRequested();
     // The commands the tree carries out, bound before the menus are built.
     void BindWorkbenchCommands();
+    // File > New > Objective and Question, Edit > Delete and View > Go to Question, carried out by
+    // the tree; and the tree's own Delete with the Go to Question rule, once the tree is made.
+    void BindQuestionCommands();
+    void ConnectQuestionCommands();
     // The questions the command rules ask, answered by the tree and the main frame.
     void AnswerCommandConditions();
     // Log out: the work window set aside before the next login, and made again for the user who

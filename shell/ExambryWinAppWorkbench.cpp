@@ -61,6 +61,7 @@ int CExambryWinApp::CreateInitialDocuments() {
     testList_->SetPreviewFollowing(
         [tree = treeView_.data()] { return tree->IsWindowAlive() && tree->IsQuickPreviewOn(); });
     AnswerCommandConditions();
+    ConnectQuestionCommands();
     testList_->InitializeView();
     treeView_->BuildTree();
     return 1;
@@ -77,6 +78,7 @@ void CExambryWinApp::BindWorkbenchCommands() {
         if (treeView_)
             treeView_->OnProperties();
     });
+    BindQuestionCommands();
 }
 
 void CExambryWinApp::AnswerCommandConditions() {

@@ -17,6 +17,10 @@ class CItemBank;
 class CItemBankArray;
 class CObjective;
 class CObjectiveArray;
+class CObjectiveInformationDlg;
+class CFindQuestionDlg;
+class CPropertySheetQuestionEdit;
+class CQuestionTypeDlg;
 class CQuestion;
 class CQuestionArray;
 class CTest;
@@ -340,4 +344,55 @@ private:
     // signals this causes are not acted upon.
     int quiet_ = 0;
     std::optional<Qt::KeyboardModifiers> eventModifiers_;
+
+    // --- Question, objective and delete commands (ViewTreeItemBankQuestions*.cpp) ------------
+public:
+    // A question stored but not shown: the question view criteria hide it.
+    static constexpr int kQuestionHiddenByView = 5129;
+    static constexpr int kObjectiveLimit = 200;
+
+    // File > New > Objective: a new objective in the caret's item bank, for its primary owner.
+    void OnNewObjective();
+    // The toolbar's New Question: the proposed type, offered first in the Question Type dialog
+    // when the user asked for it.
+    void OnNewQuestion();
+    // Continuous entry of new questions of the type (1-5) into the caret's objective until the
+    // editor is cancelled or fails.
+    int NewQuestion(int type);
+    // The objective id of the caret (objective item, or the parent of a question item): 1, or 2.
+    int GetSelectedObjectiveIndex(int& objectiveId) const;
+    // The item-bank id of the caret's item bank: 1, or 2.
+    int GetSelectedItemBankIndex(int& itemBankId) const;
+
+    // Edit > Delete: the test question list's delete while it is the active pane, else the
+    // delete of the caret item's kind.
+    void OnEditDelete();
+    int DeleteInstruction(CInstruction& instruction, QTreeWidgetItem* item);
+    // ask: confirm a question that was never used by itself.
+    int DeleteQuestion(CQuestion& question, QTreeWidgetItem* item, bool ask);
+    // Every marked question among the item's siblings.
+    int DeleteMarkedQuestions(QTreeWidgetItem* item);
+    int DeleteObjective(CObjective& objective, QTreeWidgetItem* item);
+    int OnDeleteItemBank();
+    int DeleteItemBank(CItemBank& itemBank, QTreeWidgetItem* item);
+    int DeleteTest(CTest& test, QTreeWidgetItem* item);
+
+    // View > Go to Question: the caret's objective holds questions in an item bank that opens.
+    bool CanGoToQuestion();
+    void OnGoToQuestion();
+
+protected:
+    // The modal dialogs of these commands (tests drive them here).
+    virtual int RunQuestionSheet(CPropertySheetQuestionEdit& sheet);
+    virtual int RunQuestionTypeDialog(CQuestionTypeDlg& dialog);
+    virtual int RunObjectiveDialog(CObjectiveInformationDlg& dialog);
+    virtual int RunFindQuestionDialog(CFindQuestionDlg& dialog);
+
+private:
+    // Stores the objective list read again and its items, sorted: 1, or the failure.
+    int ArrangeObjectiveItems(QTreeWidgetItem* itemBankItem);
+    // The question not yet stored while NewQuestion runs the editor on it.
+    std::unique_ptr<CQuestion> newQuestion_;
+    std::unique_ptr<CObjective> newObjective_;
+    // --- End of the question, objective and delete commands ----------------------------------
 };

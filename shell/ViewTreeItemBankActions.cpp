@@ -33,21 +33,14 @@ const QString kQuestionLockedMessage =
 
 } // namespace
 
-// --- Editors: the dialogs come with their own commands ---------------------------------------------
+// --- Editors: the dialogs come with their own commands (questions and objectives:
+// ViewTreeItemBankQuestions.cpp) ---------------------------------------------
 
 int CViewTreeItemBank::EditInstruction(CInstruction& /*instruction*/, bool /*isNew*/) {
     return status::kCancelled;
 }
 
-int CViewTreeItemBank::EditQuestion(CQuestion& /*question*/, bool /*isNew*/) {
-    return status::kCancelled;
-}
-
 int CViewTreeItemBank::EditItemBank(CItemBank& /*itemBank*/, bool /*isNew*/) {
-    return status::kCancelled;
-}
-
-int CViewTreeItemBank::EditObjective(CItemBank& /*itemBank*/, CObjective& /*objective*/, bool /*isNew*/) {
     return status::kCancelled;
 }
 
@@ -211,8 +204,8 @@ int CViewTreeItemBank::EditQuestionItem(QTreeWidgetItem* item, const QString& fe
     if (properties)
         RelabelKeywordMenu();
     if (status == kSavedButHidden) {
+        // The hidden question's record has left the objective's list with its item.
         ClearQuickPreview();
-        question->ClearTexts();
         return status;
     }
     if (status == status::kOk)
@@ -376,7 +369,8 @@ void CViewTreeItemBank::EditItemProperties() {
         const int status = EditQuestionItem(caret, failure, true);
         if (status == kEditorNotRun || !question)
             return;
-        pane = status == kSavedButHidden ? caret->text(0) : question->GetName();
+        // A question the view hides has lost its item; the objective is the caret then.
+        pane = status == kSavedButHidden && currentItem() ? currentItem()->text(0) : question->GetName();
         break;
     }
     case tree_kind::kTest: {

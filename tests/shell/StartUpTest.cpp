@@ -236,3 +236,22 @@ TEST_F(StartUpTest, WithoutDataBasePathTheDataFolderIsTheStartUpFolder) {
 }
 
 } // namespace
+
+TEST_F(StartUpTest, TheTreesDeleteKeyReachesTheTreesDeleteOnceTheTreeIsMade) {
+    AddUser(QStringLiteral("Pat"), QStringLiteral("Secret1"));
+    auto app = MakeApp();
+    app->runs.push_back({{QStringLiteral("Pat"), QStringLiteral("Secret1")}});
+    ASSERT_TRUE(app->InitInstance(QString()));
+    CViewTreeItemBank* tree = app->GetTreeView();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->HasCommand(tree_command::kDelete));
+    app->GetMainFrame()->GetWorkbench()->SetActivePane(tree);
+    tree->setCurrentItem(tree->GetTestFolder());
+    ASSERT_EQ(app->GetMainFrame()->GetActivePaneKind(), 1);
+    fakes.prompt.ExpectOk();
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_EQ(fakes.prompt.Texts(),
+              QStringList{QStringLiteral(
+                  "The Test Folder is \nan integral part of the \nsystem and will not be deleted.")});
+    EXPECT_EQ(tree->topLevelItemCount(), 3);
+}

@@ -1,0 +1,51 @@
+// The question, objective and delete commands of the menus and the toolbar, carried out by the
+// item-bank tree.
+#include "model/Question.h"
+#include "shell/CommandTable.h"
+#include "shell/ExambryWinApp.h"
+#include "shell/MainFrame.h"
+#include "shell/ViewTreeItemBank.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kNewObjectiveCommand = 32612;
+constexpr int kGoToQuestionCommand = 32923;
+
+// File > New > Question: the command of each question type.
+constexpr std::pair<int, int> kNewQuestionCommands[] = {{32615, kTrueFalseType},
+                                                        {32616, kMultipleChoiceType},
+                                                        {32617, kMatchingType},
+                                                        {32618, kFillInType},
+                                                        {32614, kEssayProblemType}};
+
+} // namespace
+
+void CExambryWinApp::BindQuestionCommands() {
+    CMainFrame* frame = mainFrame_.get();
+    const auto onTree = [this](void (*action)(CViewTreeItemBank&)) {
+        return [this, action] {
+            if (treeView_)
+                action(*treeView_);
+        };
+    };
+    frame->BindCommand(kNewObjectiveCommand, onTree([](CViewTreeItemBank& tree) { tree.OnNewObjective(); }));
+    frame->BindCommand(command_id::kNewQuestion,
+                       onTree([](CViewTreeItemBank& tree) { tree.OnNewQuestion(); }));
+    for (const auto& [id, type] : kNewQuestionCommands) {
+        frame->BindCommand(id, [this, type = type] {
+            if (treeView_)
+                treeView_->NewQuestion(type);
+        });
+    }
+    frame->BindCommand(tree_command::kDelete, onTree([](CViewTreeItemBank& tree) { tree.OnEditDelete(); }));
+    frame->BindCommand(kGoToQuestionCommand, onTree([](CViewTreeItemBank& tree) { tree.OnGoToQuestion(); }));
+}
+
+void CExambryWinApp::ConnectQuestionCommands() {
+    CViewTreeItemBank* tree = treeView_.data();
+    // The tree's Delete key and its context menus' Delete.
+    tree->BindCommand(tree_command::kDelete, [tree] { tree->OnEditDelete(); });
+    mainFrame_->CommandConditions().canGoToQuestion = [tree] { return tree->CanGoToQuestion(); };
+}
