@@ -35,15 +35,7 @@ const QString kQuestionLockedMessage =
 
 // --- Editors: the dialogs come with their own commands ---------------------------------------------
 
-int CViewTreeItemBank::EditInstruction(CInstruction& /*instruction*/, bool /*isNew*/) {
-    return status::kCancelled;
-}
-
 int CViewTreeItemBank::EditQuestion(CQuestion& /*question*/, bool /*isNew*/) {
-    return status::kCancelled;
-}
-
-int CViewTreeItemBank::EditItemBank(CItemBank& /*itemBank*/, bool /*isNew*/) {
     return status::kCancelled;
 }
 
