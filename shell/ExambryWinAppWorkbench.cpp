@@ -110,6 +110,7 @@ void CExambryWinApp::AnswerCommandConditions() {
     conditions.canDeleteItemBank = [tree] { return !tree->CanDeleteItemBank(); };
     conditions.canViewByKeyword = [tree] { return tree->CanViewByKeyword(); };
     conditions.caretQuestionLocked = [tree] { return tree->IsCaretQuestionLocked(); };
+    AnswerTreeCommandConditions();
 }
 
 void CExambryWinApp::ClearWorkbench() {

@@ -305,6 +305,9 @@ public:
     void OnViewQuestionCode(int command);
     // The criteria code of a question-view command of the View menu; 0 for another command.
     static int QuestionViewCode(int command);
+    // The code over every expanded item bank: the check moves to the command, the questions are
+    // read again and the caret is put back on the deepest of its items still there.
+    void ApplyQuestionView(int criteriaCode, int command);
     // Close Item Bank and Close Test, and their enable states.
     void OnCloseItemBank();
     bool CanCloseItemBank() const;

@@ -5,6 +5,7 @@
 #include "dialogs/ItemBankInformationDlg.h"
 #include "model/Instruction.h"
 #include "model/ItemBank.h"
+#include "model/QuestionParts.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
 #include "model/UserInfo.h"
@@ -132,7 +133,13 @@ protected:
         teacher = AddUser(QStringLiteral("Teacher"));
         other = AddUser(QStringLiteral("Other"));
         science = AddItemBank(QStringLiteral("Science"), teacher);
-        AddObjective(science, QStringLiteral("Cells"));
+        cells = AddObjective(science, QStringLiteral("Cells"));
+        nucleus = AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Nucleus"));
+        AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Wall"));
+        // The counts the commands that add objectives and questions keep.
+        Execute(ItemBankFile(science), QStringLiteral("UPDATE OBJECTIVE SET num_ques = 2"));
+        Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET bank_num_objs = 1 WHERE bank_index = ?1"),
+                {science});
         shared = AddItemBank(QStringLiteral("Shared"), other, SecondaryUsers{teacher, -1, -1, -1, -1});
         readCarefully = AddInstruction(QStringLiteral("Read carefully"), teacher);
         AddInstruction(QStringLiteral("Work alone"), teacher);
@@ -170,6 +177,15 @@ protected:
         return MainValue(QStringLiteral("SELECT count(*) FROM INSTRUCTION WHERE instruct_name = ?1"), {name})
             .toInt();
     }
+    // Science and its objective expanded: the objective's item.
+    QTreeWidgetItem* ExpandCells() {
+        QTreeWidgetItem* bank = Child(view->GetItemBankFolder(), QStringLiteral("Science"));
+        bank->setExpanded(true);
+        QTreeWidgetItem* objective = Child(bank, QStringLiteral("Cells"));
+        if (objective)
+            objective->setExpanded(true);
+        return objective;
+    }
     int ItemBankRows(const QString& name) {
         return MainValue(QStringLiteral("SELECT count(*) FROM MAIN WHERE bank_name = ?1"), {name}).toInt();
     }
@@ -178,6 +194,8 @@ protected:
     int other = 0;
     int science = 0;
     int shared = 0;
+    int cells = 0;
+    int nucleus = 0;
     int readCarefully = 0;
     CountingPreview preview;
     PaneFrame frame;
@@ -364,6 +382,129 @@ TEST_F(TreeCommandsTest, ItemBankEditorRunsOnlyOnAnItemBankCaretAndCancelKeepsTh
     EXPECT_EQ(view->itemBankRuns, 1);
     EXPECT_EQ(bank->GetName(), QStringLiteral("Science"));
     EXPECT_EQ(ItemBankRows(QStringLiteral("Science")), 1);
+}
+
+// --- Quick Preview -----------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, QuickPreviewOffClearsThePaneFirstAndOnComposesTheCaretAtOnce) {
+    Build(teacher);
+    QTreeWidgetItem* first = view->GetInstructionFolder()->child(0);
+    QTreeWidgetItem* second = view->GetInstructionFolder()->child(1);
+    view->setCurrentItem(first);
+    const int clears = preview.clears;
+
+    view->OnQuickPreview();
+    EXPECT_FALSE(view->IsQuickPreviewOn());
+    EXPECT_FALSE(view->IsWindowAlive());
+    EXPECT_EQ(preview.clears, clears + 1);
+    EXPECT_FALSE(frame.previewShown);
+    EXPECT_FALSE(frame.quickPreviewChecked);
+    const int composed = preview.composed;
+    view->setCurrentItem(second);
+    EXPECT_EQ(preview.composed, composed);
+
+    view->OnQuickPreview();
+    EXPECT_TRUE(view->IsQuickPreviewOn());
+    EXPECT_TRUE(view->IsWindowAlive());
+    EXPECT_TRUE(frame.previewShown);
+    EXPECT_TRUE(frame.quickPreviewChecked);
+    EXPECT_EQ(preview.composed, composed + 1);
+    EXPECT_EQ(preview.instruction, view->GetInstructionOfItem(second)->GetId());
+}
+
+// --- Views -------------------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, QuestionViewCommandsSetTheirCodes) {
+    struct Case {
+        int command;
+        int code;
+    };
+    // The question type commands are not numbered in menu order: Essay - Problem is 3314.
+    const Case cases[] = {{3310, 4},  {3311, 5},  {3312, 6},  {3313, 7},  {3315, 8},  {3314, 9}, {3316, 10},
+                          {3319, 13}, {3320, 14}, {3323, 17}, {3326, 18}, {3327, 19}, {3324, 22}};
+    Build(teacher);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        view->OnViewQuestionCode(c.command);
+        EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), c.code);
+        EXPECT_EQ(view->GetQuestionViewCommand(), c.command);
+    }
+    // Not a question view: nothing changes.
+    view->OnViewQuestionCode(3325);
+    EXPECT_EQ(view->GetQuestionViewCommand(), 3324);
+}
+
+TEST_F(TreeCommandsTest, AQuestionViewReadsTheQuestionsAgainUnlessItIsInForce) {
+    Build(teacher);
+    QTreeWidgetItem* objective = ExpandCells();
+    ASSERT_NE(objective, nullptr);
+    ASSERT_EQ(Labels(objective), (QStringList{"[TF] Nucleus", "[TF] Wall"}));
+    view->setCurrentItem(objective->child(1));
+    view->OnViewQuestionCode(3310);
+    EXPECT_EQ(Labels(objective).size(), 2);
+
+    // Another workstation deletes a question: the view in force is not applied again.
+    DeleteQuestionRows(science, cells, nucleus);
+    view->OnViewQuestionCode(3310);
+    EXPECT_EQ(Labels(objective).size(), 2);
+
+    view->OnViewQuestionCode(3316);
+    const QStringList labels = Labels(objective);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(labels.first().endsWith(QStringLiteral("Wall")));
+    // The caret stays on its question, and the window-alive flag is raised again.
+    EXPECT_EQ(view->currentItem(), objective->child(0));
+    EXPECT_TRUE(view->IsWindowAlive());
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, ItemBankNameViewReadsTheListEveryTime) {
+    Build(teacher);
+    view->ViewItemBanksByAttribute(0, CViewTreeItemBank::kCriteriaItemBankName,
+                                   tree_command::kViewItemBankName);
+    AddItemBank(QStringLiteral("Art"), teacher);
+    view->ViewItemBanksByAttribute(0, CViewTreeItemBank::kCriteriaItemBankName,
+                                   tree_command::kViewItemBankName);
+    EXPECT_EQ(Labels(view->GetItemBankFolder()), (QStringList{"Art", "Science", "Shared"}));
+    EXPECT_EQ(view->GetItemBankViewCommand(), tree_command::kViewItemBankName);
+    EXPECT_FALSE(system->GetItemBankViewCriteria().IsFilterActive());
+}
+
+TEST_F(TreeCommandsTest, AttributeViewFiltersByItsCategoryAndIsNotAppliedTwice) {
+    Build(teacher);
+    view->OnViewAttribute(3);
+    const CSelectionCriteria& criteria = system->GetItemBankViewCriteria();
+    EXPECT_EQ(criteria.GetCode(), CViewTreeItemBank::kCriteriaItemBankAttributes);
+    EXPECT_EQ(criteria.GetCategoryMask(), 1u << 2);
+    EXPECT_EQ(criteria.GetKeywordValue(2), -1);
+    EXPECT_TRUE(criteria.IsFilterActive());
+    EXPECT_EQ(view->GetItemBankViewCommand(), 2003);
+    const QStringList shown = Labels(view->GetItemBankFolder());
+
+    AddItemBank(QStringLiteral("Art"), teacher);
+    view->OnViewAttribute(3);
+    EXPECT_EQ(Labels(view->GetItemBankFolder()), shown);
+}
+
+// --- Close commands ----------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, CloseItemBankIsOfferedOnceExpandedAndDropsItsBranch) {
+    Build(teacher);
+    QTreeWidgetItem* bank = Child(view->GetItemBankFolder(), QStringLiteral("Science"));
+    view->setCurrentItem(bank);
+    EXPECT_FALSE(view->CanCloseItemBank());
+    QTreeWidgetItem* objective = ExpandCells();
+    ASSERT_NE(objective, nullptr);
+    view->setCurrentItem(objective->child(0));
+    EXPECT_TRUE(view->CanCloseItemBank());
+    EXPECT_FALSE(view->CanCloseTest());
+
+    view->OnCloseItemBank();
+    EXPECT_EQ(bank->childCount(), 0);
+    EXPECT_FALSE(bank->isExpanded());
+    EXPECT_EQ(view->currentItem(), bank);
+    EXPECT_EQ(system->GetOpenItemBank(), nullptr);
+    EXPECT_FALSE(view->CanCloseItemBank());
 }
 
 } // namespace
