@@ -1,5 +1,6 @@
 // The commands of the main menu that the item-bank tree carries out: New Instruction and New Item
-// Bank, the item-bank and question views, Quick Preview and the close commands.
+// Bank, the item-bank and question views, Quick Preview, the keyword commands of an item bank and
+// the close commands.
 #include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
@@ -14,6 +15,8 @@ constexpr int kNewInstruction = 32610;
 constexpr int kNewItemBank = 32611;
 constexpr int kCloseItemBank = 32846;
 constexpr int kCloseTest = 32862;
+constexpr int kKeywordLabels = 32832;
+constexpr int kKeywordList = 32870;
 constexpr int kViewModifiedDate = 3325;
 constexpr int kViewCompoundCriteria = 3340;
 constexpr int kViewKeywordOptions = 3309;
@@ -40,6 +43,8 @@ void CExambryWinApp::BindTreeCommands() {
     bind(command_id::kQuickPreview, [](CViewTreeItemBank& tree) { tree.OnQuickPreview(); });
     bind(id::kCloseItemBank, [](CViewTreeItemBank& tree) { tree.OnCloseItemBank(); });
     bind(id::kCloseTest, [](CViewTreeItemBank& tree) { tree.CloseTestInList(); });
+    bind(id::kKeywordLabels, [](CViewTreeItemBank& tree) { tree.OnKeywordLabels(); });
+    bind(id::kKeywordList, [](CViewTreeItemBank& tree) { tree.OnKeywordList(); });
     bind(tree_command::kViewItemBankName, [](CViewTreeItemBank& tree) {
         tree.ViewItemBanksByAttribute(0, CViewTreeItemBank::kCriteriaItemBankName,
                                       tree_command::kViewItemBankName);

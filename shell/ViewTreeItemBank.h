@@ -12,6 +12,8 @@
 
 class CBankSystem;
 class CEditInstructionDlg;
+class CEditKeywordLabelsDlg;
+class CEditKeywordListDlg;
 class CItemBankInformationDlg;
 class CFontResources;
 class CInstruction;
@@ -308,6 +310,9 @@ public:
     // The code over every expanded item bank: the check moves to the command, the questions are
     // read again and the caret is put back on the deepest of its items still there.
     void ApplyQuestionView(int criteriaCode, int command);
+    // Options > Keyword Labels and Keyword List of the caret's item bank.
+    void OnKeywordLabels();
+    void OnKeywordList();
     // Close Item Bank and Close Test, and their enable states.
     void OnCloseItemBank();
     bool CanCloseItemBank() const;
@@ -319,6 +324,11 @@ protected:
     // drive them through their widgets instead).
     virtual int RunInstructionDialog(CEditInstructionDlg& dialog);
     virtual int RunItemBankDialog(CItemBankInformationDlg& dialog);
+    virtual int RunKeywordLabelsDialog(CEditKeywordLabelsDlg& dialog);
+    virtual int RunKeywordListDialog(CEditKeywordListDlg& dialog);
+    // The caret's item bank opened with its keyword sets read: the item bank, or null after the
+    // message (the first one when there is no item bank).
+    CItemBank* OpenCaretItemBankKeywords(const QString& noItemBankMessage);
     // The editors' new records until they join their lists.
     std::unique_ptr<CInstruction> newInstruction_;
     std::unique_ptr<CItemBank> newItemBank_;

@@ -1,10 +1,14 @@
 // The instruction and item-bank editors of the item-bank tree, New Instruction and New Item Bank,
 // the Quick Preview switch, the view commands and the close commands, on a data folder made through
 // the data system, with the dialogs driven through their own widgets.
+#include "dialogs/DialogWidgets.h"
 #include "dialogs/EditInstructionDlg.h"
 #include "dialogs/ItemBankInformationDlg.h"
+#include "dialogs/KeywordForms.h"
+#include "dialogs/TermListDlgs.h"
 #include "model/Instruction.h"
 #include "model/ItemBank.h"
+#include "model/KeywordPack.h"
 #include "model/QuestionParts.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
@@ -68,8 +72,11 @@ class ScriptedTreeView final : public CViewTreeItemBank {
 public:
     std::function<void(CEditInstructionDlg&)> instructionScript;
     std::function<void(CItemBankInformationDlg&)> itemBankScript;
+    std::function<void(CEditKeywordLabelsDlg&)> keywordLabelsScript;
+    std::function<void(CEditKeywordListDlg&)> keywordListScript;
     int instructionRuns = 0;
     int itemBankRuns = 0;
+    int keywordRuns = 0;
 
 protected:
     int RunInstructionDialog(CEditInstructionDlg& dialog) override {
@@ -79,6 +86,15 @@ protected:
     int RunItemBankDialog(CItemBankInformationDlg& dialog) override {
         ++itemBankRuns;
         return Run(dialog, itemBankScript);
+    }
+
+    int RunKeywordLabelsDialog(CEditKeywordLabelsDlg& dialog) override {
+        ++keywordRuns;
+        return Run(dialog, keywordLabelsScript);
+    }
+    int RunKeywordListDialog(CEditKeywordListDlg& dialog) override {
+        ++keywordRuns;
+        return Run(dialog, keywordListScript);
     }
 
 private:
@@ -505,6 +521,73 @@ TEST_F(TreeCommandsTest, CloseItemBankIsOfferedOnceExpandedAndDropsItsBranch) {
     EXPECT_EQ(view->currentItem(), bank);
     EXPECT_EQ(system->GetOpenItemBank(), nullptr);
     EXPECT_FALSE(view->CanCloseItemBank());
+}
+
+// --- Keywords ----------------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, KeywordCommandsWithoutAnItemBankAskForOne) {
+    struct Case {
+        void (CViewTreeItemBank::*command)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {&CViewTreeItemBank::OnKeywordLabels, "Please open an item bank for editing keyword labels."},
+        {&CViewTreeItemBank::OnKeywordList, "Please open an item bank for editing keyword list."},
+    };
+    Build(teacher);
+    view->setCurrentItem(view->GetInstructionFolder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        fakes.prompt.ExpectOk();
+        (view.get()->*c.command)();
+        EXPECT_EQ(LastBox(), QString::fromLatin1(c.message));
+    }
+    EXPECT_EQ(view->keywordRuns, 0);
+}
+
+TEST_F(TreeCommandsTest, KeywordLabelsOkWritesTheItemBankAndCancelWritesNothing) {
+    SetKeywordLabel(science, 1, QStringLiteral("Section"));
+    Build(teacher);
+    view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+    const QString firstLabel = dialog_widgets::ControlName("edit", kKeywordDialogIds.labelEdits[0]);
+    const auto stored = [this] {
+        return Scalar(ItemBankFile(science),
+                      QStringLiteral("SELECT key_label FROM KEYWLABEL WHERE rowid = 1"))
+            .toString();
+    };
+    view->keywordLabelsScript = [&firstLabel](CEditKeywordLabelsDlg& dialog) {
+        Retype(dialog.findChild<QLineEdit*>(firstLabel), QStringLiteral("Unit"));
+    };
+    view->OnKeywordLabels();
+    EXPECT_EQ(stored(), QStringLiteral("Section"));
+
+    view->keywordLabelsScript = [&firstLabel](CEditKeywordLabelsDlg& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(firstLabel);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), QStringLiteral("Section"));
+        Retype(edit, QStringLiteral("Unit"));
+        dialog.Ok();
+    };
+    view->OnKeywordLabels();
+    EXPECT_EQ(stored(), QStringLiteral("Unit"));
+    EXPECT_EQ(view->keywordRuns, 2);
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, KeywordListCancelledAfterChangesReadsTheSetsAgain) {
+    SetKeywordLabel(science, 1, QStringLiteral("Section"));
+    Build(teacher);
+    view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+    view->keywordListScript = [this](CEditKeywordListDlg&) {
+        CKeywordPack* keywords = system->GetItemBankKeywords();
+        keywords->SetLabel(1, QStringLiteral("Changed"));
+        keywords->SetChanged(true);
+    };
+    view->OnKeywordList();
+    EXPECT_EQ(view->keywordRuns, 1);
+    ASSERT_NE(system->GetItemBankKeywords(), nullptr);
+    EXPECT_EQ(system->GetItemBankKeywords()->GetLabel(1), QStringLiteral("Section"));
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
 }
 
 } // namespace
