@@ -1,6 +1,6 @@
 // The commands of the main menu that the item-bank tree carries out: New Instruction and New Item
-// Bank, the item-bank and question views, Quick Preview, the keyword commands of an item bank and
-// the close commands.
+// Bank, the item-bank and question views, Quick Preview, the keyword and levels commands and the
+// close commands.
 #include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
@@ -17,6 +17,10 @@ constexpr int kCloseItemBank = 32846;
 constexpr int kCloseTest = 32862;
 constexpr int kKeywordLabels = 32832;
 constexpr int kKeywordList = 32870;
+constexpr int kItemBankDifficultyLevels = 32879;
+constexpr int kItemBankDiscriminationLevels = 32884;
+constexpr int kDefaultDifficultyLevels = 32888;
+constexpr int kDefaultDiscriminationLevels = 32887;
 constexpr int kViewModifiedDate = 3325;
 constexpr int kViewCompoundCriteria = 3340;
 constexpr int kViewKeywordOptions = 3309;
@@ -45,6 +49,12 @@ void CExambryWinApp::BindTreeCommands() {
     bind(id::kCloseTest, [](CViewTreeItemBank& tree) { tree.CloseTestInList(); });
     bind(id::kKeywordLabels, [](CViewTreeItemBank& tree) { tree.OnKeywordLabels(); });
     bind(id::kKeywordList, [](CViewTreeItemBank& tree) { tree.OnKeywordList(); });
+    bind(id::kItemBankDifficultyLevels, [](CViewTreeItemBank& tree) { tree.OnItemBankDifficultyLevels(); });
+    bind(id::kItemBankDiscriminationLevels,
+         [](CViewTreeItemBank& tree) { tree.OnItemBankDiscriminationLevels(); });
+    bind(id::kDefaultDifficultyLevels, [](CViewTreeItemBank& tree) { tree.OnDefaultDifficultyLevels(); });
+    bind(id::kDefaultDiscriminationLevels,
+         [](CViewTreeItemBank& tree) { tree.OnDefaultDiscriminationLevels(); });
     bind(tree_command::kViewItemBankName, [](CViewTreeItemBank& tree) {
         tree.ViewItemBanksByAttribute(0, CViewTreeItemBank::kCriteriaItemBankName,
                                       tree_command::kViewItemBankName);

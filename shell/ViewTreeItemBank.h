@@ -15,6 +15,7 @@ class CEditInstructionDlg;
 class CEditKeywordLabelsDlg;
 class CEditKeywordListDlg;
 class CItemBankInformationDlg;
+class CLevelsDlg;
 class CFontResources;
 class CInstruction;
 class CInstructionArray;
@@ -313,6 +314,12 @@ public:
     // Options > Keyword Labels and Keyword List of the caret's item bank.
     void OnKeywordLabels();
     void OnKeywordList();
+    // Options > Levels of Difficulty / Discrimination Setting of the caret's item bank (its
+    // questions' levels recalculated), and the Administrator's defaults of the main database.
+    void OnItemBankDifficultyLevels();
+    void OnItemBankDiscriminationLevels();
+    void OnDefaultDifficultyLevels();
+    void OnDefaultDiscriminationLevels();
     // Close Item Bank and Close Test, and their enable states.
     void OnCloseItemBank();
     bool CanCloseItemBank() const;
@@ -326,6 +333,9 @@ protected:
     virtual int RunItemBankDialog(CItemBankInformationDlg& dialog);
     virtual int RunKeywordLabelsDialog(CEditKeywordLabelsDlg& dialog);
     virtual int RunKeywordListDialog(CEditKeywordListDlg& dialog);
+    virtual int RunLevelsDialog(CLevelsDlg& dialog);
+    void EditItemBankLevels(bool difficulty);
+    void EditDefaultLevels(bool difficulty);
     // The caret's item bank opened with its keyword sets read: the item bank, or null after the
     // message (the first one when there is no item bank).
     CItemBank* OpenCaretItemBankKeywords(const QString& noItemBankMessage);

@@ -5,6 +5,7 @@
 #include "dialogs/EditInstructionDlg.h"
 #include "dialogs/ItemBankInformationDlg.h"
 #include "dialogs/KeywordForms.h"
+#include "dialogs/LevelsDlg.h"
 #include "dialogs/TermListDlgs.h"
 #include "model/Instruction.h"
 #include "model/ItemBank.h"
@@ -74,9 +75,10 @@ public:
     std::function<void(CItemBankInformationDlg&)> itemBankScript;
     std::function<void(CEditKeywordLabelsDlg&)> keywordLabelsScript;
     std::function<void(CEditKeywordListDlg&)> keywordListScript;
+    std::function<void(CLevelsDlg&)> levelsScript;
     int instructionRuns = 0;
     int itemBankRuns = 0;
-    int keywordRuns = 0;
+    int optionDialogRuns = 0;
 
 protected:
     int RunInstructionDialog(CEditInstructionDlg& dialog) override {
@@ -89,11 +91,15 @@ protected:
     }
 
     int RunKeywordLabelsDialog(CEditKeywordLabelsDlg& dialog) override {
-        ++keywordRuns;
+        ++optionDialogRuns;
         return Run(dialog, keywordLabelsScript);
     }
+    int RunLevelsDialog(CLevelsDlg& dialog) override {
+        ++optionDialogRuns;
+        return Run(dialog, levelsScript);
+    }
     int RunKeywordListDialog(CEditKeywordListDlg& dialog) override {
-        ++keywordRuns;
+        ++optionDialogRuns;
         return Run(dialog, keywordListScript);
     }
 
@@ -542,7 +548,7 @@ TEST_F(TreeCommandsTest, KeywordCommandsWithoutAnItemBankAskForOne) {
         (view.get()->*c.command)();
         EXPECT_EQ(LastBox(), QString::fromLatin1(c.message));
     }
-    EXPECT_EQ(view->keywordRuns, 0);
+    EXPECT_EQ(view->optionDialogRuns, 0);
 }
 
 TEST_F(TreeCommandsTest, KeywordLabelsOkWritesTheItemBankAndCancelWritesNothing) {
@@ -570,7 +576,7 @@ TEST_F(TreeCommandsTest, KeywordLabelsOkWritesTheItemBankAndCancelWritesNothing)
     };
     view->OnKeywordLabels();
     EXPECT_EQ(stored(), QStringLiteral("Unit"));
-    EXPECT_EQ(view->keywordRuns, 2);
+    EXPECT_EQ(view->optionDialogRuns, 2);
     EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
 }
 
@@ -584,10 +590,81 @@ TEST_F(TreeCommandsTest, KeywordListCancelledAfterChangesReadsTheSetsAgain) {
         keywords->SetChanged(true);
     };
     view->OnKeywordList();
-    EXPECT_EQ(view->keywordRuns, 1);
+    EXPECT_EQ(view->optionDialogRuns, 1);
     ASSERT_NE(system->GetItemBankKeywords(), nullptr);
     EXPECT_EQ(system->GetItemBankKeywords()->GetLabel(1), QStringLiteral("Section"));
     EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+// --- Levels ------------------------------------------------------------------------------------------
+
+// The first level label as the dialog shows it; with a new text, typed and confirmed.
+std::function<void(CLevelsDlg&)> FirstLevelLabel(QString* shown, const QString& typed = {}) {
+    return [shown, typed](CLevelsDlg& dialog) {
+        const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+        ASSERT_FALSE(edits.isEmpty());
+        *shown = edits.first()->text();
+        if (typed.isEmpty())
+            return;
+        Retype(edits.first(), typed);
+        dialog.Ok();
+    };
+}
+
+TEST_F(TreeCommandsTest, ItemBankLevelsAreSavedOnlyOnceTheQuestionViewMayBeReset) {
+    Build(teacher);
+    view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+    QString shown;
+    const auto storedLabel = [&] {
+        view->levelsScript = FirstLevelLabel(&shown);
+        view->OnItemBankDifficultyLevels();
+        return shown;
+    };
+    const QString original = storedLabel();
+    ASSERT_FALSE(original.isEmpty());
+
+    // Under the Question Name view nothing is asked.
+    view->levelsScript = FirstLevelLabel(&shown, QStringLiteral("Simple"));
+    view->OnItemBankDifficultyLevels();
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+    EXPECT_EQ(storedLabel(), QStringLiteral("Simple"));
+
+    struct Case {
+        int answer;
+        QString stored;
+        int codeAfter;
+    };
+    const Case cases[] = {{IDNO, QStringLiteral("Simple"), 4}, {IDYES, QStringLiteral("Plain"), 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        view->OnViewQuestionCode(3310);
+        fakes.prompt.ExpectYesNo(c.answer);
+        view->levelsScript = FirstLevelLabel(&shown, QStringLiteral("Plain"));
+        view->OnItemBankDifficultyLevels();
+        EXPECT_TRUE(fakes.prompt.Texts().last().contains(QStringLiteral("new Difficulty setting")));
+        EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), c.codeAfter);
+        EXPECT_EQ(storedLabel(), c.stored);
+    }
+}
+
+TEST_F(TreeCommandsTest, LevelsOfAnItemBankNeedOneAndTheDefaultsGoToTheMainDatabase) {
+    Build(teacher);
+    view->setCurrentItem(view->GetInstructionFolder());
+    fakes.prompt.ExpectOk();
+    view->OnItemBankDiscriminationLevels();
+    EXPECT_EQ(LastBox(), QStringLiteral("Please open an item bank for editing keyword labels."));
+    EXPECT_EQ(view->optionDialogRuns, 0);
+
+    QString shown;
+    view->levelsScript = FirstLevelLabel(&shown, QStringLiteral("Narrow"));
+    view->OnDefaultDiscriminationLevels();
+    view->levelsScript = FirstLevelLabel(&shown);
+    view->OnDefaultDiscriminationLevels();
+    EXPECT_EQ(shown, QStringLiteral("Narrow"));
+    // The item bank keeps its own settings.
+    view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+    view->OnItemBankDiscriminationLevels();
+    EXPECT_NE(shown, QStringLiteral("Narrow"));
 }
 
 } // namespace
