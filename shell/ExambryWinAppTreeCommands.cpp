@@ -1,6 +1,6 @@
 // The commands of the main menu that the item-bank tree carries out: New Instruction and New Item
-// Bank, the item-bank and question views, Quick Preview, the keyword and levels commands and the
-// close commands.
+// Bank, the item-bank and question views, Quick Preview, the keyword and levels commands, the
+// close commands and the instruction backup.
 #include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
@@ -21,6 +21,8 @@ constexpr int kItemBankDifficultyLevels = 32879;
 constexpr int kItemBankDiscriminationLevels = 32884;
 constexpr int kDefaultDifficultyLevels = 32888;
 constexpr int kDefaultDiscriminationLevels = 32887;
+constexpr int kBackupInstructions = 32915;
+constexpr int kRestoreInstructions = 32916;
 constexpr int kViewModifiedDate = 3325;
 constexpr int kViewCompoundCriteria = 3340;
 constexpr int kViewKeywordOptions = 3309;

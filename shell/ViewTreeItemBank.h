@@ -320,6 +320,10 @@ public:
     void OnItemBankDiscriminationLevels();
     void OnDefaultDifficultyLevels();
     void OnDefaultDiscriminationLevels();
+    // File > Manage > Duplicate/Backup Instructions and Add/Restore Instructions: the user's
+    // instructions to and from an instruction-bank file.
+    void OnBackupInstructions();
+    void OnRestoreInstructions();
     // Close Item Bank and Close Test, and their enable states.
     void OnCloseItemBank();
     bool CanCloseItemBank() const;
@@ -334,6 +338,9 @@ protected:
     virtual int RunKeywordLabelsDialog(CEditKeywordLabelsDlg& dialog);
     virtual int RunKeywordListDialog(CEditKeywordListDlg& dialog);
     virtual int RunLevelsDialog(CLevelsDlg& dialog);
+    // The instruction-bank file to write (save) or read; empty when the user cancelled.
+    virtual QString ChooseInstructionBankFile(bool save);
+    QString MainDatabaseFile() const;
     void EditItemBankLevels(bool difficulty);
     void EditDefaultLevels(bool difficulty);
     // The caret's item bank opened with its keyword sets read: the item bank, or null after the

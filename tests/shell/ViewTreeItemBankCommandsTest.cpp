@@ -23,6 +23,7 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -76,6 +77,8 @@ public:
     std::function<void(CEditKeywordLabelsDlg&)> keywordLabelsScript;
     std::function<void(CEditKeywordListDlg&)> keywordListScript;
     std::function<void(CLevelsDlg&)> levelsScript;
+    // The answer of the file dialog (empty: Cancel).
+    QString chosenFile;
     int instructionRuns = 0;
     int itemBankRuns = 0;
     int optionDialogRuns = 0;
@@ -94,6 +97,7 @@ protected:
         ++optionDialogRuns;
         return Run(dialog, keywordLabelsScript);
     }
+    QString ChooseInstructionBankFile(bool) override { return chosenFile; }
     int RunLevelsDialog(CLevelsDlg& dialog) override {
         ++optionDialogRuns;
         return Run(dialog, levelsScript);
@@ -665,6 +669,32 @@ TEST_F(TreeCommandsTest, LevelsOfAnItemBankNeedOneAndTheDefaultsGoToTheMainDatab
     view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
     view->OnItemBankDiscriminationLevels();
     EXPECT_NE(shown, QStringLiteral("Narrow"));
+}
+
+// --- Instruction backup ------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, InstructionsBackedUpComeBackIntoTheTreeAfterBeingDeleted) {
+    Build(teacher);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString backup = folder.filePath(QStringLiteral("Mine.bki"));
+
+    view->OnBackupInstructions();
+    EXPECT_FALSE(QFileInfo::exists(backup)) << "cancelled: no file";
+
+    view->chosenFile = backup;
+    fakes.prompt.ExpectOk();
+    view->OnBackupInstructions();
+    EXPECT_EQ(LastBox(), QStringLiteral("Instruction backup is complete.\nTotal instructions backup: 2\n"));
+    EXPECT_EQ(Scalar(backup, QStringLiteral("SELECT count(*) FROM INSTRUCTION")).toInt(), 2);
+
+    Execute(MainFile(data), QStringLiteral("DELETE FROM INSTRUCTION"));
+    view->GetInstructionFolder()->setExpanded(false);
+    fakes.prompt.AllowOkBoxes();
+    view->OnRestoreInstructions();
+    EXPECT_EQ(InstructionRows(QStringLiteral("Read carefully")), 1);
+    EXPECT_EQ(Labels(view->GetInstructionFolder()), (QStringList{"Read carefully", "Work alone"}));
+    EXPECT_TRUE(view->GetInstructionFolder()->isExpanded());
 }
 
 } // namespace
