@@ -3,8 +3,8 @@
 #include "shell/TreeItemKinds.h"
 
 #include <algorithm>
-#include <utility>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
