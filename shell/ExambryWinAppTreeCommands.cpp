@@ -64,6 +64,9 @@ void CExambryWinApp::BindTreeCommands() {
     for (int attribute = 1; attribute <= id::kAttributeCount; ++attribute)
         bind(tree_command::kFirstAttributeItem - 1 + attribute,
              [attribute](CViewTreeItemBank& tree) { tree.OnViewAttribute(attribute); });
+    for (int category = 1; category <= id::kAttributeCount; ++category)
+        bind(tree_command::kFirstKeywordItem - 1 + category,
+             [category](CViewTreeItemBank& tree) { tree.OnViewKeyword(category); });
     // Question Name (3324) lies among them.
     for (int command = id::kFirstQuestionView; command <= id::kLastQuestionView; ++command)
         if (CViewTreeItemBank::QuestionViewCode(command) != 0)

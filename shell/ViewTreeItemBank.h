@@ -310,7 +310,10 @@ public:
     static int QuestionViewCode(int command);
     // The code over every expanded item bank: the check moves to the command, the questions are
     // read again and the caret is put back on the deepest of its items still there.
-    void ApplyQuestionView(int criteriaCode, int command);
+    // With oneItemBank only the caret's item bank is read again (nothing without one).
+    void ApplyQuestionView(int criteriaCode, int command, bool oneItemBank = false);
+    // View > Keyword: the questions of the caret's item bank by keyword category 1..8.
+    void OnViewKeyword(int category);
     // Options > Keyword Labels and Keyword List of the caret's item bank.
     void OnKeywordLabels();
     void OnKeywordList();

@@ -95,8 +95,24 @@ void CViewTreeItemBank::OnViewQuestionCode(int command) {
     ApplyQuestionView(code, command);
 }
 
-void CViewTreeItemBank::ApplyQuestionView(int criteriaCode, int command) {
+void CViewTreeItemBank::OnViewKeyword(int category) {
+    if (!system_ || category < 1 || category > CSelectionCriteria::kCategoryCount)
+        return;
+    const int command = tree_command::kFirstKeywordItem - 1 + category;
+    if (command == questionViewCommand_)
+        return;
+    CSelectionCriteria& criteria = system_->GetQuestionViewCriteria();
+    criteria.ClearKeywords();
+    criteria.SetCategory(category - 1, true);
+    criteria.SetKeywordValue(category - 1, -1);
+    ApplyQuestionView(CSelectionCriteria::kCodeViewByKeywords, command, true);
+}
+
+void CViewTreeItemBank::ApplyQuestionView(int criteriaCode, int command, bool oneItemBank) {
     if (!system_)
+        return;
+    QTreeWidgetItem* itemBankItem = oneItemBank ? GetItemBankItem() : nullptr;
+    if (oneItemBank && !itemBankItem)
         return;
     questionViewCommand_ = command;
     CSelectionCriteria& criteria = system_->GetQuestionViewCriteria();
@@ -114,7 +130,9 @@ void CViewTreeItemBank::ApplyQuestionView(int criteriaCode, int command) {
     const bool alive = windowAlive_;
     windowAlive_ = false;
     setUpdatesEnabled(false);
-    if (RefilterAllItemBanks() != 1)
+    if (itemBankItem)
+        criteria.SetTargetItem(ToTreeItemHandle(itemBankItem));
+    if ((itemBankItem ? RefilterItemBank(itemBankItem) : RefilterAllItemBanks()) != 1)
         Message(QStringLiteral("Error sorting question by criteria."));
     setUpdatesEnabled(true);
     QTreeWidgetItem* intact = GetDeepestIntactItem(caret, parent, grandparent, greatGrandparent);

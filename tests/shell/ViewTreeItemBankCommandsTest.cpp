@@ -484,6 +484,34 @@ TEST_F(TreeCommandsTest, AQuestionViewReadsTheQuestionsAgainUnlessItIsInForce) {
     EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
 }
 
+TEST_F(TreeCommandsTest, KeywordViewAppliesToTheCaretsItemBankOnceAndNeedsOne) {
+    Build(teacher);
+    QTreeWidgetItem* objective = ExpandCells();
+    ASSERT_NE(objective, nullptr);
+    view->setCurrentItem(view->GetInstructionFolder());
+    view->OnViewKeyword(2);
+    EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), CViewTreeItemBank::kCriteriaQuestionName);
+    EXPECT_EQ(view->GetQuestionViewCommand(), 3324);
+
+    QTreeWidgetItem* bank = objective->parent();
+    view->setCurrentItem(objective);
+    view->OnViewKeyword(2);
+    const CSelectionCriteria& criteria = system->GetQuestionViewCriteria();
+    EXPECT_EQ(criteria.GetCode(), CSelectionCriteria::kCodeViewByKeywords);
+    EXPECT_EQ(criteria.GetCategoryMask(), 1u << 1);
+    EXPECT_EQ(criteria.GetKeywordValue(1), -1);
+    EXPECT_EQ(criteria.GetTargetItem(), ToTreeItemHandle(bank));
+    EXPECT_EQ(view->GetQuestionViewCommand(), 3302);
+    EXPECT_EQ(view->currentItem(), Child(bank, QStringLiteral("Cells")));
+    const int shown = Child(bank, QStringLiteral("Cells"))->childCount();
+
+    // The same view again reads nothing.
+    DeleteQuestionRows(science, cells, nucleus);
+    view->OnViewKeyword(2);
+    EXPECT_EQ(Child(bank, QStringLiteral("Cells"))->childCount(), shown);
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
 TEST_F(TreeCommandsTest, ItemBankNameViewReadsTheListEveryTime) {
     Build(teacher);
     view->ViewItemBanksByAttribute(0, CViewTreeItemBank::kCriteriaItemBankName,
