@@ -121,7 +121,7 @@ void CExambryWinApp::ClearWorkbench() {
     else
         treeView_->ClearQuickPreview();
     treeView_->SetWindowAlive(false);
-    treeView_->clear();
+    treeView_->ClearTree();
     testList_->ClearList();
     testList_->DeleteAllColumns();
 }

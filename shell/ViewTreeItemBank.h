@@ -291,7 +291,8 @@ public:
     static constexpr int kItemBankHiddenByView = 5130;
 
     // New Instruction: a new instruction of the logged-in user through the editor; the editor's
-    // result.
+    // result. The editors take a new record only from these two commands, which hand it to the
+    // list once it is stored (another new record gives status::kInternalLogicError).
     int OnNewInstruction();
     // New Item Bank: 1, or the status of the step that ended it.
     int OnNewItemBank();
@@ -327,6 +328,9 @@ public:
     // instructions to and from an instruction-bank file.
     void OnBackupInstructions();
     void OnRestoreInstructions();
+    // Empties the tree and forgets its folders, so that nothing asks about items that are gone
+    // (the log-out, before the next user's tree is built).
+    void ClearTree();
     // Close Item Bank and Close Test, and their enable states.
     void OnCloseItemBank();
     bool CanCloseItemBank() const;

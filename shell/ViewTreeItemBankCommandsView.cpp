@@ -145,6 +145,13 @@ void CViewTreeItemBank::ApplyQuestionView(int criteriaCode, int command, bool on
 
 // --- Close commands ----------------------------------------------------------------------------------
 
+void CViewTreeItemBank::ClearTree() {
+    ++quiet_;
+    clear();
+    --quiet_;
+    instructionFolder_ = itemBankFolder_ = testFolder_ = nullptr;
+}
+
 void CViewTreeItemBank::OnCloseItemBank() {
     if (QTreeWidgetItem* item = GetItemBankItem())
         CloseItemBankBranch(item);
