@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,10 +219,12 @@ std::vector<CCommandEntry> BuildTable() {
     add(viewAttributes, 2009, "Options...", NotAdmin);
     separator({view});
     check({view}, 3324, "Question Name", NotAdmin);
-    const char* types[] = {"All",      "True - False", "Multiple - Choice",
-                           "Matching", "Fill - In",    "Essay - Problem"};
-    for (int i = 0; i < 6; ++i)
-        check(viewType, 3310 + i, types[i], NotAdmin);
+    // Fill - In is 3315 and Essay - Problem 3314, in this menu order.
+    const std::pair<int, const char*> types[] = {
+        {3310, "All"},      {3311, "True - False"}, {3312, "Multiple - Choice"},
+        {3313, "Matching"}, {3315, "Fill - In"},    {3314, "Essay - Problem"}};
+    for (const auto& [typeCommand, text] : types)
+        check(viewType, typeCommand, text, NotAdmin);
     const char* difficulty[] = {"All", "Easy", "Medium", "Difficult"};
     for (int i = 0; i < 4; ++i)
         check(viewDifficulty, 3316 + i, difficulty[i], NotAdmin);

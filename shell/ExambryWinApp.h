@@ -119,6 +119,11 @@ private:
     // the tree; and the tree's own Delete with the Go to Question rule, once the tree is made.
     void BindQuestionCommands();
     void ConnectQuestionCommands();
+    // The item-bank, instruction, view, Quick Preview and close commands of the tree, the
+    // conditions they are enabled by, and the View menu's check marks of the views in force.
+    void BindTreeCommands();
+    void AnswerTreeCommandConditions();
+    void ShowViewChecks() const;
     // The questions the command rules ask, answered by the tree and the main frame.
     void AnswerCommandConditions();
     // Log out: the work window set aside before the next login, and made again for the user who

@@ -112,6 +112,7 @@ void CExambryWinApp::AnswerCommandConditions() {
     conditions.canDeleteItemBank = [tree] { return !tree->CanDeleteItemBank(); };
     conditions.canViewByKeyword = [tree] { return tree->CanViewByKeyword(); };
     conditions.caretQuestionLocked = [tree] { return tree->IsCaretQuestionLocked(); };
+    AnswerTreeCommandConditions();
 }
 
 void CExambryWinApp::ClearWorkbench() {
@@ -122,7 +123,7 @@ void CExambryWinApp::ClearWorkbench() {
     else
         treeView_->ClearQuickPreview();
     treeView_->SetWindowAlive(false);
-    treeView_->clear();
+    treeView_->ClearTree();
     testList_->ClearList();
     testList_->DeleteAllColumns();
 }

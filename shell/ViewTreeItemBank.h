@@ -5,11 +5,17 @@
 #include <QHash>
 #include <QIcon>
 #include <QTreeWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class CBankSystem;
+class CEditInstructionDlg;
+class CEditKeywordLabelsDlg;
+class CEditKeywordListDlg;
+class CItemBankInformationDlg;
+class CLevelsDlg;
 class CFontResources;
 class CInstruction;
 class CInstructionArray;
@@ -185,7 +191,8 @@ public:
     // Closes the open test through the test question list.
     int CloseTestInList();
 
-    // The editors of the records. Until the dialogs are there each returns status::kCancelled.
+    // The editors of the records. Until their dialogs are there the question, objective and test
+    // editors return status::kCancelled.
     virtual int EditInstruction(CInstruction& instruction, bool isNew);
     virtual int EditQuestion(CQuestion& question, bool isNew);
     virtual int EditItemBank(CItemBank& itemBank, bool isNew);
@@ -280,7 +287,87 @@ public:
                                           QTreeWidgetItem* grandparent,
                                           QTreeWidgetItem* greatGrandparent) const;
 
+    // --- Item-bank, instruction, view and Quick Preview commands -----------------------------
+    // (ViewTreeItemBankCommands*.cpp)
+    // Results of the item-bank editor besides 1 and 2.
+    static constexpr int kItemBankNameUsed = 2000;
+    static constexpr int kItemBankItemsNotRedrawn = 1101;
+    static constexpr int kItemBankHiddenByView = 5130;
+
+    // New Instruction: a new instruction of the logged-in user through the editor; the editor's
+    // result. The editors take a new record only from these two commands, which hand it to the
+    // list once it is stored (another new record gives status::kInternalLogicError).
+    int OnNewInstruction();
+    // New Item Bank: 1, or the status of the step that ended it.
+    int OnNewItemBank();
+    // Quick Preview: the preview pane switched off (cleared first) or on (composed at once).
+    void OnQuickPreview();
+    // The preview of the caret composed again when Quick Preview is on and the tree, not the
+    // test question list, leads the preview.
+    void RefreshQuickPreview();
+    // View > Item Bank Attributes: attribute 1..8 (0: the name view).
+    void OnViewAttribute(int attribute);
+    void ViewItemBanksByAttribute(int attribute, int criteriaCode, int command);
+    // The question views of the View menu: the command's criteria code over every expanded item
+    // bank, unless that view is in force already.
+    void OnViewQuestionCode(int command);
+    // The criteria code of a question-view command of the View menu; 0 for another command.
+    static int QuestionViewCode(int command);
+    // The code over every expanded item bank: the check moves to the command, the questions are
+    // read again and the caret is put back on the deepest of its items still there.
+    // With oneItemBank only the caret's item bank is read again (nothing without one).
+    void ApplyQuestionView(int criteriaCode, int command, bool oneItemBank = false);
+    // View > Keyword: the questions of the caret's item bank by keyword category 1..8.
+    void OnViewKeyword(int category);
+    // Options > Keyword Labels and Keyword List of the caret's item bank.
+    void OnKeywordLabels();
+    void OnKeywordList();
+    // Options > Levels of Difficulty / Discrimination Setting of the caret's item bank (its
+    // questions' levels recalculated), and the Administrator's defaults of the main database.
+    void OnItemBankDifficultyLevels();
+    void OnItemBankDiscriminationLevels();
+    void OnDefaultDifficultyLevels();
+    void OnDefaultDiscriminationLevels();
+    // File > Manage > Duplicate/Backup Instructions and Add/Restore Instructions: the user's
+    // instructions to and from an instruction-bank file.
+    void OnBackupInstructions();
+    void OnRestoreInstructions();
+    // Empties the tree and forgets its folders, so that nothing asks about items that are gone
+    // (the log-out, before the next user's tree is built).
+    void ClearTree();
+    // Close Item Bank and Close Test, and their enable states.
+    void OnCloseItemBank();
+    bool CanCloseItemBank() const;
+    bool CanCloseTest() const;
+    // --- end of the item-bank, instruction, view and Quick Preview commands ------------------
+
 protected:
+    // Item-bank, instruction, view and Quick Preview commands: the dialogs run modally (tests
+    // drive them through their widgets instead).
+    virtual int RunInstructionDialog(CEditInstructionDlg& dialog);
+    virtual int RunItemBankDialog(CItemBankInformationDlg& dialog);
+    virtual int RunKeywordLabelsDialog(CEditKeywordLabelsDlg& dialog);
+    virtual int RunKeywordListDialog(CEditKeywordListDlg& dialog);
+    virtual int RunLevelsDialog(CLevelsDlg& dialog);
+    // The instruction-bank file to write (save) or read; empty when the user cancelled.
+    virtual QString ChooseInstructionBankFile(bool save);
+    QString MainDatabaseFile() const;
+    void EditItemBankLevels(bool difficulty);
+    void EditDefaultLevels(bool difficulty);
+    // The caret's item bank opened with its keyword sets read: the item bank, or null after the
+    // message (the first one when there is no item bank).
+    CItemBank* OpenCaretItemBankKeywords(const QString& noItemBankMessage);
+    // The editors' new records until they join their lists.
+    std::unique_ptr<CInstruction> newInstruction_;
+    std::unique_ptr<CItemBank> newItemBank_;
+    // Brings a new or edited item bank's items in line with the list re-read through the view.
+    int RedrawItemBankItems();
+    void AfterItemBankDialog(const CItemBank& itemBank, bool publicBefore,
+                             const std::array<int, 5>& usersBefore);
+    // Sorts the instruction folder's children by their labels.
+    void SortInstructionItemsByLabel();
+    // --- end of the item-bank, instruction, view and Quick Preview commands ------------------
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

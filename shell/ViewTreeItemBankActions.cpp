@@ -34,15 +34,7 @@ const QString kQuestionLockedMessage =
 } // namespace
 
 // --- Editors: the dialogs come with their own commands (questions and objectives:
-// ViewTreeItemBankQuestions.cpp) ---------------------------------------------
-
-int CViewTreeItemBank::EditInstruction(CInstruction& /*instruction*/, bool /*isNew*/) {
-    return status::kCancelled;
-}
-
-int CViewTreeItemBank::EditItemBank(CItemBank& /*itemBank*/, bool /*isNew*/) {
-    return status::kCancelled;
-}
+// ViewTreeItemBankQuestions.cpp; instructions and item banks: ViewTreeItemBankCommands.cpp) -------
 
 int CViewTreeItemBank::EditTest(CTest& /*test*/, bool /*isNew*/) {
     return status::kCancelled;

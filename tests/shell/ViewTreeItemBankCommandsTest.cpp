@@ -1,0 +1,728 @@
+// The instruction and item-bank editors of the item-bank tree, New Instruction and New Item Bank,
+// the Quick Preview switch, the view commands and the close commands, on a data folder made through
+// the data system, with the dialogs driven through their own widgets.
+#include "dialogs/DialogWidgets.h"
+#include "dialogs/EditInstructionDlg.h"
+#include "dialogs/ItemBankInformationDlg.h"
+#include "dialogs/KeywordForms.h"
+#include "dialogs/LevelsDlg.h"
+#include "dialogs/TermListDlgs.h"
+#include "model/Instruction.h"
+#include "model/ItemBank.h"
+#include "model/KeywordPack.h"
+#include "model/QuestionParts.h"
+#include "model/RecordLists.h"
+#include "model/SelectionCriteria.h"
+#include "model/UserInfo.h"
+#include "richtext/RichTextEx.h"
+#include "shell/ViewTreeItemBank.h"
+#include "shell/WorkbenchPanes.h"
+#include "system/BankSystem.h"
+#include "system/UserPreference.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+using platform::IDNO;
+using platform::IDYES;
+using system_testing::BankSystemTest;
+using system_testing::MainFile;
+using system_testing::SecondaryUsers;
+
+class CountingPreview final : public IQuickPreview {
+public:
+    bool IsShowingQuestion(const CQuestion&) const override { return false; }
+    bool IsShowingInstruction(int id) const override { return instruction == id; }
+    int ShowQuestion(const CQuestion&) override { return 1; }
+    int ShowInstruction(const CInstruction& i) override {
+        ++composed;
+        instruction = i.GetId();
+        return 1;
+    }
+    void Clear() override {
+        ++clears;
+        instruction = -1;
+    }
+    void ForgetKey() override { instruction = -1; }
+
+    int instruction = -1;
+    int composed = 0;
+    int clears = 0;
+};
+
+class PaneFrame final : public IWorkbenchFrame {
+public:
+    void SetStatusPaneText(int, const QString&) override {}
+    void SetCommandText(int, const QString&) override {}
+    void FillVersionCombo(int) override {}
+    void SetQuickPreviewCheck(bool on) override { quickPreviewChecked = on; }
+    void ShowPreviewPane(bool show) override { previewShown = show; }
+    int GetActivePaneKind() const override { return 1; }
+
+    bool quickPreviewChecked = true;
+    bool previewShown = true;
+};
+
+// The view with its dialogs built and handed to the test's scripts (none: Cancel).
+class ScriptedTreeView final : public CViewTreeItemBank {
+public:
+    std::function<void(CEditInstructionDlg&)> instructionScript;
+    std::function<void(CItemBankInformationDlg&)> itemBankScript;
+    std::function<void(CEditKeywordLabelsDlg&)> keywordLabelsScript;
+    std::function<void(CEditKeywordListDlg&)> keywordListScript;
+    std::function<void(CLevelsDlg&)> levelsScript;
+    // The answer of the file dialog (empty: Cancel).
+    QString chosenFile;
+    int instructionRuns = 0;
+    int itemBankRuns = 0;
+    int optionDialogRuns = 0;
+
+protected:
+    int RunInstructionDialog(CEditInstructionDlg& dialog) override {
+        ++instructionRuns;
+        return Run(dialog, instructionScript);
+    }
+    int RunItemBankDialog(CItemBankInformationDlg& dialog) override {
+        ++itemBankRuns;
+        return Run(dialog, itemBankScript);
+    }
+
+    int RunKeywordLabelsDialog(CEditKeywordLabelsDlg& dialog) override {
+        ++optionDialogRuns;
+        return Run(dialog, keywordLabelsScript);
+    }
+    QString ChooseInstructionBankFile(bool) override { return chosenFile; }
+    int RunLevelsDialog(CLevelsDlg& dialog) override {
+        ++optionDialogRuns;
+        return Run(dialog, levelsScript);
+    }
+    int RunKeywordListDialog(CEditKeywordListDlg& dialog) override {
+        ++optionDialogRuns;
+        return Run(dialog, keywordListScript);
+    }
+
+private:
+    template <typename Dialog>
+    static int Run(Dialog& dialog, const std::function<void(Dialog&)>& script) {
+        dialog.Build();
+        dialog.show();
+        if (script)
+            script(dialog);
+        if (dialog.result() != QDialog::Accepted)
+            dialog.reject();
+        return dialog.result();
+    }
+};
+
+template <typename T>
+T* Control(QWidget& dialog, const char* name) {
+    T* control = dialog.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+void Retype(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Types a name and a text and presses OK.
+std::function<void(CEditInstructionDlg&)> TypeInstruction(const QString& name, const QString& text) {
+    return [name, text](CEditInstructionDlg& dialog) {
+        Retype(Control<QLineEdit>(dialog, "edit3602"), name);
+        auto* editor = Control<CRichTextEx>(dialog, "rich3620");
+        editor->setFocus();
+        QTest::keyClicks(editor, text);
+        dialog.Ok();
+    };
+}
+
+std::function<void(CItemBankInformationDlg&)> NameItemBank(const QString& name) {
+    return [name](CItemBankInformationDlg& dialog) {
+        Retype(Control<QLineEdit>(dialog, "edit1709"), name);
+        dialog.Ok();
+    };
+}
+
+// A teacher with the item bank "Science" (one objective), another user's "Shared" open to the
+// teacher, and the instructions "Read carefully" and "Work alone".
+class TreeCommandsTest : public BankSystemTest {
+protected:
+    void SetUp() override {
+        BankSystemTest::SetUp();
+        teacher = AddUser(QStringLiteral("Teacher"));
+        other = AddUser(QStringLiteral("Other"));
+        science = AddItemBank(QStringLiteral("Science"), teacher);
+        cells = AddObjective(science, QStringLiteral("Cells"));
+        nucleus = AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Nucleus"));
+        AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Wall"));
+        // The counts the commands that add objectives and questions keep.
+        Execute(ItemBankFile(science), QStringLiteral("UPDATE OBJECTIVE SET num_ques = 2"));
+        Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET bank_num_objs = 1 WHERE bank_index = ?1"),
+                {science});
+        shared = AddItemBank(QStringLiteral("Shared"), other, SecondaryUsers{teacher, -1, -1, -1, -1});
+        readCarefully = AddInstruction(QStringLiteral("Read carefully"), teacher);
+        AddInstruction(QStringLiteral("Work alone"), teacher);
+    }
+    void TearDown() override { view.reset(); }
+
+    void Build(int userId) {
+        ASSERT_EQ(LogIn(userId), 1);
+        system->GetPreferences()->SetShowAccessRights(false);
+        view = std::make_unique<ScriptedTreeView>();
+        view->SetBankSystem(system.get());
+        view->SetQuickPreview(&preview);
+        view->SetWorkbenchFrame(&frame);
+        view->resize(400, 600);
+        view->show();
+        view->BuildTree();
+    }
+
+    static QStringList Labels(const QTreeWidgetItem* parent) {
+        QStringList labels;
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            labels << parent->child(i)->text(0);
+        return labels;
+    }
+    static QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& label) {
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            if (parent->child(i)->text(0) == label)
+                return parent->child(i);
+        return nullptr;
+    }
+    QVariant MainValue(const QString& sql, const QVariantList& params = {}) {
+        return Scalar(MainFile(data), sql, params);
+    }
+    int InstructionRows(const QString& name) {
+        return MainValue(QStringLiteral("SELECT count(*) FROM INSTRUCTION WHERE instruct_name = ?1"), {name})
+            .toInt();
+    }
+    // Science and its objective expanded: the objective's item.
+    QTreeWidgetItem* ExpandCells() {
+        QTreeWidgetItem* bank = Child(view->GetItemBankFolder(), QStringLiteral("Science"));
+        bank->setExpanded(true);
+        QTreeWidgetItem* objective = Child(bank, QStringLiteral("Cells"));
+        if (objective)
+            objective->setExpanded(true);
+        return objective;
+    }
+    int ItemBankRows(const QString& name) {
+        return MainValue(QStringLiteral("SELECT count(*) FROM MAIN WHERE bank_name = ?1"), {name}).toInt();
+    }
+
+    int teacher = 0;
+    int other = 0;
+    int science = 0;
+    int shared = 0;
+    int cells = 0;
+    int nucleus = 0;
+    int readCarefully = 0;
+    CountingPreview preview;
+    PaneFrame frame;
+    std::unique_ptr<ScriptedTreeView> view;
+};
+
+// --- Instructions ------------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, NewInstructionIsStoredListedAndSortedByLabel) {
+    Build(teacher);
+    view->instructionScript = TypeInstruction(QStringLiteral("Bonus"), QStringLiteral("Answer one."));
+    EXPECT_EQ(view->OnNewInstruction(), 1);
+
+    EXPECT_EQ(InstructionRows(QStringLiteral("Bonus")), 1);
+    EXPECT_EQ(Labels(view->GetInstructionFolder()), (QStringList{"Bonus", "Read carefully", "Work alone"}));
+    CInstruction* added = system->GetInstructionList()->FindByName(QStringLiteral("Bonus"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetPrimaryUserId(), teacher);
+    // The list keeps the record without its text; the item shows it.
+    EXPECT_TRUE(added->GetContents().isEmpty());
+    EXPECT_EQ(view->GetInstructionOfItem(Child(view->GetInstructionFolder(), QStringLiteral("Bonus"))),
+              added);
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, CancelledOrRefusedNewInstructionChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(CEditInstructionDlg&)> script;
+        int prompts;
+    };
+    const Case cases[] = {
+        {"cancel", nullptr, 0},
+        // The dialog refuses a name in use and stays open; then the user cancels.
+        {"duplicate name then cancel", TypeInstruction(QStringLiteral("work alone"), QStringLiteral("x")), 1},
+    };
+    Build(teacher);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int listed = system->GetInstructionList()->GetSize();
+        const int rows = MainValue(QStringLiteral("SELECT count(*) FROM INSTRUCTION")).toInt();
+        for (int i = 0; i < c.prompts; ++i)
+            fakes.prompt.ExpectOk();
+        view->instructionScript = c.script;
+        EXPECT_EQ(view->OnNewInstruction(), 2);
+        EXPECT_EQ(MainValue(QStringLiteral("SELECT count(*) FROM INSTRUCTION")).toInt(), rows);
+        EXPECT_EQ(system->GetInstructionList()->GetSize(), listed);
+        EXPECT_EQ(Labels(view->GetInstructionFolder()), (QStringList{"Read carefully", "Work alone"}));
+    }
+}
+
+TEST_F(TreeCommandsTest, EditedInstructionIsWrittenRelabelledAndSortedAgain) {
+    Build(teacher);
+    QTreeWidgetItem* item = Child(view->GetInstructionFolder(), QStringLiteral("Read carefully"));
+    ASSERT_NE(item, nullptr);
+    view->setCurrentItem(item);
+    // Another workstation renamed it: the dialog shows the row as it is now.
+    Execute(MainFile(data),
+            QStringLiteral("UPDATE INSTRUCTION SET instruct_name = 'Read twice' WHERE instruct_index = ?1"),
+            {readCarefully});
+    QString shownName;
+    view->instructionScript = [&shownName](CEditInstructionDlg& dialog) {
+        shownName = Control<QLineEdit>(dialog, "edit3602")->text();
+        TypeInstruction(QStringLiteral("Zero talking"), QStringLiteral("Sit apart."))(dialog);
+    };
+    view->OnProperties();
+
+    EXPECT_EQ(view->instructionRuns, 1);
+    EXPECT_EQ(shownName, QStringLiteral("Read twice"));
+    EXPECT_EQ(InstructionRows(QStringLiteral("Zero talking")), 1);
+    EXPECT_EQ(InstructionRows(QStringLiteral("Read carefully")), 0);
+    EXPECT_EQ(Labels(view->GetInstructionFolder()), (QStringList{"Work alone", "Zero talking"}));
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, EditingAnInstructionDeletedByAnotherUserTellsSoAndOpensNoDialog) {
+    Build(teacher);
+    CInstruction* instruction = system->GetInstructionList()->FindByIndex(readCarefully);
+    ASSERT_NE(instruction, nullptr);
+    DeleteInstructionRow(readCarefully);
+    fakes.prompt.ExpectOk();
+    EXPECT_NE(view->EditInstruction(*instruction, false), 1);
+    EXPECT_EQ(view->instructionRuns, 0);
+    EXPECT_EQ(LastBox(), QStringLiteral("Error retrieving instruction from main database.\nIt may have been "
+                                        "deleted by another user.\nPlease press F5 to refresh your screen."));
+}
+
+// --- Item banks --------------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, NewItemBankGetsItsRowFileAndSelectedItem) {
+    Build(teacher);
+    view->itemBankScript = NameItemBank(QStringLiteral("Zoology"));
+    EXPECT_EQ(view->OnNewItemBank(), 1);
+
+    EXPECT_EQ(ItemBankRows(QStringLiteral("Zoology")), 1);
+    CItemBank* added = system->GetItemBankList()->FindByName(QStringLiteral("Zoology"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetPrimaryUserId(), teacher);
+    // Its file, made from the template, is in the teacher's folder and open.
+    EXPECT_TRUE(added->GetPath().startsWith(UserFolderOf(teacher))) << added->GetPath().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data.FilePath(added->GetPath()) + QStringLiteral(".MDB")));
+    EXPECT_EQ(system->GetOpenItemBank(), added);
+    QTreeWidgetItem* item = Child(view->GetItemBankFolder(), QStringLiteral("Zoology"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(view->currentItem(), item);
+    EXPECT_EQ(view->GetItemBankOfItem(item), added);
+    EXPECT_EQ(Labels(view->GetItemBankFolder()).size(), 3);
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, NewItemBankThatIsNotStoredLeavesNoTrace) {
+    struct Case {
+        const char* what;
+        int viewCode;
+        int answer; // to the question about the view; 0: none asked
+        std::function<void(CItemBankInformationDlg&)> script;
+        int dialogRuns;
+    };
+    const Case cases[] = {
+        {"cancelled", CViewTreeItemBank::kCriteriaItemBankName, 0, nullptr, 1},
+        {"view kept", CViewTreeItemBank::kCriteriaItemBankAttributes, IDNO,
+         NameItemBank(QStringLiteral("Zoology")), 0},
+    };
+    Build(teacher);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        system->GetItemBankViewCriteria().SetCode(c.viewCode);
+        const int rows = MainValue(QStringLiteral("SELECT count(*) FROM MAIN")).toInt();
+        const int listed = system->GetItemBankList()->GetSize();
+        if (c.answer)
+            fakes.prompt.ExpectYesNo(c.answer);
+        view->itemBankRuns = 0;
+        view->itemBankScript = c.script;
+        EXPECT_EQ(view->OnNewItemBank(), 2);
+        EXPECT_EQ(view->itemBankRuns, c.dialogRuns);
+        EXPECT_EQ(MainValue(QStringLiteral("SELECT count(*) FROM MAIN")).toInt(), rows);
+        EXPECT_EQ(system->GetItemBankList()->GetSize(), listed);
+        EXPECT_EQ(Labels(view->GetItemBankFolder()), (QStringList{"Science", "Shared"}));
+    }
+}
+
+TEST_F(TreeCommandsTest, NewItemBankUnderAnAttributeViewResetsTheViewFirst) {
+    Build(teacher);
+    system->GetItemBankViewCriteria().SetCode(CViewTreeItemBank::kCriteriaItemBankAttributes);
+    fakes.prompt.ExpectYesNo(IDYES);
+    view->itemBankScript = NameItemBank(QStringLiteral("Zoology"));
+    EXPECT_EQ(view->OnNewItemBank(), 1);
+    EXPECT_EQ(system->GetItemBankViewCriteria().GetCode(), CViewTreeItemBank::kCriteriaItemBankName);
+    EXPECT_EQ(view->GetItemBankViewCommand(), tree_command::kViewItemBankName);
+    EXPECT_NE(Child(view->GetItemBankFolder(), QStringLiteral("Zoology")), nullptr);
+}
+
+TEST_F(TreeCommandsTest, ItemBankPropertiesRenameInBothDatabasesAndTheTree) {
+    Build(teacher);
+    QTreeWidgetItem* item = Child(view->GetItemBankFolder(), QStringLiteral("Science"));
+    ASSERT_NE(item, nullptr);
+    view->setCurrentItem(item);
+    view->itemBankScript = NameItemBank(QStringLiteral("Physics"));
+    CItemBank* bank = view->GetItemBankOfItem(item);
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(view->EditItemBank(*bank, false), 1);
+
+    EXPECT_EQ(ItemBankRows(QStringLiteral("Physics")), 1);
+    EXPECT_EQ(ItemBankRows(QStringLiteral("Science")), 0);
+    EXPECT_EQ(Scalar(ItemBankFile(science), QStringLiteral("SELECT bank_name FROM IBINFO")).toString(),
+              QStringLiteral("Physics"));
+    EXPECT_EQ(Labels(view->GetItemBankFolder()), (QStringList{"Physics", "Shared"}));
+}
+
+TEST_F(TreeCommandsTest, ItemBankEditorRunsOnlyOnAnItemBankCaretAndCancelKeepsTheName) {
+    Build(teacher);
+    CItemBank* bank = system->GetItemBankList()->FindByBankIndex(science);
+    ASSERT_NE(bank, nullptr);
+    view->setCurrentItem(view->GetInstructionFolder());
+    view->itemBankScript = NameItemBank(QStringLiteral("Physics"));
+    EXPECT_EQ(view->EditItemBank(*bank, false), 2);
+    EXPECT_EQ(view->itemBankRuns, 0);
+
+    view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+    view->itemBankScript = [](CItemBankInformationDlg& dialog) {
+        Retype(Control<QLineEdit>(dialog, "edit1709"), QStringLiteral("Physics"));
+    };
+    EXPECT_EQ(view->EditItemBank(*bank, false), 2);
+    EXPECT_EQ(view->itemBankRuns, 1);
+    EXPECT_EQ(bank->GetName(), QStringLiteral("Science"));
+    EXPECT_EQ(ItemBankRows(QStringLiteral("Science")), 1);
+}
+
+// --- Quick Preview -----------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, QuickPreviewOffClearsThePaneFirstAndOnComposesTheCaretAtOnce) {
+    Build(teacher);
+    QTreeWidgetItem* first = view->GetInstructionFolder()->child(0);
+    QTreeWidgetItem* second = view->GetInstructionFolder()->child(1);
+    view->setCurrentItem(first);
+    const int clears = preview.clears;
+
+    view->OnQuickPreview();
+    EXPECT_FALSE(view->IsQuickPreviewOn());
+    EXPECT_FALSE(view->IsWindowAlive());
+    EXPECT_EQ(preview.clears, clears + 1);
+    EXPECT_FALSE(frame.previewShown);
+    EXPECT_FALSE(frame.quickPreviewChecked);
+    const int composed = preview.composed;
+    view->setCurrentItem(second);
+    EXPECT_EQ(preview.composed, composed);
+
+    view->OnQuickPreview();
+    EXPECT_TRUE(view->IsQuickPreviewOn());
+    EXPECT_TRUE(view->IsWindowAlive());
+    EXPECT_TRUE(frame.previewShown);
+    EXPECT_TRUE(frame.quickPreviewChecked);
+    EXPECT_EQ(preview.composed, composed + 1);
+    EXPECT_EQ(preview.instruction, view->GetInstructionOfItem(second)->GetId());
+}
+
+// --- Views -------------------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, QuestionViewCommandsSetTheirCodes) {
+    struct Case {
+        int command;
+        int code;
+    };
+    // The question type commands are not numbered in menu order: Essay - Problem is 3314.
+    const Case cases[] = {{3310, 4},  {3311, 5},  {3312, 6},  {3313, 7},  {3315, 8},  {3314, 9}, {3316, 10},
+                          {3319, 13}, {3320, 14}, {3323, 17}, {3326, 18}, {3327, 19}, {3324, 22}};
+    Build(teacher);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        view->OnViewQuestionCode(c.command);
+        EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), c.code);
+        EXPECT_EQ(view->GetQuestionViewCommand(), c.command);
+    }
+    // Not a question view: nothing changes.
+    view->OnViewQuestionCode(3325);
+    EXPECT_EQ(view->GetQuestionViewCommand(), 3324);
+}
+
+TEST_F(TreeCommandsTest, AQuestionViewReadsTheQuestionsAgainUnlessItIsInForce) {
+    Build(teacher);
+    QTreeWidgetItem* objective = ExpandCells();
+    ASSERT_NE(objective, nullptr);
+    ASSERT_EQ(Labels(objective), (QStringList{"[TF] Nucleus", "[TF] Wall"}));
+    view->setCurrentItem(objective->child(1));
+    view->OnViewQuestionCode(3310);
+    EXPECT_EQ(Labels(objective).size(), 2);
+
+    // Another workstation deletes a question: the view in force is not applied again.
+    DeleteQuestionRows(science, cells, nucleus);
+    view->OnViewQuestionCode(3310);
+    EXPECT_EQ(Labels(objective).size(), 2);
+
+    view->OnViewQuestionCode(3316);
+    const QStringList labels = Labels(objective);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(labels.first().endsWith(QStringLiteral("Wall")));
+    // The caret stays on its question, and the window-alive flag is raised again.
+    EXPECT_EQ(view->currentItem(), objective->child(0));
+    EXPECT_TRUE(view->IsWindowAlive());
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, KeywordViewAppliesToTheCaretsItemBankOnceAndNeedsOne) {
+    Build(teacher);
+    QTreeWidgetItem* objective = ExpandCells();
+    ASSERT_NE(objective, nullptr);
+    view->setCurrentItem(view->GetInstructionFolder());
+    view->OnViewKeyword(2);
+    EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), CViewTreeItemBank::kCriteriaQuestionName);
+    EXPECT_EQ(view->GetQuestionViewCommand(), 3324);
+
+    QTreeWidgetItem* bank = objective->parent();
+    view->setCurrentItem(objective);
+    view->OnViewKeyword(2);
+    const CSelectionCriteria& criteria = system->GetQuestionViewCriteria();
+    EXPECT_EQ(criteria.GetCode(), CSelectionCriteria::kCodeViewByKeywords);
+    EXPECT_EQ(criteria.GetCategoryMask(), 1u << 1);
+    EXPECT_EQ(criteria.GetKeywordValue(1), -1);
+    EXPECT_EQ(criteria.GetTargetItem(), ToTreeItemHandle(bank));
+    EXPECT_EQ(view->GetQuestionViewCommand(), 3302);
+    EXPECT_EQ(view->currentItem(), Child(bank, QStringLiteral("Cells")));
+    const int shown = Child(bank, QStringLiteral("Cells"))->childCount();
+
+    // The same view again reads nothing.
+    DeleteQuestionRows(science, cells, nucleus);
+    view->OnViewKeyword(2);
+    EXPECT_EQ(Child(bank, QStringLiteral("Cells"))->childCount(), shown);
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, ItemBankNameViewReadsTheListEveryTime) {
+    Build(teacher);
+    view->ViewItemBanksByAttribute(0, CViewTreeItemBank::kCriteriaItemBankName,
+                                   tree_command::kViewItemBankName);
+    AddItemBank(QStringLiteral("Art"), teacher);
+    view->ViewItemBanksByAttribute(0, CViewTreeItemBank::kCriteriaItemBankName,
+                                   tree_command::kViewItemBankName);
+    EXPECT_EQ(Labels(view->GetItemBankFolder()), (QStringList{"Art", "Science", "Shared"}));
+    EXPECT_EQ(view->GetItemBankViewCommand(), tree_command::kViewItemBankName);
+    EXPECT_FALSE(system->GetItemBankViewCriteria().IsFilterActive());
+}
+
+TEST_F(TreeCommandsTest, AttributeViewFiltersByItsCategoryAndIsNotAppliedTwice) {
+    Build(teacher);
+    view->OnViewAttribute(3);
+    const CSelectionCriteria& criteria = system->GetItemBankViewCriteria();
+    EXPECT_EQ(criteria.GetCode(), CViewTreeItemBank::kCriteriaItemBankAttributes);
+    EXPECT_EQ(criteria.GetCategoryMask(), 1u << 2);
+    EXPECT_EQ(criteria.GetKeywordValue(2), -1);
+    EXPECT_TRUE(criteria.IsFilterActive());
+    EXPECT_EQ(view->GetItemBankViewCommand(), 2003);
+    const QStringList shown = Labels(view->GetItemBankFolder());
+
+    AddItemBank(QStringLiteral("Art"), teacher);
+    view->OnViewAttribute(3);
+    EXPECT_EQ(Labels(view->GetItemBankFolder()), shown);
+}
+
+// --- Close commands ----------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, CloseItemBankIsOfferedOnceExpandedAndDropsItsBranch) {
+    Build(teacher);
+    QTreeWidgetItem* bank = Child(view->GetItemBankFolder(), QStringLiteral("Science"));
+    view->setCurrentItem(bank);
+    EXPECT_FALSE(view->CanCloseItemBank());
+    QTreeWidgetItem* objective = ExpandCells();
+    ASSERT_NE(objective, nullptr);
+    view->setCurrentItem(objective->child(0));
+    EXPECT_TRUE(view->CanCloseItemBank());
+    EXPECT_FALSE(view->CanCloseTest());
+
+    view->OnCloseItemBank();
+    EXPECT_EQ(bank->childCount(), 0);
+    EXPECT_FALSE(bank->isExpanded());
+    EXPECT_EQ(view->currentItem(), bank);
+    EXPECT_EQ(system->GetOpenItemBank(), nullptr);
+    EXPECT_FALSE(view->CanCloseItemBank());
+}
+
+// --- Keywords ----------------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, KeywordCommandsWithoutAnItemBankAskForOne) {
+    struct Case {
+        void (CViewTreeItemBank::*command)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {&CViewTreeItemBank::OnKeywordLabels, "Please open an item bank for editing keyword labels."},
+        {&CViewTreeItemBank::OnKeywordList, "Please open an item bank for editing keyword list."},
+    };
+    Build(teacher);
+    view->setCurrentItem(view->GetInstructionFolder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        fakes.prompt.ExpectOk();
+        (view.get()->*c.command)();
+        EXPECT_EQ(LastBox(), QString::fromLatin1(c.message));
+    }
+    EXPECT_EQ(view->optionDialogRuns, 0);
+}
+
+TEST_F(TreeCommandsTest, KeywordLabelsOkWritesTheItemBankAndCancelWritesNothing) {
+    SetKeywordLabel(science, 1, QStringLiteral("Section"));
+    Build(teacher);
+    view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+    const QString firstLabel = dialog_widgets::ControlName("edit", kKeywordDialogIds.labelEdits[0]);
+    const auto stored = [this] {
+        return Scalar(ItemBankFile(science),
+                      QStringLiteral("SELECT key_label FROM KEYWLABEL WHERE rowid = 1"))
+            .toString();
+    };
+    view->keywordLabelsScript = [&firstLabel](CEditKeywordLabelsDlg& dialog) {
+        Retype(dialog.findChild<QLineEdit*>(firstLabel), QStringLiteral("Unit"));
+    };
+    view->OnKeywordLabels();
+    EXPECT_EQ(stored(), QStringLiteral("Section"));
+
+    view->keywordLabelsScript = [&firstLabel](CEditKeywordLabelsDlg& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(firstLabel);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), QStringLiteral("Section"));
+        Retype(edit, QStringLiteral("Unit"));
+        dialog.Ok();
+    };
+    view->OnKeywordLabels();
+    EXPECT_EQ(stored(), QStringLiteral("Unit"));
+    EXPECT_EQ(view->optionDialogRuns, 2);
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, KeywordListCancelledAfterChangesReadsTheSetsAgain) {
+    SetKeywordLabel(science, 1, QStringLiteral("Section"));
+    Build(teacher);
+    view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+    view->keywordListScript = [this](CEditKeywordListDlg&) {
+        CKeywordPack* keywords = system->GetItemBankKeywords();
+        keywords->SetLabel(1, QStringLiteral("Changed"));
+        keywords->SetChanged(true);
+    };
+    view->OnKeywordList();
+    EXPECT_EQ(view->optionDialogRuns, 1);
+    ASSERT_NE(system->GetItemBankKeywords(), nullptr);
+    EXPECT_EQ(system->GetItemBankKeywords()->GetLabel(1), QStringLiteral("Section"));
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+// --- Levels ------------------------------------------------------------------------------------------
+
+// The first level label as the dialog shows it; with a new text, typed and confirmed.
+std::function<void(CLevelsDlg&)> FirstLevelLabel(QString* shown, const QString& typed = {}) {
+    return [shown, typed](CLevelsDlg& dialog) {
+        const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+        ASSERT_FALSE(edits.isEmpty());
+        *shown = edits.first()->text();
+        if (typed.isEmpty())
+            return;
+        Retype(edits.first(), typed);
+        dialog.Ok();
+    };
+}
+
+TEST_F(TreeCommandsTest, ItemBankLevelsAreSavedOnlyOnceTheQuestionViewMayBeReset) {
+    Build(teacher);
+    view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+    QString shown;
+    const auto storedLabel = [&] {
+        view->levelsScript = FirstLevelLabel(&shown);
+        view->OnItemBankDifficultyLevels();
+        return shown;
+    };
+    const QString original = storedLabel();
+    ASSERT_FALSE(original.isEmpty());
+
+    // Under the Question Name view nothing is asked.
+    view->levelsScript = FirstLevelLabel(&shown, QStringLiteral("Simple"));
+    view->OnItemBankDifficultyLevels();
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+    EXPECT_EQ(storedLabel(), QStringLiteral("Simple"));
+
+    struct Case {
+        int answer;
+        QString stored;
+        int codeAfter;
+    };
+    const Case cases[] = {{IDNO, QStringLiteral("Simple"), 4}, {IDYES, QStringLiteral("Plain"), 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        view->OnViewQuestionCode(3310);
+        fakes.prompt.ExpectYesNo(c.answer);
+        view->levelsScript = FirstLevelLabel(&shown, QStringLiteral("Plain"));
+        view->OnItemBankDifficultyLevels();
+        EXPECT_TRUE(fakes.prompt.Texts().last().contains(QStringLiteral("new Difficulty setting")));
+        EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), c.codeAfter);
+        EXPECT_EQ(storedLabel(), c.stored);
+    }
+}
+
+TEST_F(TreeCommandsTest, LevelsOfAnItemBankNeedOneAndTheDefaultsGoToTheMainDatabase) {
+    Build(teacher);
+    view->setCurrentItem(view->GetInstructionFolder());
+    fakes.prompt.ExpectOk();
+    view->OnItemBankDiscriminationLevels();
+    EXPECT_EQ(LastBox(), QStringLiteral("Please open an item bank for editing keyword labels."));
+    EXPECT_EQ(view->optionDialogRuns, 0);
+
+    QString shown;
+    view->levelsScript = FirstLevelLabel(&shown, QStringLiteral("Narrow"));
+    view->OnDefaultDiscriminationLevels();
+    view->levelsScript = FirstLevelLabel(&shown);
+    view->OnDefaultDiscriminationLevels();
+    EXPECT_EQ(shown, QStringLiteral("Narrow"));
+    // The item bank keeps its own settings.
+    view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+    view->OnItemBankDiscriminationLevels();
+    EXPECT_NE(shown, QStringLiteral("Narrow"));
+}
+
+// --- Instruction backup ------------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, InstructionsBackedUpComeBackIntoTheTreeAfterBeingDeleted) {
+    Build(teacher);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString backup = folder.filePath(QStringLiteral("Mine.bki"));
+
+    view->OnBackupInstructions();
+    EXPECT_FALSE(QFileInfo::exists(backup)) << "cancelled: no file";
+
+    view->chosenFile = backup;
+    fakes.prompt.ExpectOk();
+    view->OnBackupInstructions();
+    EXPECT_EQ(LastBox(), QStringLiteral("Instruction backup is complete.\nTotal instructions backup: 2\n"));
+    EXPECT_EQ(Scalar(backup, QStringLiteral("SELECT count(*) FROM INSTRUCTION")).toInt(), 2);
+
+    Execute(MainFile(data), QStringLiteral("DELETE FROM INSTRUCTION"));
+    view->GetInstructionFolder()->setExpanded(false);
+    fakes.prompt.AllowOkBoxes();
+    view->OnRestoreInstructions();
+    EXPECT_EQ(InstructionRows(QStringLiteral("Read carefully")), 1);
+    EXPECT_EQ(Labels(view->GetInstructionFolder()), (QStringList{"Read carefully", "Work alone"}));
+    EXPECT_TRUE(view->GetInstructionFolder()->isExpanded());
+}
+
+} // namespace
