@@ -329,23 +329,21 @@ void CRichTextEx::SetEffect(unsigned effect, bool on) {
 }
 
 void CRichTextEx::SetSuperscript(bool on) {
-    const int fallback = FallbackFormat().size * 10;
-    ChangeSelectionFormat([on, fallback](QTextCharFormat& format) {
-        ApplyEffect(format, kEffectSuperscript, on);
-        if (const auto changed = richtext::SuperscriptChange(richtext::HeightTwips(format, fallback),
-                                                             richtext::OffsetTwips(format), on)) {
-            richtext::SetHeightTwips(format, changed->height);
-            richtext::SetOffsetTwips(format, changed->offset);
-        }
-    });
+    SetScript(kEffectSuperscript, on);
 }
 
 void CRichTextEx::SetSubscript(bool on) {
+    SetScript(kEffectSubscript, on);
+}
+
+void CRichTextEx::SetScript(unsigned effect, bool on) {
+    const auto arithmetic =
+        effect == kEffectSuperscript ? richtext::SuperscriptChange : richtext::SubscriptChange;
     const int fallback = FallbackFormat().size * 10;
-    ChangeSelectionFormat([on, fallback](QTextCharFormat& format) {
-        ApplyEffect(format, kEffectSubscript, on);
-        if (const auto changed = richtext::SubscriptChange(richtext::HeightTwips(format, fallback),
-                                                           richtext::OffsetTwips(format), on)) {
+    ChangeSelectionFormat([effect, on, arithmetic, fallback](QTextCharFormat& format) {
+        ApplyEffect(format, effect, on);
+        if (const auto changed =
+                arithmetic(richtext::HeightTwips(format, fallback), richtext::OffsetTwips(format), on)) {
             richtext::SetHeightTwips(format, changed->height);
             richtext::SetOffsetTwips(format, changed->offset);
         }
