@@ -2,6 +2,7 @@
 // spread over five objectives, through the question store, and reading them all back. Each added
 // question is one transaction of its own, as when questions are added one by one. The bulk path of
 // the item-bank database object (an objective copied or imported with its questions) is timed too.
+#include "bench/SampleQuestions.h"
 #include "database/DatabasePassword.h"
 #include "database/MidItemBankEx.h"
 #include "database/ObjectiveTable.h"
@@ -22,39 +23,10 @@ namespace {
 
 constexpr int kQuestions = 2000;
 constexpr int kObjectives = 5;
-const int kTypes[] = {kTrueFalseType, kMultipleChoiceType, kMatchingType, kEssayProblemType, kFillInType};
-
-QString RichText(const QString& words) {
-    return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman Times New "
-                          "Roman;}}\\pard\\f0\\fs20 %1\\par }")
-        .arg(words);
-}
 
 std::unique_ptr<CQuestion> MakeQuestion(int n) {
-    const int type = kTypes[n % 5];
-    auto q = std::make_unique<CQuestion>(type);
+    auto q = bench::MakeQuestion(n);
     q->SetObjectiveIndex(1 + n % kObjectives);
-    q->SetName(QStringLiteral("Question %1").arg(n, 4, 10, QChar(u'0')));
-    q->SetText(RichText(QStringLiteral("Which of the following statements about item %1 holds true for the "
-                                       "sample described in the passage above?")
-                            .arg(n)));
-    q->SetExplanation(RichText(QStringLiteral("Explanation of item %1.").arg(n)));
-    q->Statistics().reference = RichText(QStringLiteral("Chapter %1").arg(n % 12));
-    q->Statistics().allStudents = 30 + n % 7;
-    q->Statistics().allCorrect = 20 + n % 5;
-    if (type == kMultipleChoiceType) {
-        q->AnswerPart().choiceCount = 5;
-        q->SetAnswer(1 << (n % 5));
-        for (int k = 0; k < 5; ++k)
-            q->AnswersList() << RichText(QStringLiteral("Choice %1").arg(QChar(u'A' + k)));
-    } else if (type == kMatchingType) {
-        q->AnswerPart().choiceCount = 5;
-        q->AnswerPart().pairCount = 4;
-        for (int k = 0; k < 5; ++k) {
-            q->AnswersList() << RichText(QStringLiteral("Response %1").arg(QChar(u'A' + k)));
-            q->StimuliList() << (k < 4 ? RichText(QStringLiteral("Stimulus %1").arg(k + 1)) : QString());
-        }
-    }
     return q;
 }
 

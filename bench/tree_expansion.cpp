@@ -3,6 +3,7 @@
 // teacher and every objective expanded (objectives and questions read from the item bank, items
 // inserted and sorted), and one question previewed: read again from its item bank, composed as a
 // one-question document and set into a rich-edit control.
+#include "bench/SampleQuestions.h"
 #include "database/AdoHelper.h"
 #include "database/DatabasePassword.h"
 #include "database/MidMainBankEx.h"
@@ -27,37 +28,6 @@ namespace {
 
 constexpr int kObjectives = 20;
 constexpr int kQuestionsPerObjective = 100;
-const int kTypes[] = {kTrueFalseType, kMultipleChoiceType, kMatchingType, kEssayProblemType, kFillInType};
-
-QString RichText(const QString& words) {
-    return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\froman Times New "
-                          "Roman;}}\\pard\\f0\\fs20 %1\\par }")
-        .arg(words);
-}
-
-void Shape(CQuestion& q, int n) {
-    q.SetText(RichText(QStringLiteral("Which of the following statements about item %1 holds true for the "
-                                      "sample described in the passage above?")
-                           .arg(n)));
-    q.SetExplanation(RichText(QStringLiteral("Explanation of item %1.").arg(n)));
-    q.SetPoints(1.0f);
-    q.SetScoreMode(1);
-    if (q.GetType() == kMultipleChoiceType) {
-        q.SetChoiceCount(5);
-        q.SetAnswer(1 << (n % 5));
-        for (int k = 0; k < 5; ++k)
-            q.AnswersList() << RichText(QStringLiteral("Choice %1").arg(QChar(u'A' + k)));
-    } else if (q.GetType() == kMatchingType) {
-        q.CreateMatchingTables();
-        q.SetChoiceCount(4);
-        q.SetPairCount(4);
-        for (int k = 0; k < 4; ++k) {
-            q.AnswersList() << RichText(QStringLiteral("Response %1").arg(QChar(u'A' + k)));
-            q.StimuliList() << RichText(QStringLiteral("Stimulus %1").arg(k + 1));
-        }
-    }
-}
-
 // The data folder with the teacher's item bank, logged in. Built with the test fixture's own
 // helpers (which write through the database classes, as the program does).
 class LargeItemBank final : public system_testing::BankSystemTest {
@@ -83,12 +53,10 @@ public:
             if (store.OpenAll() != 1)
                 return false;
             for (int n = 0; n < kObjectives * kQuestionsPerObjective; ++n) {
-                CQuestion question(kTypes[n % 5]);
-                question.SetName(QStringLiteral("Question %1").arg(n, 4, 10, QChar(u'0')));
-                question.SetItemBankIndex(bank_);
-                question.SetObjectiveIndex(objectives[static_cast<std::size_t>(n / kQuestionsPerObjective)]);
-                Shape(question, n);
-                if (store.AddQuestion(question, false) != 1)
+                const auto question = bench::MakeQuestion(n);
+                question->SetItemBankIndex(bank_);
+                question->SetObjectiveIndex(objectives[static_cast<std::size_t>(n / kQuestionsPerObjective)]);
+                if (store.AddQuestion(*question, false) != 1)
                     return false;
             }
         }

@@ -24,6 +24,11 @@ public:
     static constexpr int kQuestionNotRead = 7002;
     static constexpr int kKeywordNotRead = 7004;
 
+    // Question read modes of the item-bank database (the readFlag of FetchItemBankQuestion).
+    static constexpr int kReadWhole = 1;
+    static constexpr int kReadWithoutTexts = 3;
+    static constexpr int kReadWithStatistics = 4;
+
     virtual ~IBankSystem() = default;
 
     // Opens the question's item bank (found by the question's item-bank id) and reads the

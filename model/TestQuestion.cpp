@@ -313,6 +313,28 @@ int CTestQuestion::CheckStoredOrder(const CQuestion& question) {
     return type_ == kMatchingType ? kResponsesChanged : kChoicesChanged;
 }
 
+int CTestQuestion::PrepareForVersion(IBankSystem& system, const CTest& test, CQuestion& question, int version,
+                                     bool refreshEntry, bool showMessages) {
+    constexpr int kNoStamp = 0;
+    question.SetItemBankIndex(itemBankId_);
+    question.SetObjectiveIndex(objectiveId_);
+    question.SetQuestionIndex(questionIndex_);
+    const int fetched = system.FetchItemBankQuestion(refreshEntry ? this : nullptr, question,
+                                                     IBankSystem::kReadWhole, kNoStamp);
+    if (fetched != 1)
+        return fetched;
+    if (!test.HasVersions())
+        return 1;
+    const auto refuse = [showMessages](int code) { return showMessages ? ShowOrderError(code) : code; };
+    const int fits = CheckStoredOrder(question);
+    if (fits != 1)
+        return refuse(fits);
+    if (question.GetType() != kMultipleChoiceType && question.GetType() != kMatchingType)
+        return 1;
+    const int applied = ApplyVersionOrder(version, question);
+    return applied == 1 ? 1 : refuse(applied);
+}
+
 int CTestQuestion::CheckOrderFits(int version, const QString& order, const CQuestion& question) const {
     const int changed = type_ == kMatchingType ? kResponsesChanged : kChoicesChanged;
     if (order.size() != question.AnswersList().size())

@@ -9,6 +9,7 @@
 
 class CInstruction;
 class CQuestion;
+class CTest;
 class CVersionPosition;
 class IBankSystem;
 
@@ -189,6 +190,15 @@ public:
     static QString OrderErrorText(int code);
     // Shows OrderErrorText in an OK box when there is one; returns the code.
     static int ShowOrderError(int code);
+
+    // Fills the question with the entry's, read whole from its item bank through the data system (no
+    // date stamped; with refreshEntry the fetch brings this entry up to date too), and, when the test
+    // has versions, checks the stored arrangement against it (CheckStoredOrder) and applies the
+    // version's to a Multiple-Choice or Matching question. 1, the fetch's status, or the
+    // arrangement's refusal, after its message only with showMessages (the fetch reports its own
+    // failures).
+    int PrepareForVersion(IBankSystem& system, const CTest& test, CQuestion& question, int version,
+                          bool refreshEntry, bool showMessages);
 
 private:
     // The stored arrangement a version is applied with, or a refusal code.

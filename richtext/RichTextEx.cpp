@@ -22,12 +22,8 @@ namespace {
 
 // Plain text as the characters QTextCursor::insertText takes: paragraph and line marks as such,
 // marks of Qt's own structure replaced.
-QString InsertableText(const QString& plain) {
-    QString text = richtext::ToPositionText(plain);
-    for (QChar& c : text)
-        if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1 || c.unicode() == richtext::kObjectMark)
-            c = QChar(0xFFFD);
-    return text;
+QString InsertablePlainText(const QString& plain) {
+    return richtext::InsertableText(richtext::ToPositionText(plain));
 }
 
 void ApplyEffect(QTextCharFormat& format, unsigned effect, bool on) {
@@ -139,7 +135,7 @@ void CRichTextEx::ReplaceSel(const QString& text) {
     QTextCursor cursor = textCursor();
     const QTextCharFormat format = InsertionFormat();
     cursor.beginEditBlock();
-    cursor.insertText(InsertableText(text), format);
+    cursor.insertText(InsertablePlainText(text), format);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -232,7 +228,7 @@ int CRichTextEx::ReplaceAll(const QString& text, const QString& replacement, int
     const auto plan = richtext::PlanReplaceAll(PositionText(), text, replacement, flags);
     if (plan.empty())
         return 0;
-    const QString inserted = InsertableText(replacement);
+    const QString inserted = InsertablePlainText(replacement);
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (const richtext::TextReplacement& step : plan) {
@@ -333,23 +329,21 @@ void CRichTextEx::SetEffect(unsigned effect, bool on) {
 }
 
 void CRichTextEx::SetSuperscript(bool on) {
-    const int fallback = FallbackFormat().size * 10;
-    ChangeSelectionFormat([on, fallback](QTextCharFormat& format) {
-        ApplyEffect(format, kEffectSuperscript, on);
-        if (const auto changed = richtext::SuperscriptChange(richtext::HeightTwips(format, fallback),
-                                                             richtext::OffsetTwips(format), on)) {
-            richtext::SetHeightTwips(format, changed->height);
-            richtext::SetOffsetTwips(format, changed->offset);
-        }
-    });
+    SetScript(kEffectSuperscript, on);
 }
 
 void CRichTextEx::SetSubscript(bool on) {
+    SetScript(kEffectSubscript, on);
+}
+
+void CRichTextEx::SetScript(unsigned effect, bool on) {
+    const auto arithmetic =
+        effect == kEffectSuperscript ? richtext::SuperscriptChange : richtext::SubscriptChange;
     const int fallback = FallbackFormat().size * 10;
-    ChangeSelectionFormat([on, fallback](QTextCharFormat& format) {
-        ApplyEffect(format, kEffectSubscript, on);
-        if (const auto changed = richtext::SubscriptChange(richtext::HeightTwips(format, fallback),
-                                                           richtext::OffsetTwips(format), on)) {
+    ChangeSelectionFormat([effect, on, arithmetic, fallback](QTextCharFormat& format) {
+        ApplyEffect(format, effect, on);
+        if (const auto changed =
+                arithmetic(richtext::HeightTwips(format, fallback), richtext::OffsetTwips(format), on)) {
             richtext::SetHeightTwips(format, changed->height);
             richtext::SetOffsetTwips(format, changed->offset);
         }

@@ -150,6 +150,8 @@ private:
     QTextCharFormat InsertionFormat() const;
     QTextCharFormat TextFormat(const QTextCharFormat& format, int position) const;
     void ChangeSelectionFormat(const std::function<void(QTextCharFormat&)>& change);
+    // Superscript or subscript (kEffectSuperscript, kEffectSubscript) with its height and offset.
+    void SetScript(unsigned effect, bool on);
     void ListenToMouse(QMouseEvent* event,
                        void (IRichTextExListener::*handler)(CRichTextEx*, unsigned, int, int));
 

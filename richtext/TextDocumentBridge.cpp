@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace richtext {
 namespace {
@@ -70,24 +71,11 @@ QSize TwipsOf(const KeptItem& item) {
 }
 
 // The run's text as QTextDocument can hold it inside one block.
-QString BlockText(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        switch (c.unicode()) {
-        case u'\v':
-        case 0x2029:
+QString BlockText(QString text) {
+    for (QChar& c : text)
+        if (c == u'\v' || c.unicode() == 0x2029)
             c = QChar(0x2028);
-            break;
-        case 0xFDD0:
-        case 0xFDD1:
-        case 0xFFFC:
-            c = QChar(kReplacement);
-            break;
-        default:
-            break;
-        }
-    }
-    return out;
+    return InsertableText(std::move(text));
 }
 
 // A fragment's text as run text: line separators back to '\v', other control characters dropped.
@@ -391,6 +379,13 @@ rtf::CharFormat DefaultCharFormat(const QTextDocument& document) {
         font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / DotsPerInch(document);
     format.size = std::max(1, static_cast<int>(std::lround(points * 2)));
     return format;
+}
+
+QString InsertableText(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1 || c.unicode() == 0xFFFC)
+            c = QChar(kReplacement);
+    return text;
 }
 
 void InsertItem(QTextCursor& cursor, const KeptItem& item) {

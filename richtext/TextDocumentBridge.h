@@ -76,6 +76,11 @@ rtf::Alignment AlignmentOf(const QTextBlockFormat& format);
 // The document's default font as a model format (no effects, automatic colour).
 rtf::CharFormat DefaultCharFormat(const QTextDocument& document);
 
+// Text made fit for QTextCursor::insertText: the characters Qt would take for its own structure
+// (U+FDD0/U+FDD1 frame marks, U+FFFC object mark) become U+FFFD; paragraph separators and line
+// separators stay.
+QString InsertableText(QString text);
+
 // Inserts a picture or object at the cursor and keeps it in the document.
 void InsertItem(QTextCursor& cursor, const KeptItem& item);
 // The item an image of the document stands for; no value for an image without a kept item.

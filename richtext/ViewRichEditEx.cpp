@@ -1,13 +1,9 @@
 #include "richtext/ViewRichEditEx.h"
 
+#include "richtext/TextDocumentBridge.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
-
-namespace {
-
-constexpr int kTwipsPerInch = 1440;
-
-} // namespace
 
 CViewRichEditEx::CViewRichEditEx(QWidget* parent) : CRichTextEx(parent) {
     Attach(nullptr);
@@ -20,7 +16,7 @@ CViewRichEditEx::CViewRichEditEx(QWidget* parent) : CRichTextEx(parent) {
 
 int CViewRichEditEx::LineWidthPixels() const {
     const int lineTwips = kPaperWidthTwips - 2 * kMarginTwips;
-    return lineTwips * logicalDpiX() / kTwipsPerInch;
+    return static_cast<int>(richtext::TwipsToPixels(lineTwips, logicalDpiX()));
 }
 
 void CViewRichEditEx::ShowWelcome() {

@@ -38,6 +38,14 @@ constexpr KeyCode kKeys[] = {
     {Qt::Key_Delete, kVirtualKeyDelete, true},
 };
 
+// The table's entry of a Qt key; null for a key it does not hold.
+const KeyCode* FindKey(int qtKey) {
+    for (const KeyCode& key : kKeys)
+        if (key.qtKey == qtKey)
+            return &key;
+    return nullptr;
+}
+
 } // namespace
 
 unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -60,18 +68,15 @@ unsigned VirtualKey(int qtKey) {
         return static_cast<unsigned>(qtKey); // the same codes as upper-case ASCII
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return kVirtualKeyF1 + static_cast<unsigned>(qtKey - Qt::Key_F1);
-    for (const KeyCode& key : kKeys)
-        if (key.qtKey == qtKey)
-            return key.virtualKey;
-    return 0;
+    const KeyCode* key = FindKey(qtKey);
+    return key ? key->virtualKey : 0;
 }
 
 unsigned KeyFlags(quint32 scanCode, int qtKey, Qt::KeyboardModifiers modifiers, bool repeat, bool release) {
     unsigned flags = scanCode & 0xFF;
     const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
-    for (const KeyCode& key : kKeys)
-        if (key.qtKey == qtKey && key.extended && !keypad)
-            flags |= kExtendedKey;
+    if (const KeyCode* key = FindKey(qtKey); key && key->extended && !keypad)
+        flags |= kExtendedKey;
     if (qtKey == Qt::Key_Enter && keypad)
         flags |= kExtendedKey;
     if (repeat || release)

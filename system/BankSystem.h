@@ -55,11 +55,6 @@ public:
     static constexpr int kSourcesMissing = 7019;
     static constexpr int kKeywordsNotRead = 7027;
 
-    // Question read modes of the item-bank database.
-    static constexpr int kReadWhole = 1;
-    static constexpr int kReadWithoutTexts = 3;
-    static constexpr int kReadWithStatistics = 4;
-
     // The most questions an item bank holds.
     static constexpr int kQuestionLimit = 2000;
     // The question type proposed for the first new question (Multiple-Choice).

@@ -28,7 +28,6 @@ const QString kMissingPositionMessage =
 const QString kWriteFailedMessage = QStringLiteral("Error writing file \"%1\".");
 
 constexpr int kTestFlags = CRTFComposer::kNumberInFront | CRTFComposer::kTestNumbering;
-constexpr int kReadWhole = 1; // the whole question with its rich text
 constexpr int kNoStamp = 0;
 
 QChar VersionLetter(int version) {
@@ -72,23 +71,7 @@ int CDocumentRenderer::PrepareQuestionForVersion(CTestQuestion& entry, const CTe
                                                  int version) {
     if (!test)
         return 1;
-    question.SetItemBankIndex(entry.GetItemBankId());
-    question.SetObjectiveIndex(entry.GetObjectiveId());
-    question.SetQuestionIndex(entry.GetQuestionIndex());
-    const int fetched = system_.FetchItemBankQuestion(nullptr, question, kReadWhole, kNoStamp);
-    if (fetched != 1)
-        return fetched;
-    if (!test->HasVersions())
-        return 1;
-    const int fits = entry.CheckStoredOrder(question);
-    if (fits != 1)
-        return CTestQuestion::ShowOrderError(fits);
-    if (question.GetType() == kMultipleChoiceType || question.GetType() == kMatchingType) {
-        const int applied = entry.ApplyVersionOrder(version, question);
-        if (applied != 1)
-            return CTestQuestion::ShowOrderError(applied);
-    }
-    return 1;
+    return entry.PrepareForVersion(system_, *test, question, version, false, true);
 }
 
 int CDocumentRenderer::RenderAllTestVersions(CTest& test, CPageTempFile& page) {
@@ -241,7 +224,7 @@ int CDocumentRenderer::RenderItemBankListing(const CItemBank& itemBank, CPageTem
             question.SetItemBankIndex(listed.GetItemBankIndex());
             question.SetObjectiveIndex(listed.GetObjectiveIndex());
             question.SetQuestionIndex(listed.GetQuestionIndex());
-            status = system_.FetchItemBankQuestion(nullptr, question, kReadWhole, kNoStamp);
+            status = system_.FetchItemBankQuestion(nullptr, question, IBankSystem::kReadWhole, kNoStamp);
             if (status != 1)
                 return status;
             progress.SetText(

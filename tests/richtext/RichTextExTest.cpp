@@ -186,6 +186,21 @@ TEST_F(RichTextExTest, InsertLineBreakStartsAParagraphAndDeleteSelectionRemovesT
     EXPECT_EQ(control.GetPlainText(), "one\r\ntwo");
 }
 
+// Characters Qt takes for its own structure, typed or pasted as text, stay text: no picture and no
+// frame comes of them, and the paragraph and line marks still make paragraphs and line breaks.
+TEST_F(RichTextExTest, ReplacedTextCannotMakeObjectsOrFrames) {
+    LoadText("ab");
+    control.SetSel(1, 1);
+    control.ReplaceSel(QString("x") + QChar(0xFFFC) + "y" + QChar(0xFDD0) + "z" + QChar(0xFDD1) + "\vw\r\nv");
+    EXPECT_EQ(control.GetPlainText(),
+              QString("ax") + QChar(0xFFFD) + "y" + QChar(0xFFFD) + "z" + QChar(0xFFFD) + " w\r\nvb");
+    const rtf::Document contents = Contents();
+    ASSERT_EQ(contents.paragraphs.size(), 2u);
+    for (const rtf::Paragraph& paragraph : contents.paragraphs)
+        for (const rtf::Inline& item : paragraph.content)
+            EXPECT_TRUE(std::holds_alternative<rtf::Run>(item));
+}
+
 // Superscript and subscript through the control, as the arithmetic gives them, on 12-point text.
 struct ScriptStep {
     bool superscript;

@@ -5,6 +5,7 @@
 #include "richtext/rtf/RtfComposer.h"
 #include "richtext/rtf/RtfWriter.h"
 #include "tests/support/rtf/ComposerTestSupport.h"
+#include "tests/support/rtf/RtfTestSupport.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -211,14 +212,9 @@ rtf::Paragraph WithInsertedText(const rtf::Paragraph& paragraph, int offset, con
 }
 
 int ParagraphWith(const rtf::Document& document, const QString& text) {
-    for (std::size_t p = 0; p < document.paragraphs.size(); ++p) {
-        QString all;
-        for (const rtf::Inline& item : document.paragraphs[p].content)
-            if (const auto* run = std::get_if<rtf::Run>(&item))
-                all += run->text;
-        if (all.contains(text))
+    for (std::size_t p = 0; p < document.paragraphs.size(); ++p)
+        if (rtf_testing::TextOf(document, p).contains(text))
             return static_cast<int>(p);
-    }
     return -1;
 }
 
