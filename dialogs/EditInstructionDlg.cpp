@@ -38,8 +38,7 @@ void CEditInstructionDlg::Build() {
     name_ = new QLineEdit(form_.GetName(), this);
     name_->setObjectName(QStringLiteral("edit3602"));
     name_->setMaxLength(CEditInstructionForm::kMaxNameLength);
-    name_->setMinimumWidth(name_->fontMetrics().averageCharWidth() *
-                           (CEditInstructionForm::kMaxNameLength + 4));
+    dialog_widgets::ShowCharacters(name_, CEditInstructionForm::kMaxNameLength + 4);
     name_->setToolTip(QStringLiteral("Instruction Name"));
     fields->addRow(QStringLiteral("Name:"), name_);
     auto* owner = new QLineEdit(form_.GetOwnerName(), this);

@@ -14,6 +14,7 @@
 namespace {
 
 using dialog_widgets::ControlName;
+using dialog_widgets::ShowCharacters;
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, int id, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
@@ -29,11 +30,6 @@ QLabel* InformationValue(QWidget* parent, int id, const QString& text) {
     label->setObjectName(ControlName("static", id));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
-}
-
-// Wide enough to show `characters` average characters without scrolling.
-void ShowCharacters(QWidget* widget, int characters) {
-    widget->setMinimumWidth(widget->fontMetrics().averageCharWidth() * characters);
 }
 
 } // namespace

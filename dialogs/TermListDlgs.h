@@ -57,7 +57,7 @@ public:
         term_ = new QLineEdit(form_.GetTerm(), this);
         term_->setObjectName(dialog_widgets::ControlName("edit", ids_.termEdit));
         term_->setMaxLength(EditLimit());
-        term_->setMinimumWidth(term_->fontMetrics().averageCharWidth() * (EditLimit() + 2));
+        dialog_widgets::ShowCharacters(term_, EditLimit() + 2);
         auto* layout = new QVBoxLayout(this);
         auto* row = new QHBoxLayout;
         row->addWidget(label);
@@ -127,9 +127,7 @@ public:
         list_->setObjectName(dialog_widgets::ControlName("list", ids_.list));
         auto* buttons = new QVBoxLayout;
         for (const auto& [id, text] : {std::pair{1341, "Edit"}, {1715, "Add"}, {1321, "Delete"}}) {
-            auto* button = new QPushButton(QString::fromLatin1(text), this);
-            button->setObjectName(dialog_widgets::ControlName("btn", id));
-            button->setAutoDefault(false);
+            QPushButton* button = dialog_widgets::CommandButton(this, QString::fromLatin1(text), id);
             buttons->addWidget(button);
             connect(button, &QPushButton::clicked, this, [this, id] { Run(id); });
         }
