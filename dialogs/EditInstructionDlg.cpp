@@ -87,7 +87,7 @@ void CEditInstructionDlg::Build() {
     layout->addWidget(editor_, 1);
 
     QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
-    ok_ = buttons->findChild<QPushButton*>(QStringLiteral("btn1"));
+    ok_ = buttons->button(QDialogButtonBox::Ok);
     layout->addWidget(buttons);
     ShowAccess();
     editor_->setFocus();

@@ -121,7 +121,7 @@ void CItemBankInformationBriefDlg::Build() {
     AddAttributeArea(layout);
 
     QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
-    buttons->findChild<QPushButton*>(QStringLiteral("btn1"))->setEnabled(form.IsOkEnabled());
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(form.IsOkEnabled());
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
