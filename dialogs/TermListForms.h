@@ -98,6 +98,12 @@ public:
     int GetSelection() const { return selection_; }
     void SetSelection(int line) { selection_ = GetLineEntry(line) ? line : -1; }
 
+    // The "Item Bank:" line above the list and OK's state: a pack of no item bank shows no line
+    // and leaves OK enabled.
+    virtual bool ShowsItemBank() const { return false; }
+    virtual QString GetItemBankName() const { return {}; }
+    virtual bool IsOkEnabled() const { return true; }
+
     int Edit() {
         Entry* entry = SelectedEntry();
         if (!entry || IsNoneEntry(*pack_, *entry))
@@ -261,7 +267,8 @@ public:
     void SetTerm(const QString& term) { term_ = term; }
     const QString& GetLabelText() const { return labelText_; }
     const QString& GetCaption() const { return caption_; }
-    int GetMaxLength() const { return maxLength_; }
+    // The characters the term's edit takes.
+    virtual int GetEditLimit() const { return maxLength_; }
 
     // OK: 1 when the entry's text holds the term, else the refusal's status (shown).
     int Submit() {
@@ -349,6 +356,11 @@ public:
         if (category >= 1 && category <= kLabelCount)
             labels_[category - 1] = text;
     }
+
+    // The "Item Bank:" line above the labels and OK's state, as in the list dialog.
+    virtual bool ShowsItemBank() const { return false; }
+    virtual QString GetItemBankName() const { return {}; }
+    virtual bool IsOkEnabled() const { return true; }
 
     // OK: the labels are trimmed and tested in order; the first failure is shown and returned.
     // When all pass they are written into the pack: 1.
