@@ -33,6 +33,8 @@ struct TermListTexts {
     QString limitReached;  // the category holds the maximum number of entries
     QString confirmDelete; // Yes/No before an entry is deleted
     QString notInList;     // a new entry could not be taken out of its category
+    QString queryFailed;   // the use of a stored entry could not be asked
+    QString inUse;         // a stored entry is in use and stays
 };
 
 // The list dialog: one category at a time; Edit, Add and Delete run the term dialog through the
@@ -179,6 +181,22 @@ protected:
     // A stored entry may be deleted: 1, or the refusal (shown) with the used mark set when the
     // entry is in use.
     virtual int CheckDeletable(Entry& entry) = 0;
+
+    // The rest of CheckDeletable once the entry's use count has been asked of its database
+    // (`asked` is the query's status): the entry is marked used when the count is above 0. 1 when it
+    // is free, else the refusal (shown).
+    int TakeUseCount(Entry& entry, int asked, int count) {
+        if (asked != 1) {
+            platform::Prompt().Ok(texts_.queryFailed);
+            return kRefused;
+        }
+        entry.used = count > 0 ? 1 : 0;
+        if (entry.used) {
+            platform::Prompt().Ok(texts_.inUse);
+            return kRefused;
+        }
+        return 1;
+    }
 
     Pack* GetPack() const { return pack_; }
     int GetUserId() const { return userId_; }
