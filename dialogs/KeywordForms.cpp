@@ -57,7 +57,7 @@ int CEditKeywordForm::CheckLength(const QString& term) const {
         return refused;
     if (IsEarlierFormat() && term.size() > kEarlierFormatLength) {
         platform::Prompt().Ok(kEarlierFormatMessage);
-        return field_rules::kRefused;
+        return data_exchange::kRefused;
     }
     return 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/FieldRules.h"
+#include "dialogs/DataExchange.h"
 #include "model/Status.h"
 #include "model/TextCompare.h"
 #include "platform/Services.h"
@@ -254,7 +254,7 @@ struct TermTexts {
     QString editCaption;
     QString addCaption;
     QString emptyMessage;
-    field_rules::QuoteAndPipeRule quoteAndPipe;
+    data_exchange::QuoteAndPipeRule quoteAndPipe;
     QString duplicateMessage;
 };
 
@@ -295,11 +295,9 @@ public:
         term_ = term_.trimmed();
         if (int refused = CheckLength(term_); refused != 1)
             return refused;
-        if (term_.isEmpty()) {
-            platform::Prompt().Ok(texts_.emptyMessage);
-            return field_rules::kRefused;
-        }
-        if (int refused = field_rules::CheckQuoteAndPipe(term_, texts_.quoteAndPipe); refused != 1)
+        if (int refused = data_exchange::CheckNameText(
+                term_, {texts_.emptyMessage, data_exchange::kRefused, texts_.quoteAndPipe});
+            refused != 1)
             return refused;
         if (term_ == entry_->text)
             return 1;
@@ -315,7 +313,9 @@ public:
 
 protected:
     // The length rules of the term: 1, or the refusal (shown).
-    virtual int CheckLength(const QString& term) const { return field_rules::CheckLength(term, maxLength_); }
+    virtual int CheckLength(const QString& term) const {
+        return data_exchange::CheckLength(term, maxLength_);
+    }
     // Another live entry of the current category has the entry's text, ignoring case: entries
     // marked deleted, the entry itself and an entry sharing its stored index are not compared.
     virtual bool IsDuplicate(const Entry& entry) const {
@@ -340,12 +340,8 @@ protected:
     QString caption_;
 };
 
-// The texts and statuses of a labels dialog.
-struct LabelTexts {
-    QString blankMessage;
-    int blankStatus;
-    field_rules::QuoteAndPipeRule quoteAndPipe;
-};
+// The texts and statuses of a labels dialog: the rule every label follows.
+using LabelTexts = data_exchange::NameRule;
 
 // The labels dialog: renames the eight categories of a pack.
 template <typename Pack>
@@ -388,13 +384,7 @@ public:
         for (QString& label : labels_)
             label = label.trimmed();
         for (const QString& label : labels_) {
-            if (int refused = field_rules::CheckLength(label, kMaxLabelLength); refused != 1)
-                return refused;
-            if (label.isEmpty()) {
-                platform::Prompt().Ok(texts_.blankMessage);
-                return texts_.blankStatus;
-            }
-            if (int refused = field_rules::CheckQuoteAndPipe(label, texts_.quoteAndPipe); refused != 1)
+            if (int refused = data_exchange::CheckName(label, kMaxLabelLength, texts_); refused != 1)
                 return refused;
         }
         for (int category = 1; category <= kLabelCount; ++category)
