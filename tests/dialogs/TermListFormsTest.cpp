@@ -5,6 +5,7 @@
 #include "dialogs/AttributeForms.h"
 #include "dialogs/KeywordForms.h"
 #include "model/ItemBank.h"
+#include "tests/support/CategoryPacks.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
@@ -32,14 +33,10 @@ std::unique_ptr<Entry> MakeEntry(const QString& text, int index, int category) {
 // A pack whose categories each hold "<None>" (index 0) and the given stored terms (indexes 1, 2...).
 template <typename Pack>
 void Fill(Pack& pack, const QStringList& terms) {
-    using Entry = typename Pack::Element;
-    pack.GetLabels().clear();
-    for (int category = 1; category <= 8; ++category) {
-        pack.GetLabels() << QStringLiteral("Label %1").arg(category);
-        pack.Add(category, MakeEntry<Entry>(kNoneEntryText, 0, category));
-        for (int i = 0; i < terms.size(); ++i)
-            pack.Add(category, MakeEntry<Entry>(terms[i], i + 1, category));
-    }
+    std::vector<testing_support::CategoryEntry> entries{{kNoneEntryText, 0}};
+    for (int i = 0; i < terms.size(); ++i)
+        entries.emplace_back(terms[i], i + 1);
+    testing_support::FillCategories(pack, QStringLiteral("Label %1"), entries);
 }
 
 // A term runner that types the given text and answers OK, or answers Cancel for an empty text.
