@@ -74,4 +74,16 @@ QPushButton* FieldsBesideOkCancel(QDialog* dialog, QLayout* fields, int okId, On
     return ok;
 }
 
+// The end of a login-like OK with its status: 1 ends the dialog with Accepted; a refusal selects
+// `retry` (the password) for another try. Gives the status.
+inline int AcceptOrRetry(QDialog* dialog, int status, QLineEdit* retry) {
+    if (status == 1) {
+        dialog->accept();
+        return status;
+    }
+    retry->selectAll();
+    retry->setFocus();
+    return status;
+}
+
 } // namespace dialog_widgets

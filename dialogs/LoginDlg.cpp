@@ -31,14 +31,7 @@ CLoginDlg::CLoginDlg(bool showSplash, QWidget* parent) : QDialog(parent), showSp
 int CLoginDlg::TryLogin() {
     form_.SetUserName(userName_->text());
     form_.SetPassword(password_->text());
-    const int status = form_.Attempt();
-    if (status == 1) {
-        accept();
-        return status;
-    }
-    password_->selectAll();
-    password_->setFocus();
-    return status;
+    return dialog_widgets::AcceptOrRetry(this, form_.Attempt(), password_);
 }
 
 void CLoginDlg::showEvent(QShowEvent* event) {

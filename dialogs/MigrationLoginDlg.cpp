@@ -43,14 +43,7 @@ void CMigrationLoginDlg::showEvent(QShowEvent* event) {
 
 int CMigrationLoginDlg::TryAccept() {
     form_.SetPassword(password_->text());
-    const int status = form_.Check();
-    if (status == 1) {
-        accept();
-        return status;
-    }
-    password_->selectAll();
-    password_->setFocus();
-    return status;
+    return dialog_widgets::AcceptOrRetry(this, form_.Check(), password_);
 }
 
 void CMigrationLoginDlg::keyPressEvent(QKeyEvent* event) {
