@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -30,6 +31,15 @@ inline QLineEdit* LimitedEdit(QWidget* parent, int id, int limit,
     edit->setMaxLength(limit);
     edit->setEchoMode(echo);
     return edit;
+}
+
+// A check box (check<id>) with its text on the left of the box, as "Public Read Access:".
+inline QCheckBox* TextFirstCheckBox(QWidget* parent, const QString& text, int id, bool checked) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(ControlName("check", id));
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setChecked(checked);
+    return box;
 }
 
 // A push button (btn<id>) that Enter never presses for being the default button.

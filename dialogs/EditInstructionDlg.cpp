@@ -50,18 +50,13 @@ void CEditInstructionDlg::Build() {
     fields->addRow(QStringLiteral("Date Last Used:"), dateUsed);
 
     auto* flags = new QVBoxLayout;
-    public_ = new QCheckBox(QStringLiteral("Public Read Access:"), this);
-    public_->setObjectName(QStringLiteral("check801"));
-    public_->setLayoutDirection(Qt::RightToLeft);
-    public_->setChecked(form_.GetPublicReadAccess());
+    using dialog_widgets::TextFirstCheckBox;
+    public_ =
+        TextFirstCheckBox(this, QStringLiteral("Public Read Access:"), 801, form_.GetPublicReadAccess());
     public_->setEnabled(form_.AreOwnerControlsEnabled());
-    beginOnNewPage_ = new QCheckBox(QStringLiteral("Begin On New Page:"), this);
-    beginOnNewPage_->setObjectName(QStringLiteral("check802"));
-    beginOnNewPage_->setLayoutDirection(Qt::RightToLeft);
-    beginOnNewPage_->setChecked(form_.GetBeginOnNewPage());
-    protect_ = new QPushButton(form_.GetProtectButtonText(), this);
-    protect_->setObjectName(QStringLiteral("btn1037"));
-    protect_->setAutoDefault(false);
+    beginOnNewPage_ =
+        TextFirstCheckBox(this, QStringLiteral("Begin On New Page:"), 802, form_.GetBeginOnNewPage());
+    protect_ = dialog_widgets::CommandButton(this, form_.GetProtectButtonText(), 1037);
     connect(protect_, &QPushButton::clicked, this, [this] { ToggleProtected(); });
     flags->addWidget(public_);
     flags->addWidget(beginOnNewPage_);

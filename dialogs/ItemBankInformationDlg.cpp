@@ -78,15 +78,10 @@ void CItemBankInformationBriefDlg::Build() {
     }
 
     auto* checks = new QHBoxLayout;
-    public_ = new QCheckBox(QStringLiteral("Public Read Access:"), this);
-    public_->setObjectName(QStringLiteral("check801"));
-    public_->setLayoutDirection(Qt::RightToLeft);
-    public_->setChecked(form.GetPublicReadAccess());
+    using dialog_widgets::TextFirstCheckBox;
+    public_ = TextFirstCheckBox(this, QStringLiteral("Public Read Access:"), 801, form.GetPublicReadAccess());
     public_->setEnabled(owner);
-    lock_ = new QCheckBox(QStringLiteral("Lock Item Bank:"), this);
-    lock_->setObjectName(QStringLiteral("check802"));
-    lock_->setLayoutDirection(Qt::RightToLeft);
-    lock_->setChecked(form.GetLockItemBank());
+    lock_ = TextFirstCheckBox(this, QStringLiteral("Lock Item Bank:"), 802, form.GetLockItemBank());
     lock_->setEnabled(owner);
     checks->addWidget(public_);
     checks->addWidget(lock_);
