@@ -6,7 +6,8 @@ CEditAttributeListForm::CEditAttributeListForm()
     : CTermListForm(
           {QStringLiteral("You have reach the maximum 250 attribute limit for this attribute list."),
            QStringLiteral("Do you want to delete the selected attribute?"),
-           QStringLiteral("Error deleting attribute from attribute array. (Internal error)")}) {}
+           QStringLiteral("Error deleting attribute from attribute array. (Internal error)"),
+           kQueryFailedMessage, kInUseMessage}) {}
 
 int CEditAttributeListForm::CheckDeletable(CAttributeItem& entry) {
     if (!mainDatabase_) {
@@ -14,16 +15,9 @@ int CEditAttributeListForm::CheckDeletable(CAttributeItem& entry) {
         return kRefused;
     }
     int count = 0;
-    if (mainDatabase_->CountItemBanksWithAttribute(entry.ownerId, entry.category, entry.index, count) != 1) {
-        platform::Prompt().Ok(kQueryFailedMessage);
-        return kRefused;
-    }
-    entry.used = count > 0 ? 1 : 0;
-    if (entry.used) {
-        platform::Prompt().Ok(kInUseMessage);
-        return kRefused;
-    }
-    return 1;
+    const int asked =
+        mainDatabase_->CountItemBanksWithAttribute(entry.ownerId, entry.category, entry.index, count);
+    return TakeUseCount(entry, asked, count);
 }
 
 CEditAttributeForm::CEditAttributeForm()

@@ -40,4 +40,37 @@ QString FormatFloat(float value) {
     return QString::number(value, 'g', 6);
 }
 
+int CheckLength(const QString& text, int limit) {
+    if (text.size() <= limit)
+        return 1;
+    platform::Prompt().Ok(QStringLiteral("Please enter no more than %1 characters.").arg(limit));
+    return kRefused;
+}
+
+int CheckQuoteAndPipe(const QString& text, const QuoteAndPipeRule& rule) {
+    if (text.contains(u'\'')) {
+        platform::Prompt().Ok(rule.singleQuoteMessage);
+        return rule.singleQuoteStatus;
+    }
+    if (text.contains(u'|')) {
+        platform::Prompt().Ok(rule.pipeMessage);
+        return rule.pipeStatus;
+    }
+    return 1;
+}
+
+int CheckNameText(const QString& name, const NameRule& rule) {
+    if (name.isEmpty()) {
+        platform::Prompt().Ok(rule.emptyMessage);
+        return rule.emptyStatus;
+    }
+    return CheckQuoteAndPipe(name, rule.quoteAndPipe);
+}
+
+int CheckName(const QString& name, int limit, const NameRule& rule) {
+    if (int refused = CheckLength(name, limit); refused != 1)
+        return refused;
+    return CheckNameText(name, rule);
+}
+
 } // namespace data_exchange

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 
@@ -11,6 +16,38 @@ namespace dialog_widgets {
 
 inline QString ControlName(const char* kind, int id) {
     return QString::fromLatin1(kind) + QString::number(id);
+}
+
+// Wide enough to show `characters` average characters without scrolling.
+inline void ShowCharacters(QWidget* widget, int characters) {
+    widget->setMinimumWidth(widget->fontMetrics().averageCharWidth() * characters);
+}
+
+// An edit (edit<id>) that takes at most `limit` characters; a password edit shows none of them.
+inline QLineEdit* LimitedEdit(QWidget* parent, int id, int limit,
+                              QLineEdit::EchoMode echo = QLineEdit::Normal) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(ControlName("edit", id));
+    edit->setMaxLength(limit);
+    edit->setEchoMode(echo);
+    return edit;
+}
+
+// A check box (check<id>) with its text on the left of the box, as "Public Read Access:".
+inline QCheckBox* TextFirstCheckBox(QWidget* parent, const QString& text, int id, bool checked) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(ControlName("check", id));
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setChecked(checked);
+    return box;
+}
+
+// A push button (btn<id>) that Enter never presses for being the default button.
+inline QPushButton* CommandButton(QWidget* parent, const QString& text, int id) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(ControlName("btn", id));
+    button->setAutoDefault(false);
+    return button;
 }
 
 // OK (btn<okId>) and Cancel (btn2) in a row; OK runs `onOk`, Cancel rejects the dialog.
@@ -24,6 +61,39 @@ QDialogButtonBox* OkCancel(QDialog* dialog, OnOk onOk, int okId = 1) {
     QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return box;
+}
+
+// The layout of the login-like boxes: `fields` on the left, OK (btn<okId>) over Cancel (btn2) on
+// the right, neither of them the default button, so that the dialog decides what Enter does. OK
+// runs `onOk`, Cancel rejects the dialog. The box keeps the size of its contents, as a dialog
+// template would. Gives OK.
+template <typename OnOk>
+QPushButton* FieldsBesideOkCancel(QDialog* dialog, QLayout* fields, int okId, OnOk onOk) {
+    QPushButton* ok = CommandButton(dialog, QStringLiteral("OK"), okId);
+    QPushButton* cancel = CommandButton(dialog, QStringLiteral("Cancel"), 2);
+    QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(dialog);
+    layout->addLayout(fields, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return ok;
+}
+
+// The end of a login-like OK with its status: 1 ends the dialog with Accepted; a refusal selects
+// `retry` (the password) for another try. Gives the status.
+inline int AcceptOrRetry(QDialog* dialog, int status, QLineEdit* retry) {
+    if (status == 1) {
+        dialog->accept();
+        return status;
+    }
+    retry->selectAll();
+    retry->setFocus();
+    return status;
 }
 
 } // namespace dialog_widgets

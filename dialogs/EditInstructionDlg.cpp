@@ -38,8 +38,7 @@ void CEditInstructionDlg::Build() {
     name_ = new QLineEdit(form_.GetName(), this);
     name_->setObjectName(QStringLiteral("edit3602"));
     name_->setMaxLength(CEditInstructionForm::kMaxNameLength);
-    name_->setMinimumWidth(name_->fontMetrics().averageCharWidth() *
-                           (CEditInstructionForm::kMaxNameLength + 4));
+    dialog_widgets::ShowCharacters(name_, CEditInstructionForm::kMaxNameLength + 4);
     name_->setToolTip(QStringLiteral("Instruction Name"));
     fields->addRow(QStringLiteral("Name:"), name_);
     auto* owner = new QLineEdit(form_.GetOwnerName(), this);
@@ -51,18 +50,13 @@ void CEditInstructionDlg::Build() {
     fields->addRow(QStringLiteral("Date Last Used:"), dateUsed);
 
     auto* flags = new QVBoxLayout;
-    public_ = new QCheckBox(QStringLiteral("Public Read Access:"), this);
-    public_->setObjectName(QStringLiteral("check801"));
-    public_->setLayoutDirection(Qt::RightToLeft);
-    public_->setChecked(form_.GetPublicReadAccess());
+    using dialog_widgets::TextFirstCheckBox;
+    public_ =
+        TextFirstCheckBox(this, QStringLiteral("Public Read Access:"), 801, form_.GetPublicReadAccess());
     public_->setEnabled(form_.AreOwnerControlsEnabled());
-    beginOnNewPage_ = new QCheckBox(QStringLiteral("Begin On New Page:"), this);
-    beginOnNewPage_->setObjectName(QStringLiteral("check802"));
-    beginOnNewPage_->setLayoutDirection(Qt::RightToLeft);
-    beginOnNewPage_->setChecked(form_.GetBeginOnNewPage());
-    protect_ = new QPushButton(form_.GetProtectButtonText(), this);
-    protect_->setObjectName(QStringLiteral("btn1037"));
-    protect_->setAutoDefault(false);
+    beginOnNewPage_ =
+        TextFirstCheckBox(this, QStringLiteral("Begin On New Page:"), 802, form_.GetBeginOnNewPage());
+    protect_ = dialog_widgets::CommandButton(this, form_.GetProtectButtonText(), 1037);
     connect(protect_, &QPushButton::clicked, this, [this] { ToggleProtected(); });
     flags->addWidget(public_);
     flags->addWidget(beginOnNewPage_);
@@ -88,7 +82,7 @@ void CEditInstructionDlg::Build() {
     layout->addWidget(editor_, 1);
 
     QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
-    ok_ = buttons->findChild<QPushButton*>(QStringLiteral("btn1"));
+    ok_ = buttons->button(QDialogButtonBox::Ok);
     layout->addWidget(buttons);
     ShowAccess();
     editor_->setFocus();

@@ -1,7 +1,7 @@
 #include "dialogs/EditInstructionForm.h"
 
 #include "database/MidTestEx.h"
-#include "dialogs/FieldRules.h"
+#include "dialogs/DataExchange.h"
 #include "model/Instruction.h"
 #include "model/RecordLists.h"
 #include "model/Status.h"
@@ -55,14 +55,11 @@ int CEditInstructionForm::Submit() {
     if (!instruction_)
         return status::kInternalLogicError;
     name_ = name_.trimmed();
-    if (int refused = field_rules::CheckLength(name_, kMaxNameLength); refused != 1)
-        return refused;
-    if (name_.isEmpty()) {
-        platform::Prompt().Ok(kEmptyNameMessage);
-        return kNameEmpty;
-    }
-    if (int refused = field_rules::CheckQuoteAndPipe(
-            name_, {kSingleQuoteMessage, kSingleQuoteRefused, kPipeMessage, kPipeRefused});
+    if (int refused = data_exchange::CheckName(
+            name_, kMaxNameLength,
+            {kEmptyNameMessage,
+             kNameEmpty,
+             {kSingleQuoteMessage, kSingleQuoteRefused, kPipeMessage, kPipeRefused}});
         refused != 1)
         return refused;
     if (contentsEmpty_) {

@@ -1,45 +1,23 @@
 #include "dialogs/EditUserDlg.h"
 
+#include "dialogs/DialogWidgets.h"
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-
-QLineEdit* MakeField(QWidget* parent, const char* objectName, bool password) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setMaxLength(CEditUserForm::kMaxFieldLength);
-    if (password)
-        edit->setEchoMode(QLineEdit::Password);
-    return edit;
-}
-
-} // namespace
 
 CEditUserDlg::CEditUserDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dlg412"));
     setWindowTitle(CEditUserForm::kEditCaption);
 
-    name_ = MakeField(this, "edit893", false);
+    using dialog_widgets::LimitedEdit;
+    name_ = LimitedEdit(this, 893, CEditUserForm::kMaxFieldLength);
     nameText_ = new QLabel(this);
     nameText_->setObjectName(QStringLiteral("static894"));
     nameText_->hide();
-    password_ = MakeField(this, "edit900", true);
-    confirmation_ = MakeField(this, "edit901", true);
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btn1"));
-    ok->setAutoDefault(false);
-    ok_ = ok;
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btn2"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, [this] { TryAccept(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    password_ = LimitedEdit(this, 900, CEditUserForm::kMaxFieldLength, QLineEdit::Password);
+    confirmation_ = LimitedEdit(this, 901, CEditUserForm::kMaxFieldLength, QLineEdit::Password);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("User Name:"), this), 0, 0);
@@ -49,15 +27,8 @@ CEditUserDlg::CEditUserDlg(QWidget* parent) : QDialog(parent) {
     fields->addWidget(password_, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("Confirm Password:"), this), 2, 0);
     fields->addWidget(confirmation_, 2, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    name_->setMinimumWidth(name_->fontMetrics().averageCharWidth() * (CEditUserForm::kMaxFieldLength + 4));
+    ok_ = dialog_widgets::FieldsBesideOkCancel(this, fields, 1, [this] { TryAccept(); });
+    dialog_widgets::ShowCharacters(name_, CEditUserForm::kMaxFieldLength + 4);
 }
 
 void CEditUserDlg::FillControls() {

@@ -14,6 +14,7 @@
 namespace {
 
 using dialog_widgets::ControlName;
+using dialog_widgets::ShowCharacters;
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, int id, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
@@ -29,11 +30,6 @@ QLabel* InformationValue(QWidget* parent, int id, const QString& text) {
     label->setObjectName(ControlName("static", id));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
-}
-
-// Wide enough to show `characters` average characters without scrolling.
-void ShowCharacters(QWidget* widget, int characters) {
-    widget->setMinimumWidth(widget->fontMetrics().averageCharWidth() * characters);
 }
 
 } // namespace
@@ -82,15 +78,10 @@ void CItemBankInformationBriefDlg::Build() {
     }
 
     auto* checks = new QHBoxLayout;
-    public_ = new QCheckBox(QStringLiteral("Public Read Access:"), this);
-    public_->setObjectName(QStringLiteral("check801"));
-    public_->setLayoutDirection(Qt::RightToLeft);
-    public_->setChecked(form.GetPublicReadAccess());
+    using dialog_widgets::TextFirstCheckBox;
+    public_ = TextFirstCheckBox(this, QStringLiteral("Public Read Access:"), 801, form.GetPublicReadAccess());
     public_->setEnabled(owner);
-    lock_ = new QCheckBox(QStringLiteral("Lock Item Bank:"), this);
-    lock_->setObjectName(QStringLiteral("check802"));
-    lock_->setLayoutDirection(Qt::RightToLeft);
-    lock_->setChecked(form.GetLockItemBank());
+    lock_ = TextFirstCheckBox(this, QStringLiteral("Lock Item Bank:"), 802, form.GetLockItemBank());
     lock_->setEnabled(owner);
     checks->addWidget(public_);
     checks->addWidget(lock_);
@@ -125,7 +116,7 @@ void CItemBankInformationBriefDlg::Build() {
     AddAttributeArea(layout);
 
     QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
-    buttons->findChild<QPushButton*>(QStringLiteral("btn1"))->setEnabled(form.IsOkEnabled());
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(form.IsOkEnabled());
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

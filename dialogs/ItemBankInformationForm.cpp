@@ -1,6 +1,6 @@
 #include "dialogs/ItemBankInformationForm.h"
 
-#include "dialogs/FieldRules.h"
+#include "dialogs/DataExchange.h"
 #include "model/AttributePack.h"
 #include "model/FileUtilities.h"
 #include "model/ItemBank.h"
@@ -99,14 +99,11 @@ int CItemBankInformationBriefForm::Submit() {
     if (!itemBank_)
         return status::kInternalLogicError;
     name_ = name_.trimmed();
-    if (int refused = field_rules::CheckLength(name_, kMaxNameLength); refused != 1)
-        return refused;
-    if (name_.isEmpty()) {
-        platform::Prompt().Ok(kEmptyNameMessage);
-        return kNameEmpty;
-    }
-    if (int refused = field_rules::CheckQuoteAndPipe(
-            name_, {kSingleQuoteMessage, kNameCharacterRefused, kPipeMessage, kNamePipeRefused});
+    if (int refused = data_exchange::CheckName(
+            name_, kMaxNameLength,
+            {kEmptyNameMessage,
+             kNameEmpty,
+             {kSingleQuoteMessage, kNameCharacterRefused, kPipeMessage, kNamePipeRefused}});
         refused != 1)
         return refused;
     if (int duplicate = CheckDuplicateName(); duplicate != 1)
@@ -229,7 +226,7 @@ int CItemBankInformationForm::Submit() {
     if (!itemBank_)
         return status::kInternalLogicError;
     name_ = name_.trimmed();
-    if (int refused = field_rules::CheckLength(name_, kMaxNameLength); refused != 1)
+    if (int refused = data_exchange::CheckLength(name_, kMaxNameLength); refused != 1)
         return refused;
     if (IsEarlierFormat() && name_.size() > kEarlierFormatNameLength) {
         platform::Prompt().Ok(kEarlierFormatNameMessage);

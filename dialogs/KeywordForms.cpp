@@ -7,7 +7,8 @@
 CEditKeywordListForm::CEditKeywordListForm()
     : CTermListForm({QStringLiteral("You have reach the maximum 250 keyword limit for this keyword list."),
                      QStringLiteral("Do you want to delete the selected keyword?"),
-                     QStringLiteral("Error deleting Keyword from Keyword array. (Internal error)")}) {}
+                     QStringLiteral("Error deleting Keyword from Keyword array. (Internal error)"),
+                     kQueryFailedMessage, kInUseMessage}) {}
 
 QString CEditKeywordListForm::GetItemBankName() const {
     return itemBank_ ? itemBank_->GetName() : QString();
@@ -27,16 +28,8 @@ int CEditKeywordListForm::CheckDeletable(CKeyword& entry) {
         return kRefused;
     }
     int count = 0;
-    if (database->GetKeywordUseCount(entry.category, entry.index, count) != 1) {
-        platform::Prompt().Ok(kQueryFailedMessage);
-        return kRefused;
-    }
-    entry.used = count > 0 ? 1 : 0;
-    if (entry.used) {
-        platform::Prompt().Ok(kInUseMessage);
-        return kRefused;
-    }
-    return 1;
+    const int asked = database->GetKeywordUseCount(entry.category, entry.index, count);
+    return TakeUseCount(entry, asked, count);
 }
 
 CEditKeywordForm::CEditKeywordForm()
@@ -64,7 +57,7 @@ int CEditKeywordForm::CheckLength(const QString& term) const {
         return refused;
     if (IsEarlierFormat() && term.size() > kEarlierFormatLength) {
         platform::Prompt().Ok(kEarlierFormatMessage);
-        return field_rules::kRefused;
+        return data_exchange::kRefused;
     }
     return 1;
 }

@@ -24,10 +24,10 @@ public:
     void SetItemBank(CItemBank* itemBank) { itemBank_ = itemBank; }
 
     // The "Item Bank:" line shows the item bank's name; it is hidden for the default set.
-    bool ShowsItemBank() const { return itemBank_ != nullptr; }
-    QString GetItemBankName() const;
+    bool ShowsItemBank() const override { return itemBank_ != nullptr; }
+    QString GetItemBankName() const override;
     // A locked item bank's list is shown with OK disabled.
-    bool IsOkEnabled() const;
+    bool IsOkEnabled() const override;
 
 protected:
     int CheckDeletable(CKeyword& entry) override;
@@ -58,7 +58,7 @@ public:
     void SetCurrentItemBank(const CItemBank* itemBank) { currentItemBank_ = itemBank; }
 
     void Init() override;
-    int GetEditLimit() const { return IsEarlierFormat() ? kEarlierFormatLength : kMaxTermLength; }
+    int GetEditLimit() const override { return IsEarlierFormat() ? kEarlierFormatLength : kMaxTermLength; }
 
 protected:
     int CheckLength(const QString& term) const override;
@@ -82,10 +82,10 @@ public:
     void SetItemBank(const CItemBank* itemBank) { itemBank_ = itemBank; }
 
     void Init() override;
-    const QString& GetItemBankName() const { return itemBankName_; }
+    QString GetItemBankName() const override { return itemBankName_; }
     // The "Item Bank:" line is hidden when there is no name.
-    bool ShowsItemBank() const { return !itemBankName_.isEmpty(); }
-    bool IsOkEnabled() const { return okEnabled_; }
+    bool ShowsItemBank() const override { return !itemBankName_.isEmpty(); }
+    bool IsOkEnabled() const override { return okEnabled_; }
 
 private:
     const CItemBank* itemBank_ = nullptr;

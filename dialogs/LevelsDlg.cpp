@@ -116,7 +116,7 @@ void CLevelsDlg::Build() {
     }
     layout->addLayout(grid);
     auto* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
-    buttons->findChild<QPushButton*>(QStringLiteral("btn1"))->setEnabled(form_.IsOkEnabled());
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(form_.IsOkEnabled());
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     ShowRows();

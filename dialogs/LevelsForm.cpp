@@ -1,5 +1,6 @@
 #include "dialogs/LevelsForm.h"
 
+#include "dialogs/DataExchange.h"
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/ItemBank.h"
 #include "model/Status.h"
@@ -70,15 +71,13 @@ bool CLevelsForm::Exchange(bool withMessages) {
         const int number = text.trimmed().toInt(&isNumber);
         if (!isNumber) {
             if (withMessages)
-                platform::Prompt().Ok(QStringLiteral("Please enter an integer."));
+                platform::Prompt().Ok(data_exchange::kIntegerMessage);
             return false;
         }
         value = number;
         if (number < kMinBound || number > kMaxBound) {
             if (withMessages)
-                platform::Prompt().Ok(QStringLiteral("Please enter an integer between %1 and %2.")
-                                          .arg(kMinBound)
-                                          .arg(kMaxBound));
+                platform::Prompt().Ok(data_exchange::kIntegerRangeMessage.arg(kMinBound).arg(kMaxBound));
             return false;
         }
         return true;

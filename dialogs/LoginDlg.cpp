@@ -1,5 +1,6 @@
 #include "dialogs/LoginDlg.h"
 
+#include "dialogs/DialogWidgets.h"
 #include "dialogs/SplashWnd.h"
 #include "platform/Services.h"
 
@@ -7,46 +8,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 CLoginDlg::CLoginDlg(bool showSplash, QWidget* parent) : QDialog(parent), showSplash_(showSplash) {
     setObjectName(QStringLiteral("dlg102"));
     setWindowTitle(QStringLiteral("Exambry Login"));
 
-    userName_ = new QLineEdit(this);
-    userName_->setObjectName(QStringLiteral("edit893"));
-    userName_->setMaxLength(CLoginForm::kMaxFieldLength);
-    password_ = new QLineEdit(this);
-    password_->setObjectName(QStringLiteral("edit814"));
-    password_->setMaxLength(CLoginForm::kMaxFieldLength);
-    password_->setEchoMode(QLineEdit::Password);
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btn1008"));
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btn2"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, [this] { TryLogin(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    using dialog_widgets::LimitedEdit;
+    userName_ = LimitedEdit(this, 893, CLoginForm::kMaxFieldLength);
+    password_ = LimitedEdit(this, 814, CLoginForm::kMaxFieldLength, QLineEdit::Password);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("User:"), this), 0, 0);
     fields->addWidget(userName_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Password:"), this), 1, 0);
     fields->addWidget(password_, 1, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(buttons);
-    // The box keeps the size of its contents, as a dialog template would.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    userName_->setMinimumWidth(userName_->fontMetrics().averageCharWidth() *
-                               (CLoginForm::kMaxFieldLength + 4));
+    dialog_widgets::FieldsBesideOkCancel(this, fields, 1008, [this] { TryLogin(); });
+    dialog_widgets::ShowCharacters(userName_, CLoginForm::kMaxFieldLength + 4);
     userName_->setFocus();
     adjustSize();
 }
@@ -54,14 +31,7 @@ CLoginDlg::CLoginDlg(bool showSplash, QWidget* parent) : QDialog(parent), showSp
 int CLoginDlg::TryLogin() {
     form_.SetUserName(userName_->text());
     form_.SetPassword(password_->text());
-    const int status = form_.Attempt();
-    if (status == 1) {
-        accept();
-        return status;
-    }
-    password_->selectAll();
-    password_->setFocus();
-    return status;
+    return dialog_widgets::AcceptOrRetry(this, form_.Attempt(), password_);
 }
 
 void CLoginDlg::showEvent(QShowEvent* event) {

@@ -1,11 +1,11 @@
 #include "dialogs/MigrationLoginDlg.h"
 
+#include "dialogs/DialogWidgets.h"
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 CMigrationLoginDlg::CMigrationLoginDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dlg1561"));
@@ -14,22 +14,11 @@ CMigrationLoginDlg::CMigrationLoginDlg(QWidget* parent) : QDialog(parent) {
     user_ = new QLineEdit(this);
     user_->setObjectName(QStringLiteral("edit893"));
     user_->setReadOnly(true);
-    password_ = new QLineEdit(this);
-    password_->setObjectName(QStringLiteral("edit814"));
-    password_->setMaxLength(CMigrationLoginForm::kMaxFieldLength);
-    password_->setEchoMode(QLineEdit::Password);
+    password_ =
+        dialog_widgets::LimitedEdit(this, 814, CMigrationLoginForm::kMaxFieldLength, QLineEdit::Password);
     directory_ = new QLineEdit(this);
     directory_->setObjectName(QStringLiteral("edit1226"));
     directory_->setReadOnly(true);
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btn1008"));
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btn2"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, [this] { TryAccept(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(CMigrationLoginForm::kPrompt, this), 0, 0, 1, 2);
@@ -39,14 +28,7 @@ CMigrationLoginDlg::CMigrationLoginDlg(QWidget* parent) : QDialog(parent) {
     fields->addWidget(password_, 2, 1);
     fields->addWidget(new QLabel(QStringLiteral("Exambry Directory:"), this), 3, 0);
     fields->addWidget(directory_, 3, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialog_widgets::FieldsBesideOkCancel(this, fields, 1008, [this] { TryAccept(); });
 }
 
 void CMigrationLoginDlg::showEvent(QShowEvent* event) {
@@ -61,14 +43,7 @@ void CMigrationLoginDlg::showEvent(QShowEvent* event) {
 
 int CMigrationLoginDlg::TryAccept() {
     form_.SetPassword(password_->text());
-    const int status = form_.Check();
-    if (status == 1) {
-        accept();
-        return status;
-    }
-    password_->selectAll();
-    password_->setFocus();
-    return status;
+    return dialog_widgets::AcceptOrRetry(this, form_.Check(), password_);
 }
 
 void CMigrationLoginDlg::keyPressEvent(QKeyEvent* event) {

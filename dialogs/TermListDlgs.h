@@ -56,8 +56,8 @@ public:
         label->setObjectName(dialog_widgets::ControlName("static", ids_.labelStatic));
         term_ = new QLineEdit(form_.GetTerm(), this);
         term_->setObjectName(dialog_widgets::ControlName("edit", ids_.termEdit));
-        term_->setMaxLength(EditLimit());
-        term_->setMinimumWidth(term_->fontMetrics().averageCharWidth() * (EditLimit() + 2));
+        term_->setMaxLength(form_.GetEditLimit());
+        dialog_widgets::ShowCharacters(term_, form_.GetEditLimit() + 2);
         auto* layout = new QVBoxLayout(this);
         auto* row = new QHBoxLayout;
         row->addWidget(label);
@@ -75,13 +75,6 @@ public:
     }
 
 private:
-    int EditLimit() const {
-        if constexpr (std::is_same_v<Form, CEditKeywordForm>)
-            return form_.GetEditLimit();
-        else
-            return form_.GetMaxLength();
-    }
-
     TermDialogIds ids_;
     Form form_;
     QLineEdit* term_ = nullptr;
@@ -127,22 +120,19 @@ public:
         list_->setObjectName(dialog_widgets::ControlName("list", ids_.list));
         auto* buttons = new QVBoxLayout;
         for (const auto& [id, text] : {std::pair{1341, "Edit"}, {1715, "Add"}, {1321, "Delete"}}) {
-            auto* button = new QPushButton(QString::fromLatin1(text), this);
-            button->setObjectName(dialog_widgets::ControlName("btn", id));
-            button->setAutoDefault(false);
+            QPushButton* button = dialog_widgets::CommandButton(this, QString::fromLatin1(text), id);
             buttons->addWidget(button);
             connect(button, &QPushButton::clicked, this, [this, id] { Run(id); });
         }
         buttons->addStretch();
         QDialogButtonBox* okCancel = dialog_widgets::OkCancel(this, [this] { accept(); });
-        okButton_ = okCancel->findChild<QPushButton*>(QStringLiteral("btn1"));
-        okButton_->setEnabled(IsOkEnabled());
+        okCancel->button(QDialogButtonBox::Ok)->setEnabled(form_.IsOkEnabled());
         auto* layout = new QVBoxLayout(this);
-        if (ShowsItemBank()) {
+        if (form_.ShowsItemBank()) {
             auto* row = new QHBoxLayout;
             auto* label = new QLabel(QStringLiteral("Item Bank:"), this);
             label->setObjectName(QStringLiteral("static975"));
-            auto* name = new QLabel(ItemBankName(), this);
+            auto* name = new QLabel(form_.GetItemBankName(), this);
             name->setObjectName(QStringLiteral("static974"));
             row->addWidget(label);
             row->addWidget(name, 1);
@@ -170,24 +160,6 @@ public:
     }
 
 private:
-    bool ShowsItemBank() const {
-        if constexpr (std::is_same_v<Form, CEditKeywordListForm>)
-            return form_.ShowsItemBank();
-        else
-            return false;
-    }
-    QString ItemBankName() const {
-        if constexpr (std::is_same_v<Form, CEditKeywordListForm>)
-            return form_.GetItemBankName();
-        else
-            return {};
-    }
-    bool IsOkEnabled() const {
-        if constexpr (std::is_same_v<Form, CEditKeywordListForm>)
-            return form_.IsOkEnabled();
-        else
-            return true;
-    }
     void ShowLines() {
         list_->clear();
         list_->addItems(form_.GetLines());
@@ -199,7 +171,6 @@ private:
     std::function<void(typename TermDialog::FormType&)> configureTerm_;
     QComboBox* box_ = nullptr;
     QListWidget* list_ = nullptr;
-    QPushButton* okButton_ = nullptr;
 };
 
 // "Attribute Labels" / "Keyword Labels": the eight category labels. In the keyword dialog Enter in
@@ -221,8 +192,8 @@ public:
     void Build() {
         form_.Init();
         auto* layout = new QVBoxLayout(this);
-        if (ShowsItemBank()) {
-            auto* name = new QLabel(QStringLiteral("Item Bank: ") + ItemBankName(), this);
+        if (form_.ShowsItemBank()) {
+            auto* name = new QLabel(QStringLiteral("Item Bank: ") + form_.GetItemBankName(), this);
             name->setObjectName(QStringLiteral("static974"));
             layout->addWidget(name);
         }
@@ -236,9 +207,9 @@ public:
         layout->addLayout(fields);
         QDialogButtonBox* buttons = dialog_widgets::OkCancel(
             this, [this] { Ok(); }, ids_.labelsOk);
-        ok_ = buttons->findChild<QPushButton*>(dialog_widgets::ControlName("btn", ids_.labelsOk));
+        ok_ = buttons->button(QDialogButtonBox::Ok);
         ok_->setAutoDefault(false);
-        ok_->setEnabled(IsOkEnabled());
+        ok_->setEnabled(form_.IsOkEnabled());
         layout->addWidget(buttons);
         layout->setSizeConstraint(QLayout::SetFixedSize);
     }
@@ -269,25 +240,6 @@ protected:
     }
 
 private:
-    bool ShowsItemBank() const {
-        if constexpr (std::is_same_v<Form, CEditKeywordLabelsForm>)
-            return form_.ShowsItemBank();
-        else
-            return false;
-    }
-    QString ItemBankName() const {
-        if constexpr (std::is_same_v<Form, CEditKeywordLabelsForm>)
-            return form_.GetItemBankName();
-        else
-            return {};
-    }
-    bool IsOkEnabled() const {
-        if constexpr (std::is_same_v<Form, CEditKeywordLabelsForm>)
-            return form_.IsOkEnabled();
-        else
-            return true;
-    }
-
     TermDialogIds ids_;
     Form form_;
     std::array<QLineEdit*, 8> edits_{};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/FieldRules.h"
+#include "dialogs/DataExchange.h"
 #include "model/Status.h"
 #include "model/TextCompare.h"
 #include "platform/Services.h"
@@ -33,6 +33,8 @@ struct TermListTexts {
     QString limitReached;  // the category holds the maximum number of entries
     QString confirmDelete; // Yes/No before an entry is deleted
     QString notInList;     // a new entry could not be taken out of its category
+    QString queryFailed;   // the use of a stored entry could not be asked
+    QString inUse;         // a stored entry is in use and stays
 };
 
 // The list dialog: one category at a time; Edit, Add and Delete run the term dialog through the
@@ -97,6 +99,12 @@ public:
     }
     int GetSelection() const { return selection_; }
     void SetSelection(int line) { selection_ = GetLineEntry(line) ? line : -1; }
+
+    // The "Item Bank:" line above the list and OK's state: a pack of no item bank shows no line
+    // and leaves OK enabled.
+    virtual bool ShowsItemBank() const { return false; }
+    virtual QString GetItemBankName() const { return {}; }
+    virtual bool IsOkEnabled() const { return true; }
 
     int Edit() {
         Entry* entry = SelectedEntry();
@@ -174,6 +182,22 @@ protected:
     // entry is in use.
     virtual int CheckDeletable(Entry& entry) = 0;
 
+    // The rest of CheckDeletable once the entry's use count has been asked of its database
+    // (`asked` is the query's status): the entry is marked used when the count is above 0. 1 when it
+    // is free, else the refusal (shown).
+    int TakeUseCount(Entry& entry, int asked, int count) {
+        if (asked != 1) {
+            platform::Prompt().Ok(texts_.queryFailed);
+            return kRefused;
+        }
+        entry.used = count > 0 ? 1 : 0;
+        if (entry.used) {
+            platform::Prompt().Ok(texts_.inUse);
+            return kRefused;
+        }
+        return 1;
+    }
+
     Pack* GetPack() const { return pack_; }
     int GetUserId() const { return userId_; }
 
@@ -230,7 +254,7 @@ struct TermTexts {
     QString editCaption;
     QString addCaption;
     QString emptyMessage;
-    field_rules::QuoteAndPipeRule quoteAndPipe;
+    data_exchange::QuoteAndPipeRule quoteAndPipe;
     QString duplicateMessage;
 };
 
@@ -261,7 +285,8 @@ public:
     void SetTerm(const QString& term) { term_ = term; }
     const QString& GetLabelText() const { return labelText_; }
     const QString& GetCaption() const { return caption_; }
-    int GetMaxLength() const { return maxLength_; }
+    // The characters the term's edit takes.
+    virtual int GetEditLimit() const { return maxLength_; }
 
     // OK: 1 when the entry's text holds the term, else the refusal's status (shown).
     int Submit() {
@@ -270,11 +295,9 @@ public:
         term_ = term_.trimmed();
         if (int refused = CheckLength(term_); refused != 1)
             return refused;
-        if (term_.isEmpty()) {
-            platform::Prompt().Ok(texts_.emptyMessage);
-            return field_rules::kRefused;
-        }
-        if (int refused = field_rules::CheckQuoteAndPipe(term_, texts_.quoteAndPipe); refused != 1)
+        if (int refused = data_exchange::CheckNameText(
+                term_, {texts_.emptyMessage, data_exchange::kRefused, texts_.quoteAndPipe});
+            refused != 1)
             return refused;
         if (term_ == entry_->text)
             return 1;
@@ -290,7 +313,9 @@ public:
 
 protected:
     // The length rules of the term: 1, or the refusal (shown).
-    virtual int CheckLength(const QString& term) const { return field_rules::CheckLength(term, maxLength_); }
+    virtual int CheckLength(const QString& term) const {
+        return data_exchange::CheckLength(term, maxLength_);
+    }
     // Another live entry of the current category has the entry's text, ignoring case: entries
     // marked deleted, the entry itself and an entry sharing its stored index are not compared.
     virtual bool IsDuplicate(const Entry& entry) const {
@@ -315,12 +340,8 @@ protected:
     QString caption_;
 };
 
-// The texts and statuses of a labels dialog.
-struct LabelTexts {
-    QString blankMessage;
-    int blankStatus;
-    field_rules::QuoteAndPipeRule quoteAndPipe;
-};
+// The texts and statuses of a labels dialog: the rule every label follows.
+using LabelTexts = data_exchange::NameRule;
 
 // The labels dialog: renames the eight categories of a pack.
 template <typename Pack>
@@ -350,6 +371,11 @@ public:
             labels_[category - 1] = text;
     }
 
+    // The "Item Bank:" line above the labels and OK's state, as in the list dialog.
+    virtual bool ShowsItemBank() const { return false; }
+    virtual QString GetItemBankName() const { return {}; }
+    virtual bool IsOkEnabled() const { return true; }
+
     // OK: the labels are trimmed and tested in order; the first failure is shown and returned.
     // When all pass they are written into the pack: 1.
     int Submit() {
@@ -358,13 +384,7 @@ public:
         for (QString& label : labels_)
             label = label.trimmed();
         for (const QString& label : labels_) {
-            if (int refused = field_rules::CheckLength(label, kMaxLabelLength); refused != 1)
-                return refused;
-            if (label.isEmpty()) {
-                platform::Prompt().Ok(texts_.blankMessage);
-                return texts_.blankStatus;
-            }
-            if (int refused = field_rules::CheckQuoteAndPipe(label, texts_.quoteAndPipe); refused != 1)
+            if (int refused = data_exchange::CheckName(label, kMaxLabelLength, texts_); refused != 1)
                 return refused;
         }
         for (int category = 1; category <= kLabelCount; ++category)

@@ -1,5 +1,6 @@
 #include "dialogs/UserListDlg.h"
 
+#include "dialogs/DialogWidgets.h"
 #include "dialogs/EditUserDlg.h"
 #include "platform/Prompt.h"
 
@@ -8,17 +9,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const QString& text, const char* objectName) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 CUserListDlg::CUserListDlg(QWidget* parent)
     : QDialog(parent), runEditDialog_([](CEditUserDlg& dialog) { return dialog.exec(); }) {
@@ -35,13 +25,14 @@ CUserListDlg::CUserListDlg(QWidget* parent)
         list_->setColumnWidth(column, CUserListForm::kColumnWidths[column]);
     list_->setMinimumWidth(list_->header()->length() + 8);
 
-    auto* add = MakeButton(this, QStringLiteral("Add"), "btn10");
-    edit_ = MakeButton(this, QStringLiteral("Edit"), "btn15");
-    delete_ = MakeButton(this, QStringLiteral("Delete"), "btn18");
-    reset_ = MakeButton(this, QStringLiteral("Reset Login"), "btn1112");
-    auto* refresh = MakeButton(this, QStringLiteral("Refresh"), "btn3");
-    auto* ok = MakeButton(this, QStringLiteral("OK"), "btn1");
-    auto* cancel = MakeButton(this, QStringLiteral("Cancel"), "btn2");
+    using dialog_widgets::CommandButton;
+    auto* add = CommandButton(this, QStringLiteral("Add"), 10);
+    edit_ = CommandButton(this, QStringLiteral("Edit"), 15);
+    delete_ = CommandButton(this, QStringLiteral("Delete"), 18);
+    reset_ = CommandButton(this, QStringLiteral("Reset Login"), 1112);
+    auto* refresh = CommandButton(this, QStringLiteral("Refresh"), 3);
+    auto* ok = CommandButton(this, QStringLiteral("OK"), 1);
+    auto* cancel = CommandButton(this, QStringLiteral("Cancel"), 2);
     connect(add, &QPushButton::clicked, this, &CUserListDlg::OnAdd);
     connect(edit_, &QPushButton::clicked, this, &CUserListDlg::OnEdit);
     connect(delete_, &QPushButton::clicked, this, &CUserListDlg::OnDelete);

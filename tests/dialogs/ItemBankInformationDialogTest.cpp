@@ -5,6 +5,7 @@
 #include "model/AttributePack.h"
 #include "model/ItemBank.h"
 #include "model/RecordLists.h"
+#include "tests/support/CategoryPacks.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/widgets/LayoutChecks.h"
@@ -45,16 +46,8 @@ struct Fixture {
         owned->SetSecondaryUserId(2, 5);
         banks.Add(std::move(owned));
         bank = banks.GetAt(0);
-        for (int category = 1; category <= 8; ++category) {
-            attributes.GetLabels() << QStringLiteral("Region %1").arg(category);
-            for (const auto& [text, index] : {std::pair{"<None>", 0}, {"Ohio", 5}, {"Texas", 9}}) {
-                auto entry = std::make_unique<CAttributeItem>();
-                entry->text = QString::fromLatin1(text);
-                entry->index = index;
-                entry->category = category;
-                attributes.Add(category, std::move(entry));
-            }
-        }
+        testing_support::FillCategories(attributes, QStringLiteral("Region %1"),
+                                        {{"<None>", 0}, {"Ohio", 5}, {"Texas", 9}});
     }
     void Prepare(CItemBankInformationDlg& dialog, int userId) {
         dialog.GetForm().SetItemBank(bank);

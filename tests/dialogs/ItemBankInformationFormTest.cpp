@@ -5,6 +5,7 @@
 #include "model/AttributePack.h"
 #include "model/ItemBank.h"
 #include "model/RecordLists.h"
+#include "tests/support/CategoryPacks.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
 
@@ -238,16 +239,8 @@ TEST(ItemBankInformationFormTest, AttributesShowAndStoreTheChosenEntries) {
     testing_support::FakeServices fakes;
     Fixture f;
     CAttributePack attributes;
-    for (int category = 1; category <= 8; ++category) {
-        attributes.GetLabels() << QStringLiteral("Label %1").arg(category);
-        for (const auto& [text, index] : {std::pair{"<None>", 0}, {"Ohio", 5}, {"Texas", 9}}) {
-            auto entry = std::make_unique<CAttributeItem>();
-            entry->text = QString::fromLatin1(text);
-            entry->index = index;
-            entry->category = category;
-            attributes.Add(category, std::move(entry));
-        }
-    }
+    testing_support::FillCategories(attributes, QStringLiteral("Label %1"),
+                                    {{"<None>", 0}, {"Ohio", 5}, {"Texas", 9}});
     f.bank->SetAttributeIndex(2, 9);
     f.bank->SetAttributeIndex(3, 77); // no such entry: nothing selected, the value kept
     CItemBankInformationForm form;

@@ -6,6 +6,7 @@
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/ItemBank.h"
 #include "model/KeywordPack.h"
+#include "tests/support/CategoryPacks.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
 
@@ -171,16 +172,8 @@ TEST(NotUsedSinceDateTest, TheDateRule) {
 
 CKeywordPack SampleKeywords() {
     CKeywordPack pack;
-    for (int category = 1; category <= 8; ++category) {
-        pack.SetLabel(category, QStringLiteral("Cat %1").arg(category));
-        for (const auto& [text, index] : {std::pair{"<None>", 0}, {"Alpha", 3}, {"Beta", 7}}) {
-            auto keyword = std::make_unique<CKeyword>();
-            keyword->text = QString::fromLatin1(text);
-            keyword->index = index;
-            keyword->category = category;
-            pack.Add(category, std::move(keyword));
-        }
-    }
+    testing_support::FillCategories(pack, QStringLiteral("Cat %1"),
+                                    {{"<None>", 0}, {"Alpha", 3}, {"Beta", 7}});
     return pack;
 }
 

@@ -1,6 +1,7 @@
 // The attribute and keyword dialogs as a user drives them: typing a term, adding through the list,
 // walking the keyword labels with Enter.
 #include "dialogs/TermListDlgs.h"
+#include "tests/support/CategoryPacks.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
 
@@ -13,15 +14,7 @@ namespace {
 
 template <typename Pack>
 void FillPack(Pack& pack) {
-    using Entry = typename Pack::Element;
-    pack.GetLabels().clear();
-    for (int category = 1; category <= 8; ++category) {
-        pack.GetLabels() << QStringLiteral("Label %1").arg(category);
-        auto none = std::make_unique<Entry>();
-        none->text = kNoneEntryText;
-        none->category = category;
-        pack.Add(category, std::move(none));
-    }
+    testing_support::FillCategories(pack, QStringLiteral("Label %1"), {{kNoneEntryText, 0}});
 }
 
 // Answers the term dialog that the list opens: types the text and presses OK.

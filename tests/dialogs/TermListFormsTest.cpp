@@ -5,11 +5,14 @@
 #include "dialogs/AttributeForms.h"
 #include "dialogs/KeywordForms.h"
 #include "model/ItemBank.h"
+#include "tests/support/CategoryPacks.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -30,14 +33,10 @@ std::unique_ptr<Entry> MakeEntry(const QString& text, int index, int category) {
 // A pack whose categories each hold "<None>" (index 0) and the given stored terms (indexes 1, 2...).
 template <typename Pack>
 void Fill(Pack& pack, const QStringList& terms) {
-    using Entry = typename Pack::Element;
-    pack.GetLabels().clear();
-    for (int category = 1; category <= 8; ++category) {
-        pack.GetLabels() << QStringLiteral("Label %1").arg(category);
-        pack.Add(category, MakeEntry<Entry>(kNoneEntryText, 0, category));
-        for (int i = 0; i < terms.size(); ++i)
-            pack.Add(category, MakeEntry<Entry>(terms[i], i + 1, category));
-    }
+    std::vector<testing_support::CategoryEntry> entries{{kNoneEntryText, 0}};
+    for (int i = 0; i < terms.size(); ++i)
+        entries.emplace_back(terms[i], i + 1);
+    testing_support::FillCategories(pack, QStringLiteral("Label %1"), entries);
 }
 
 // A term runner that types the given text and answers OK, or answers Cancel for an empty text.
@@ -49,6 +48,35 @@ auto Typing(const QString& text) {
         entry.text = text;
         return IDOK;
     };
+}
+
+// The term form of entry 2 of category 1, typed and submitted: the status and the entry's text.
+template <typename Form, typename Pack>
+std::pair<int, QString> SubmitTerm(Pack& pack, const QString& typed) {
+    pack.SetCurrentCategory(1);
+    Form form;
+    form.SetEntry(pack.GetItem(1, 2));
+    form.SetPack(&pack);
+    form.Init();
+    form.SetTerm(typed);
+    const int status = form.Submit();
+    return {status, pack.GetItem(1, 2)->text};
+}
+
+// The labels form of a filled pack with label `category` typed (and label 1 changed when it is
+// another): the status and the pack's label 1.
+template <typename Form, typename Pack>
+std::pair<int, QString> SubmitLabel(int category, const QString& typed) {
+    Pack pack;
+    Fill(pack, {});
+    Form form;
+    form.SetPack(&pack);
+    form.Init();
+    form.SetLabel(category, typed);
+    if (category != 1)
+        form.SetLabel(1, QStringLiteral("changed"));
+    const int status = form.Submit();
+    return {status, pack.GetLabel(1)};
 }
 
 TEST(TermListFormTest, NoneSortsFirstAndIsNeitherEditedNorDeleted) {
@@ -285,25 +313,11 @@ TEST(TermFormTest, RefusalsAndTheirMessages) {
             CKeywordPack pack;
             Fill(pack, {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Gone")});
             pack.GetItem(1, 3)->deleted = 1;
-            pack.SetCurrentCategory(1);
-            CEditKeywordForm form;
-            form.SetKeyword(pack.GetItem(1, 2));
-            form.SetKeywordPack(&pack);
-            form.Init();
-            form.SetTerm(c.typed);
-            status = form.Submit();
-            stored = pack.GetItem(1, 2)->text;
+            std::tie(status, stored) = SubmitTerm<CEditKeywordForm>(pack, c.typed);
         } else {
             CAttributePack pack;
             Fill(pack, {QStringLiteral("First"), QStringLiteral("Second")});
-            pack.SetCurrentCategory(1);
-            CEditAttributeForm form;
-            form.SetAttribute(pack.GetItem(1, 2));
-            form.SetAttributeSet(&pack);
-            form.Init();
-            form.SetTerm(c.typed);
-            status = form.Submit();
-            stored = pack.GetItem(1, 2)->text;
+            std::tie(status, stored) = SubmitTerm<CEditAttributeForm>(pack, c.typed);
         }
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(fakes.prompt.Texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
@@ -403,30 +417,9 @@ TEST(LabelsFormTest, TheFirstFailingLabelIsReportedAndNothingIsWritten) {
         SCOPED_TRACE(c.name);
         testing_support::FakeServices fakes;
         fakes.prompt.ExpectOk();
-        int status = 0;
-        QString label1;
-        if (c.keyword) {
-            CKeywordPack pack;
-            Fill(pack, {});
-            CEditKeywordLabelsForm form;
-            form.SetKeywordPack(&pack);
-            form.Init();
-            form.SetLabel(c.category, c.typed);
-            form.SetLabel(1, QStringLiteral("changed"));
-            status = form.Submit();
-            label1 = pack.GetLabel(1);
-        } else {
-            CAttributePack pack;
-            Fill(pack, {});
-            CEditAttributeLabelsForm form;
-            form.SetAttributeSet(&pack);
-            form.Init();
-            form.SetLabel(c.category, c.typed);
-            if (c.category != 1)
-                form.SetLabel(1, QStringLiteral("changed"));
-            status = form.Submit();
-            label1 = pack.GetLabel(1);
-        }
+        const auto [status, label1] =
+            c.keyword ? SubmitLabel<CEditKeywordLabelsForm, CKeywordPack>(c.category, c.typed)
+                      : SubmitLabel<CEditAttributeLabelsForm, CAttributePack>(c.category, c.typed);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(fakes.prompt.Texts(), QStringList{c.message});
         EXPECT_EQ(label1, QStringLiteral("Label 1"));

@@ -2,6 +2,7 @@
 // refused, Cancel leaves the criteria as they were, OK stores the choices.
 #include "dialogs/ViewCriteriaDlg.h"
 #include "model/KeywordPack.h"
+#include "tests/support/CategoryPacks.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
 
@@ -17,16 +18,7 @@ namespace {
 
 CKeywordPack Keywords() {
     CKeywordPack pack;
-    for (int category = 1; category <= 8; ++category) {
-        pack.SetLabel(category, QStringLiteral("Cat %1").arg(category));
-        for (const auto& [text, index] : {std::pair{"<None>", 0}, {"Alpha", 3}}) {
-            auto keyword = std::make_unique<CKeyword>();
-            keyword->text = QString::fromLatin1(text);
-            keyword->index = index;
-            keyword->category = category;
-            pack.Add(category, std::move(keyword));
-        }
-    }
+    testing_support::FillCategories(pack, QStringLiteral("Cat %1"), {{"<None>", 0}, {"Alpha", 3}});
     return pack;
 }
 
