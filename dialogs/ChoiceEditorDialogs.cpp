@@ -1,6 +1,7 @@
 #include "dialogs/ChoiceEditorDialogs.h"
 
 #include "dialogs/AnswerPages.h"
+#include "dialogs/DialogWidgets.h"
 #include "dialogs/EditorCommands.h"
 #include "model/Question.h"
 #include "model/ui/FontResources.h"
@@ -17,28 +18,16 @@
 namespace {
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btn1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btn2"));
+    QDialogButtonBox* buttons = dialog_widgets::OkCancel(dialog, &QDialog::accept);
     // Enter in an editor breaks the line; it never presses OK.
-    buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
-    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    for (QAbstractButton* button : buttons->buttons())
+        static_cast<QPushButton*>(button)->setAutoDefault(false);
     return buttons;
 }
 
 void SetEditorFont(CRichTextEx* editor, const CFontList* fonts) {
     if (fonts)
         editor->SetDefaultFont(fonts->GetDefaultFontName(), fonts->GetDefaultFontSize());
-}
-
-QPushButton* IconButton(const QString& text, int id, const QString& tip, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("btn%1").arg(id));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -95,9 +84,9 @@ void CMultipleChoiceEditDlg::accept() {
 CMultipleChoiceMoreDlg::CMultipleChoiceMoreDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dialog139"));
     setWindowTitle(QStringLiteral("More Multiple Choices"));
-    add_ = IconButton(QStringLiteral("Add"), 1715, QStringLiteral("Add"), this);
-    del_ = IconButton(QStringLiteral("Del"), 1321, QStringLiteral("Delete"), this);
-    edit_ = IconButton(QStringLiteral("Edit"), 1341, QStringLiteral("Edit"), this);
+    add_ = dialog_widgets::Button(QStringLiteral("Add"), 1715, this, QStringLiteral("Add"));
+    del_ = dialog_widgets::Button(QStringLiteral("Del"), 1321, this, QStringLiteral("Delete"));
+    edit_ = dialog_widgets::Button(QStringLiteral("Edit"), 1341, this, QStringLiteral("Edit"));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("list700"));
     preview_ = new CRichTextEx(this);

@@ -1,6 +1,6 @@
 #include "dialogs/DefaultQuestionNameDlg.h"
 
-#include "dialogs/OkCancelButtons.h"
+#include "dialogs/DialogWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@ CDefaultQuestionNameDlg::CDefaultQuestionNameDlg(QWidget* parent) : QDialog(pare
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("edit1250"));
     edit_->setMinimumWidth(edit_->fontMetrics().averageCharWidth() * 24);
-    QDialogButtonBox* buttons = MakeOkCancelButtons(this, [this] { Ok(); });
+    QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Question name:"), this));

@@ -13,6 +13,17 @@ inline QString ControlName(const char* kind, int id) {
     return QString::fromLatin1(kind) + QString::number(id);
 }
 
+// A button named btn<id> with an optional tool tip that Enter never presses (where Enter breaks a
+// line in a rich-text control, or should press nothing).
+inline QPushButton* Button(const QString& text, int id, QWidget* parent, const QString& tip = QString()) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(ControlName("btn", id));
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
 // OK (btn<okId>) and Cancel (btn2) in a row; OK runs `onOk`, Cancel rejects the dialog.
 template <typename OnOk>
 QDialogButtonBox* OkCancel(QDialog* dialog, OnOk onOk, int okId = 1) {

@@ -1,5 +1,6 @@
 #include "dialogs/DialogZoomIn.h"
 
+#include "dialogs/DialogWidgets.h"
 #include "dialogs/EditorCommands.h"
 #include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
@@ -13,14 +14,6 @@ namespace {
 
 constexpr int kDialogId = 166;
 constexpr int kEditorId = 914;
-
-QPushButton* Button(const QString& text, int id, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("btn%1").arg(id));
-    // Enter breaks the line in the text; it presses no button.
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -42,8 +35,9 @@ CDialogZoomIn::CDialogZoomIn(QString* text, const CFontList* fonts, QWidget* par
     if (fonts)
         editor_->SetDefaultFont(fonts->GetDefaultFontName(), fonts->GetDefaultFontSize());
     commands_->AttachEditor(editor_, kDialogId, kEditorId);
-    ok_ = Button(QStringLiteral("OK"), 1033, this);
-    cancel_ = Button(QStringLiteral("Cancel"), 2, this);
+    // Enter breaks the line in the text; it presses no button.
+    ok_ = dialog_widgets::Button(QStringLiteral("OK"), 1033, this);
+    cancel_ = dialog_widgets::Button(QStringLiteral("Cancel"), 2, this);
     connect(ok_, &QPushButton::clicked, this, &CDialogZoomIn::accept);
     connect(cancel_, &QPushButton::clicked, this, &CDialogZoomIn::reject);
 

@@ -1,6 +1,6 @@
 #include "dialogs/FindQuestionDlg.h"
 
-#include "dialogs/OkCancelButtons.h"
+#include "dialogs/DialogWidgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,7 +28,7 @@ CFindQuestionDlg::CFindQuestionDlg(QWidget* parent) : QDialog(parent) {
     grid->addWidget(name_, 1, 1);
     name_->setMinimumWidth(name_->fontMetrics().averageCharWidth() * 24);
 
-    QDialogButtonBox* buttons = MakeOkCancelButtons(this, [this] { Ok(); });
+    QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
     connect(byPosition_, &QRadioButton::clicked, this,
             [this] { ShowEditStates(CFindQuestionForm::kByPosition); });
     connect(byName_, &QRadioButton::clicked, this, [this] { ShowEditStates(CFindQuestionForm::kByName); });

@@ -1,6 +1,7 @@
 #include "dialogs/MatchingPage.h"
 
 #include "dialogs/ChoiceEditorDialogs.h"
+#include "dialogs/DialogWidgets.h"
 #include "model/Question.h"
 #include "richtext/RichTextEx.h"
 
@@ -26,22 +27,14 @@ QTreeWidget* ReportList(int id, const QStringList& columns, QWidget* parent) {
     return list;
 }
 
-QPushButton* Button(const QString& text, int id, const QString& tip, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("btn%1").arg(id));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 CPropertyPageTabMatching::CPropertyPageTabMatching(const QuestionPageContext& context, QWidget* parent)
     : CQuestionPageWidget(QuestionPageKind::Answer, question_page::kMatchingDialog, QStringLiteral("Answer"),
                           context, parent) {
-    insert_ = Button(QStringLiteral("Ins"), 1336, QStringLiteral("Add"), this);
-    edit_ = Button(QStringLiteral("Edit"), 1341, QStringLiteral("Edit"), this);
-    delete_ = Button(QStringLiteral("Del"), 1321, QStringLiteral("Delete"), this);
+    insert_ = dialog_widgets::Button(QStringLiteral("Ins"), 1336, this, QStringLiteral("Add"));
+    edit_ = dialog_widgets::Button(QStringLiteral("Edit"), 1341, this, QStringLiteral("Edit"));
+    delete_ = dialog_widgets::Button(QStringLiteral("Del"), 1321, this, QStringLiteral("Delete"));
     stimuli_ = ReportList(1401, {QStringLiteral("Question/Stimulus")}, this);
     responses_ = ReportList(3604, {QStringLiteral("Choice/Response"), QStringLiteral("Answer")}, this);
     explanation_ = AddEditor(kExplanationId, kExplanationId);

@@ -1,6 +1,6 @@
 #include "dialogs/ObjectiveInformationDlg.h"
 
-#include "dialogs/OkCancelButtons.h"
+#include "dialogs/DialogWidgets.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -28,7 +28,7 @@ CObjectiveInformationDlg::CObjectiveInformationDlg(QWidget* parent) : QDialog(pa
     fields->addRow(QStringLiteral("Description:"), description_);
     fields->addRow(QStringLiteral("Date Created:"), dateCreated_);
     fields->addRow(QStringLiteral("Total Questions:"), totalQuestions_);
-    QDialogButtonBox* buttons = MakeOkCancelButtons(this, [this] { Ok(); });
+    QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
     ok_ = buttons->findChild<QPushButton*>(QStringLiteral("btn1"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);

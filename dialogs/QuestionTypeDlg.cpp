@@ -1,6 +1,6 @@
 #include "dialogs/QuestionTypeDlg.h"
 
-#include "dialogs/OkCancelButtons.h"
+#include "dialogs/DialogWidgets.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -30,7 +30,7 @@ CQuestionTypeDlg::CQuestionTypeDlg(QWidget* parent) : QDialog(parent) {
         buttons_[i]->setObjectName(QStringLiteral("radio%1").arg(1601 + i));
         group->addButton(buttons_[i], i);
     }
-    QDialogButtonBox* buttons = MakeOkCancelButtons(this, [this] { Ok(); });
+    QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Select a question type:"), this));

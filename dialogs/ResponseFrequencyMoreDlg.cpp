@@ -1,6 +1,6 @@
 #include "dialogs/ResponseFrequencyMoreDlg.h"
 
-#include "dialogs/OkCancelButtons.h"
+#include "dialogs/DialogWidgets.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -33,7 +33,7 @@ CResponseFrequencyMoreDlg::CResponseFrequencyMoreDlg(QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Percentage of total group choosing:"), this));
     layout->addWidget(list_);
-    layout->addWidget(MakeOkCancelButtons(this, [this] { accept(); }));
+    layout->addWidget(dialog_widgets::OkCancel(this, [this] { accept(); }));
 }
 
 void CResponseFrequencyMoreDlg::ShowValues() {
