@@ -77,10 +77,8 @@ void CScorePageForm::LoadFromQuestion() {
         protectedButtonVisible_ = protected_ != 0;
     }
 
-    if (question_->GetType() == kMatchingType) {
-        if (question_->GetPairCount() == 0)
-            row_ = 0;
-        rowSelectorVisible_ = true;
+    rows_.Load();
+    if (rows_.IsVisible()) {
         ShowRowLevels();
     } else if (levels_) {
         difficultyName_ = levels_->GetDifficultyLabel(difficultyLevel_);
@@ -92,10 +90,11 @@ void CScorePageForm::LoadFromQuestion() {
 
 void CScorePageForm::ShowRowLevels() {
     const CMatchingStatistics* matching = question_ ? question_->MatchingStatistics() : nullptr;
-    if (row_ < 1 || row_ > kLetterCount || !matching || !levels_)
+    const int row = rows_.GetRow();
+    if (row < 1 || row > kLetterCount || !matching || !levels_)
         return;
-    difficultyName_ = levels_->GetDifficultyLabel(matching->difficulty[row_ - 1]);
-    discriminationName_ = levels_->GetDiscriminationLabel(matching->discrimination[row_ - 1]);
+    difficultyName_ = levels_->GetDifficultyLabel(matching->difficulty[row - 1]);
+    discriminationName_ = levels_->GetDiscriminationLabel(matching->discrimination[row - 1]);
 }
 
 QString CScorePageForm::GetProtectedButtonText() const {
@@ -137,15 +136,7 @@ int CScorePageForm::TakeNumbers() {
 }
 
 void CScorePageForm::StepRow(int delta) {
-    const int pairs = question_ ? question_->GetPairCount() : 0;
-    if (pairs <= 0) {
-        row_ = 0;
-        return;
-    }
-    if (delta <= 0)
-        row_ = row_ >= pairs ? 1 : row_ + 1;
-    else
-        row_ = row_ <= 1 ? pairs : row_ - 1;
+    rows_.Step(delta);
     ShowRowLevels();
 }
 
