@@ -1,13 +1,12 @@
 #pragma once
 
+#include "dialogs/AnalysisColumns.h"
 #include "dialogs/AnalysisPageForms.h"
 #include "dialogs/QuestionPage.h"
 
 #include <QWidget>
-#include <array>
 
 class CRowSelector;
-class QLineEdit;
 
 // The read-only "Item Analysis" tab of the question editor (dialog 403): the Last column (edit3502
 // students, edit3503 difficulty, edit3505 upper 27 %, edit3506 lower 27 %, edit3504 point biserial)
@@ -33,8 +32,7 @@ private:
 
     CItemAnalysisPageForm form_;
     CRowSelector* rows_ = nullptr;
-    // Students, difficulty, upper, lower, point biserial; last then cumulative.
-    std::array<QLineEdit*, 5> last_{};
-    std::array<QLineEdit*, 5> cumulative_{};
+    // Students, difficulty, upper, lower, point biserial.
+    CAnalysisColumns columns_;
     bool created_ = false;
 };

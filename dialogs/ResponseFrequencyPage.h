@@ -1,15 +1,13 @@
 #pragma once
 
+#include "dialogs/AnalysisColumns.h"
 #include "dialogs/AnalysisPageForms.h"
 #include "dialogs/QuestionPage.h"
 
 #include <QWidget>
-#include <array>
 #include <functional>
 
 class CRowSelector;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The read-only "Response Frequencies" tab of the question editor (dialog 406): the Last (edit3404
@@ -44,9 +42,8 @@ private:
     CQuestion* question_ = nullptr;
     CResponseFrequencyPageForm form_;
     CRowSelector* rows_ = nullptr;
-    std::array<QLabel*, CResponseFrequencyPageForm::kShownChoices> labels_{};
-    std::array<QLineEdit*, CResponseFrequencyPageForm::kShownChoices> last_{};
-    std::array<QLineEdit*, CResponseFrequencyPageForm::kShownChoices> cumulative_{};
+    // Choices A to E.
+    CAnalysisColumns columns_;
     QPushButton* more_ = nullptr;
     MoreRunner moreRunner_;
     bool created_ = false;
