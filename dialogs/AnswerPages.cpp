@@ -1,7 +1,6 @@
 #include "dialogs/AnswerPages.h"
 
 #include "model/Question.h"
-#include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
 
 #include <QCheckBox>
@@ -22,13 +21,6 @@ QCheckBox* KeepQuestionOrderBox(QWidget* parent) {
 
 } // namespace
 
-EditorText ReadEditor(CRichTextEx& editor) {
-    EditorText text;
-    text.rtf = editor.GetRTF();
-    text.empty = editor.IsEmpty();
-    return text;
-}
-
 CQuestionPageWidget::CQuestionPageWidget(QuestionPageKind kind, int dialogId, QString caption,
                                          const QuestionPageContext& context, QWidget* parent)
     : QWidget(parent), kind_(kind), dialogId_(dialogId), caption_(std::move(caption)), context_(context) {
@@ -38,9 +30,7 @@ CQuestionPageWidget::CQuestionPageWidget(QuestionPageKind kind, int dialogId, QS
 CRichTextEx* CQuestionPageWidget::AddEditor(int controlId, int helpControl) {
     auto* editor = new CRichTextEx(this);
     editor->setObjectName(QStringLiteral("edit%1").arg(controlId));
-    if (context_.fontList)
-        editor->SetDefaultFont(context_.fontList->GetDefaultFontName(),
-                               context_.fontList->GetDefaultFontSize());
+    SetEditorDefaultFont(*editor, context_.fontList);
     if (context_.sheet)
         context_.sheet->AttachEditor(editor, dialogId_, helpControl);
     else

@@ -10,9 +10,6 @@ class CRichTextEx;
 class QCheckBox;
 class QRadioButton;
 
-// The contents of a rich-text control as a page takes it.
-EditorText ReadEditor(CRichTextEx& editor);
-
 // A page of the question editor with its "created" moment and the context it was built with.
 class CQuestionPageWidget : public QWidget, public IQuestionPage {
     Q_OBJECT

@@ -4,7 +4,6 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/EditorCommands.h"
 #include "model/Question.h"
-#include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
 
 #include <QCheckBox>
@@ -23,11 +22,6 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
     for (QAbstractButton* button : buttons->buttons())
         static_cast<QPushButton*>(button)->setAutoDefault(false);
     return buttons;
-}
-
-void SetEditorFont(CRichTextEx* editor, const CFontList* fonts) {
-    if (fonts)
-        editor->SetDefaultFont(fonts->GetDefaultFontName(), fonts->GetDefaultFontSize());
 }
 
 } // namespace
@@ -67,7 +61,7 @@ void CMultipleChoiceEditDlg::SetChoice(QChar letter, QString* choice, bool* corr
 }
 
 void CMultipleChoiceEditDlg::SetFontList(const CFontList* fonts) {
-    SetEditorFont(editor_, fonts);
+    SetEditorDefaultFont(*editor_, fonts);
     commands_->SetZoomInContext(fonts, kMultipleChoiceType, QString());
 }
 
@@ -212,8 +206,8 @@ void CMatchingItemDlg::SetTexts(QString* stimulus, QString* response) {
 }
 
 void CMatchingItemDlg::SetFontList(const CFontList* fonts) {
-    SetEditorFont(stimulus_, fonts);
-    SetEditorFont(response_, fonts);
+    SetEditorDefaultFont(*stimulus_, fonts);
+    SetEditorDefaultFont(*response_, fonts);
     commands_->SetZoomInContext(fonts, kMatchingType, QString());
 }
 

@@ -2,7 +2,7 @@
 
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/EditorCommands.h"
-#include "model/ui/FontResources.h"
+#include "dialogs/EditorText.h"
 #include "richtext/RichTextEx.h"
 
 #include <QMenuBar>
@@ -32,8 +32,7 @@ CDialogZoomIn::CDialogZoomIn(QString* text, const CFontList* fonts, QWidget* par
     commands_->SetToolBar(toolBar_);
     editor_ = new CRichTextEx(this);
     editor_->setObjectName(QStringLiteral("edit%1").arg(kEditorId));
-    if (fonts)
-        editor_->SetDefaultFont(fonts->GetDefaultFontName(), fonts->GetDefaultFontSize());
+    SetEditorDefaultFont(*editor_, fonts);
     commands_->AttachEditor(editor_, kDialogId, kEditorId);
     // Enter breaks the line in the text; it presses no button.
     ok_ = dialog_widgets::Button(QStringLiteral("OK"), 1033, this);

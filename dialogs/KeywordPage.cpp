@@ -1,7 +1,6 @@
 #include "dialogs/KeywordPage.h"
 
 #include "dialogs/EditorText.h"
-#include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
 
 #include <QAbstractItemView>
@@ -51,9 +50,7 @@ CKeywordPage::CKeywordPage(const QuestionPageContext& context, QWidget* parent)
     }
     reference_ = new CRichTextEx(this);
     reference_->setObjectName(QStringLiteral("rich%1").arg(kReferenceControl));
-    if (context.fontList)
-        reference_->SetDefaultFont(context.fontList->GetDefaultFontName(),
-                                   context.fontList->GetDefaultFontSize());
+    SetEditorDefaultFont(*reference_, context.fontList);
     if (context.sheet)
         context.sheet->AttachEditor(reference_, question_page::kKeywordDialog, kReferenceControl);
     auto* layout = new QVBoxLayout(this);
