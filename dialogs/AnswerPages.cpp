@@ -8,19 +8,6 @@
 #include <QLabel>
 #include <QRadioButton>
 
-namespace {
-
-constexpr int kExplanationId = 3210;
-constexpr int kKeepQuestionOrderId = 1038;
-
-QCheckBox* KeepQuestionOrderBox(QWidget* parent) {
-    auto* box = new QCheckBox(QStringLiteral("   Keep Question Order"), parent);
-    box->setObjectName(QStringLiteral("check%1").arg(kKeepQuestionOrderId));
-    return box;
-}
-
-} // namespace
-
 CQuestionPageWidget::CQuestionPageWidget(QuestionPageKind kind, int dialogId, QString caption,
                                          const QuestionPageContext& context, QWidget* parent)
     : QWidget(parent), kind_(kind), dialogId_(dialogId), caption_(std::move(caption)), context_(context) {
@@ -38,6 +25,12 @@ CRichTextEx* CQuestionPageWidget::AddEditor(int controlId, int helpControl) {
     return editor;
 }
 
+QCheckBox* CQuestionPageWidget::AddKeepQuestionOrderBox(const QString& caption) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(QStringLiteral("check1038"));
+    return box;
+}
+
 CPropertyPageTabTrueFalse::CPropertyPageTabTrueFalse(const QuestionPageContext& context, QWidget* parent)
     : CQuestionPageWidget(QuestionPageKind::Answer, question_page::kTrueFalseDialog, QStringLiteral("Answer"),
                           context, parent) {
@@ -49,7 +42,7 @@ CPropertyPageTabTrueFalse::CPropertyPageTabTrueFalse(const QuestionPageContext& 
     textA_ = AddEditor(1702, kExplanationId);
     textB_ = AddEditor(1504, kExplanationId);
     explanation_ = AddEditor(kExplanationId, kExplanationId);
-    keepQuestionOrder_ = KeepQuestionOrderBox(this);
+    keepQuestionOrder_ = AddKeepQuestionOrderBox();
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(answerA_, 0, 0, Qt::AlignTop);
@@ -92,7 +85,7 @@ CPropertyPageTabFillInAndEssay::CPropertyPageTabFillInAndEssay(const QuestionPag
                               : question_page::kEssayProblemDialog,
                           QStringLiteral("Answer"), context, parent) {
     explanation_ = AddEditor(kExplanationId, kExplanationId);
-    keepQuestionOrder_ = KeepQuestionOrderBox(this);
+    keepQuestionOrder_ = AddKeepQuestionOrderBox();
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Explanation/Rationale:"), this), 0, 0);
     layout->addWidget(explanation_, 1, 0);

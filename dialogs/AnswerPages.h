@@ -26,9 +26,14 @@ public:
     bool IsCreated() const override { return created_; }
 
 protected:
+    // The explanation control every answer page has; its help serves the page's other editors too.
+    static constexpr int kExplanationId = 3210;
+
     // A rich-text control of the page: named after its control id, in the editors' default font,
     // joined to the sheet's editing commands with the page's help.
     CRichTextEx* AddEditor(int controlId, int helpControl);
+    // Keep Question Order (check1038), captioned as the page lays it out.
+    QCheckBox* AddKeepQuestionOrderBox(const QString& caption = QStringLiteral("   Keep Question Order"));
     const QuestionPageContext& Context() const { return context_; }
 
 private:

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kExplanationId = 3210;
-
 QTreeWidget* ReportList(int id, const QStringList& columns, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QStringLiteral("list%1").arg(id));
@@ -38,8 +36,7 @@ CPropertyPageTabMatching::CPropertyPageTabMatching(const QuestionPageContext& co
     stimuli_ = ReportList(1401, {QStringLiteral("Question/Stimulus")}, this);
     responses_ = ReportList(3604, {QStringLiteral("Choice/Response"), QStringLiteral("Answer")}, this);
     explanation_ = AddEditor(kExplanationId, kExplanationId);
-    keepQuestionOrder_ = new QCheckBox(QStringLiteral("   Keep Question Order"), this);
-    keepQuestionOrder_->setObjectName(QStringLiteral("check1038"));
+    keepQuestionOrder_ = AddKeepQuestionOrderBox();
     auto* note =
         new QLabel(QStringLiteral("Note: Inserted special symbols may not appear in the lists below, but "
                                   "they will appear for editing / printing."),
