@@ -31,7 +31,9 @@ std::array<QString, 5> Texts(const CItemAnalysisPageForm::Column& column) {
 
 } // namespace
 
-CItemAnalysisPage::CItemAnalysisPage(const QuestionPageContext& context, QWidget* parent) : QWidget(parent) {
+CItemAnalysisPage::CItemAnalysisPage(const QuestionPageContext& context, QWidget* parent)
+    : CQuestionPageWidget(QuestionPageKind::ItemAnalysis, question_page::kItemAnalysisDialog,
+                          QStringLiteral("Item Analysis"), context, parent) {
     form_.SetQuestion(context.question);
     setObjectName(QStringLiteral("dlg403"));
     rows_ = new CRowSelector(QStringLiteral("Question/Stimulus:"), this);
@@ -52,9 +54,9 @@ CItemAnalysisPage::CItemAnalysisPage(const QuestionPageContext& context, QWidget
 }
 
 void CItemAnalysisPage::Activate() {
-    if (created_)
+    if (IsCreated())
         return;
-    created_ = true;
+    CQuestionPageWidget::Activate();
     form_.LoadFromQuestion();
     rows_->setVisible(form_.Rows().IsVisible());
     ShowValues();

@@ -18,7 +18,8 @@ constexpr int kFirstCumulativeControl = 3409;
 } // namespace
 
 CResponseFrequencyPage::CResponseFrequencyPage(const QuestionPageContext& context, QWidget* parent)
-    : QWidget(parent), question_(context.question) {
+    : CQuestionPageWidget(QuestionPageKind::ResponseFrequency, question_page::kResponseFrequencyDialog,
+                          QStringLiteral("Response Frequencies"), context, parent) {
     form_.SetQuestion(context.question);
     setObjectName(QStringLiteral("dlg406"));
     rows_ = new CRowSelector(QStringLiteral("Question/Stimulus:"), this);
@@ -44,9 +45,9 @@ CResponseFrequencyPage::CResponseFrequencyPage(const QuestionPageContext& contex
 }
 
 void CResponseFrequencyPage::Activate() {
-    if (created_)
+    if (IsCreated())
         return;
-    created_ = true;
+    CQuestionPageWidget::Activate();
     form_.LoadFromQuestion();
     const int shown = form_.GetShownChoiceCount();
     for (int i = 0; i < CResponseFrequencyPageForm::kShownChoices; ++i)
@@ -65,10 +66,10 @@ void CResponseFrequencyPage::ShowValues() {
 
 void CResponseFrequencyPage::More() {
     if (moreRunner_) {
-        moreRunner_(question_, form_.Rows().GetRow());
+        moreRunner_(Context().question, form_.Rows().GetRow());
         return;
     }
     CResponseFrequencyMoreDlg dialog(this);
-    dialog.SetQuestion(question_, form_.Rows().GetRow());
+    dialog.SetQuestion(Context().question, form_.Rows().GetRow());
     dialog.exec();
 }
