@@ -2,23 +2,15 @@
 
 #include "dialogs/DataExchange.h"
 #include "dialogs/QuestionPage.h"
+#include "dialogs/QuestionSheetForm.h"
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/NumericText.h"
 #include "model/Question.h"
 #include "platform/Services.h"
 
 #include <QRegularExpression>
-#include <array>
 
 namespace {
-
-// The names of the question types 1..5 as the page shows them.
-QString TypeName(int type) {
-    static const std::array<QString, 5> kNames{QStringLiteral("True False"),
-                                               QStringLiteral("Multiple Choice"), QStringLiteral("Matching"),
-                                               QStringLiteral("Essay - Problem"), QStringLiteral("Fill In")};
-    return type >= 1 && type <= 5 ? kNames[type - 1] : QString();
-}
 
 float RoundToHundredths(float value) {
     return QString::asprintf("%.2f", static_cast<double>(value)).toFloat();
@@ -53,7 +45,7 @@ void CScorePageForm::LoadFromQuestion() {
     dateCreated_ = question_->GetDateCreated();
     dateModified_ = TwelveHourDisplay(question_->GetDateModified());
     dateLastUsed_ = question_->GetDateLastUsed();
-    typeName_ = TypeName(question_->GetType());
+    typeName_ = CQuestionSheetForm::TypeName(question_->GetType());
 
     notice_ = Notice::None;
     if (question_->IsPrimaryAccess()) {
