@@ -6,9 +6,10 @@
 
 class CQuestion;
 
-// The row of a Matching question that the analysis pages show, chosen with an up-down control: a
-// delta of 0 or less (up arrow) goes to the next row, after the last back to 1; a positive delta to
-// the previous row, before 1 to the last. Without pairs the row is 0. Other questions have no rows.
+// The row of a Matching question that the analysis and Score pages show, chosen with an up-down
+// control: a delta of 0 or less (up arrow) goes to the next row, after the last back to 1; a
+// positive delta to the previous row, before 1 to the last. Only the 26 rows the statistics hold
+// are stepped through. Without pairs the row is 0. Other questions have no rows.
 class CAnalysisRowSelector {
 public:
     void SetQuestion(const CQuestion* question) { question_ = question; }

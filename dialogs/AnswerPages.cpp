@@ -1,52 +1,12 @@
 #include "dialogs/AnswerPages.h"
 
 #include "model/Question.h"
-#include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
-
-namespace {
-
-constexpr int kExplanationId = 3210;
-constexpr int kKeepQuestionOrderId = 1038;
-
-QCheckBox* KeepQuestionOrderBox(QWidget* parent) {
-    auto* box = new QCheckBox(QStringLiteral("   Keep Question Order"), parent);
-    box->setObjectName(QStringLiteral("check%1").arg(kKeepQuestionOrderId));
-    return box;
-}
-
-} // namespace
-
-EditorText ReadEditor(CRichTextEx& editor) {
-    EditorText text;
-    text.rtf = editor.GetRTF();
-    text.empty = editor.IsEmpty();
-    return text;
-}
-
-CQuestionPageWidget::CQuestionPageWidget(QuestionPageKind kind, int dialogId, QString caption,
-                                         const QuestionPageContext& context, QWidget* parent)
-    : QWidget(parent), kind_(kind), dialogId_(dialogId), caption_(std::move(caption)), context_(context) {
-    setObjectName(QStringLiteral("page%1").arg(dialogId));
-}
-
-CRichTextEx* CQuestionPageWidget::AddEditor(int controlId, int helpControl) {
-    auto* editor = new CRichTextEx(this);
-    editor->setObjectName(QStringLiteral("edit%1").arg(controlId));
-    if (context_.fontList)
-        editor->SetDefaultFont(context_.fontList->GetDefaultFontName(),
-                               context_.fontList->GetDefaultFontSize());
-    if (context_.sheet)
-        context_.sheet->AttachEditor(editor, dialogId_, helpControl);
-    else
-        editor->Attach(nullptr);
-    return editor;
-}
 
 CPropertyPageTabTrueFalse::CPropertyPageTabTrueFalse(const QuestionPageContext& context, QWidget* parent)
     : CQuestionPageWidget(QuestionPageKind::Answer, question_page::kTrueFalseDialog, QStringLiteral("Answer"),
@@ -59,7 +19,7 @@ CPropertyPageTabTrueFalse::CPropertyPageTabTrueFalse(const QuestionPageContext& 
     textA_ = AddEditor(1702, kExplanationId);
     textB_ = AddEditor(1504, kExplanationId);
     explanation_ = AddEditor(kExplanationId, kExplanationId);
-    keepQuestionOrder_ = KeepQuestionOrderBox(this);
+    keepQuestionOrder_ = AddKeepQuestionOrderBox();
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(answerA_, 0, 0, Qt::AlignTop);
@@ -102,7 +62,7 @@ CPropertyPageTabFillInAndEssay::CPropertyPageTabFillInAndEssay(const QuestionPag
                               : question_page::kEssayProblemDialog,
                           QStringLiteral("Answer"), context, parent) {
     explanation_ = AddEditor(kExplanationId, kExplanationId);
-    keepQuestionOrder_ = KeepQuestionOrderBox(this);
+    keepQuestionOrder_ = AddKeepQuestionOrderBox();
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Explanation/Rationale:"), this), 0, 0);
     layout->addWidget(explanation_, 1, 0);

@@ -2,45 +2,11 @@
 
 #include "dialogs/AnswerPageForms.h"
 #include "dialogs/EditorText.h"
-#include "dialogs/QuestionPage.h"
-
-#include <QWidget>
+#include "dialogs/QuestionPageWidget.h"
 
 class CRichTextEx;
 class QCheckBox;
 class QRadioButton;
-
-// The contents of a rich-text control as a page takes it.
-EditorText ReadEditor(CRichTextEx& editor);
-
-// A page of the question editor with its "created" moment and the context it was built with.
-class CQuestionPageWidget : public QWidget, public IQuestionPage {
-    Q_OBJECT
-
-public:
-    CQuestionPageWidget(QuestionPageKind kind, int dialogId, QString caption,
-                        const QuestionPageContext& context, QWidget* parent);
-
-    QuestionPageKind Kind() const override { return kind_; }
-    QString Caption() const override { return caption_; }
-    int DialogId() const override { return dialogId_; }
-    QWidget* Widget() override { return this; }
-    void Activate() override { created_ = true; }
-    bool IsCreated() const override { return created_; }
-
-protected:
-    // A rich-text control of the page: named after its control id, in the editors' default font,
-    // joined to the sheet's editing commands with the page's help.
-    CRichTextEx* AddEditor(int controlId, int helpControl);
-    const QuestionPageContext& Context() const { return context_; }
-
-private:
-    QuestionPageKind kind_;
-    int dialogId_;
-    QString caption_;
-    QuestionPageContext context_;
-    bool created_ = false;
-};
 
 // The "Answer" tab of a True-False question: A (radio 1752, text 1702), B (radio 1753, text 1504),
 // the explanation (3210) and Keep Question Order (1038).

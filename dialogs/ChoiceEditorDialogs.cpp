@@ -1,9 +1,9 @@
 #include "dialogs/ChoiceEditorDialogs.h"
 
 #include "dialogs/AnswerPages.h"
+#include "dialogs/DialogWidgets.h"
 #include "dialogs/EditorCommands.h"
 #include "model/Question.h"
-#include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
 
 #include <QCheckBox>
@@ -17,28 +17,11 @@
 namespace {
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btn1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btn2"));
+    QDialogButtonBox* buttons = dialog_widgets::OkCancel(dialog, &QDialog::accept);
     // Enter in an editor breaks the line; it never presses OK.
-    buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
-    buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    for (QAbstractButton* button : buttons->buttons())
+        static_cast<QPushButton*>(button)->setAutoDefault(false);
     return buttons;
-}
-
-void SetEditorFont(CRichTextEx* editor, const CFontList* fonts) {
-    if (fonts)
-        editor->SetDefaultFont(fonts->GetDefaultFontName(), fonts->GetDefaultFontSize());
-}
-
-QPushButton* IconButton(const QString& text, int id, const QString& tip, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("btn%1").arg(id));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -78,7 +61,7 @@ void CMultipleChoiceEditDlg::SetChoice(QChar letter, QString* choice, bool* corr
 }
 
 void CMultipleChoiceEditDlg::SetFontList(const CFontList* fonts) {
-    SetEditorFont(editor_, fonts);
+    SetEditorDefaultFont(*editor_, fonts);
     commands_->SetZoomInContext(fonts, kMultipleChoiceType, QString());
 }
 
@@ -95,9 +78,9 @@ void CMultipleChoiceEditDlg::accept() {
 CMultipleChoiceMoreDlg::CMultipleChoiceMoreDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dialog139"));
     setWindowTitle(QStringLiteral("More Multiple Choices"));
-    add_ = IconButton(QStringLiteral("Add"), 1715, QStringLiteral("Add"), this);
-    del_ = IconButton(QStringLiteral("Del"), 1321, QStringLiteral("Delete"), this);
-    edit_ = IconButton(QStringLiteral("Edit"), 1341, QStringLiteral("Edit"), this);
+    add_ = dialog_widgets::CommandButton(this, QStringLiteral("Add"), 1715, QStringLiteral("Add"));
+    del_ = dialog_widgets::CommandButton(this, QStringLiteral("Del"), 1321, QStringLiteral("Delete"));
+    edit_ = dialog_widgets::CommandButton(this, QStringLiteral("Edit"), 1341, QStringLiteral("Edit"));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("list700"));
     preview_ = new CRichTextEx(this);
@@ -223,8 +206,8 @@ void CMatchingItemDlg::SetTexts(QString* stimulus, QString* response) {
 }
 
 void CMatchingItemDlg::SetFontList(const CFontList* fonts) {
-    SetEditorFont(stimulus_, fonts);
-    SetEditorFont(response_, fonts);
+    SetEditorDefaultFont(*stimulus_, fonts);
+    SetEditorDefaultFont(*response_, fonts);
     commands_->SetZoomInContext(fonts, kMatchingType, QString());
 }
 

@@ -42,10 +42,14 @@ inline QCheckBox* TextFirstCheckBox(QWidget* parent, const QString& text, int id
     return box;
 }
 
-// A push button (btn<id>) that Enter never presses for being the default button.
-inline QPushButton* CommandButton(QWidget* parent, const QString& text, int id) {
+// A push button (btn<id>) with an optional tool tip that Enter never presses for being the default
+// button (where Enter breaks a line in a rich-text control, or should press nothing).
+inline QPushButton* CommandButton(QWidget* parent, const QString& text, int id,
+                                  const QString& tip = QString()) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(ControlName("btn", id));
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
     button->setAutoDefault(false);
     return button;
 }

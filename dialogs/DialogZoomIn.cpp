@@ -1,7 +1,8 @@
 #include "dialogs/DialogZoomIn.h"
 
+#include "dialogs/DialogWidgets.h"
 #include "dialogs/EditorCommands.h"
-#include "model/ui/FontResources.h"
+#include "dialogs/EditorText.h"
 #include "richtext/RichTextEx.h"
 
 #include <QMenuBar>
@@ -13,14 +14,6 @@ namespace {
 
 constexpr int kDialogId = 166;
 constexpr int kEditorId = 914;
-
-QPushButton* Button(const QString& text, int id, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("btn%1").arg(id));
-    // Enter breaks the line in the text; it presses no button.
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -39,11 +32,11 @@ CDialogZoomIn::CDialogZoomIn(QString* text, const CFontList* fonts, QWidget* par
     commands_->SetToolBar(toolBar_);
     editor_ = new CRichTextEx(this);
     editor_->setObjectName(QStringLiteral("edit%1").arg(kEditorId));
-    if (fonts)
-        editor_->SetDefaultFont(fonts->GetDefaultFontName(), fonts->GetDefaultFontSize());
+    SetEditorDefaultFont(*editor_, fonts);
     commands_->AttachEditor(editor_, kDialogId, kEditorId);
-    ok_ = Button(QStringLiteral("OK"), 1033, this);
-    cancel_ = Button(QStringLiteral("Cancel"), 2, this);
+    // Enter breaks the line in the text; it presses no button.
+    ok_ = dialog_widgets::CommandButton(this, QStringLiteral("OK"), 1033);
+    cancel_ = dialog_widgets::CommandButton(this, QStringLiteral("Cancel"), 2);
     connect(ok_, &QPushButton::clicked, this, &CDialogZoomIn::accept);
     connect(cancel_, &QPushButton::clicked, this, &CDialogZoomIn::reject);
 

@@ -1,5 +1,8 @@
 #include "dialogs/EditorText.h"
 
+#include "model/ui/FontResources.h"
+#include "richtext/RichTextEx.h"
+
 QString GetStorableRtf(const QString& rtf) {
     static const QString kFontSize = QStringLiteral("\\fs");
     static const QString kFontSelection = QStringLiteral("\\f");
@@ -14,4 +17,16 @@ QString GetStorableRtf(const QString& rtf) {
     QString storable = rtf;
     storable.insert(size, QStringLiteral("\\f0"));
     return storable;
+}
+
+EditorText ReadEditor(CRichTextEx& editor) {
+    EditorText text;
+    text.rtf = editor.GetRTF();
+    text.empty = editor.IsEmpty();
+    return text;
+}
+
+void SetEditorDefaultFont(CRichTextEx& editor, const CFontList* fonts) {
+    if (fonts)
+        editor.SetDefaultFont(fonts->GetDefaultFontName(), fonts->GetDefaultFontSize());
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class CFontList;
+class CRichTextEx;
+
 // What an editor page reads from one of its rich-text controls when it takes the controls' values:
 // the contents as RTF and whether the control holds any text (a picture counts as text).
 struct EditorText {
@@ -14,3 +17,9 @@ struct EditorText {
 // always names a font. An RTF without "\fs", or whose first "\fs" already has a font selection in
 // front of it, is returned unchanged.
 QString GetStorableRtf(const QString& rtf);
+
+// The contents of a rich-text control as a page takes it.
+EditorText ReadEditor(CRichTextEx& editor);
+
+// An editor starts in the installed fonts' default face and size; nothing without a font list.
+void SetEditorDefaultFont(CRichTextEx& editor, const CFontList* fonts);

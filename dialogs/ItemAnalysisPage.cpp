@@ -3,10 +3,9 @@
 #include "dialogs/DataExchange.h"
 #include "dialogs/RowSelector.h"
 
-#include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
 
@@ -32,7 +31,9 @@ std::array<QString, 5> Texts(const CItemAnalysisPageForm::Column& column) {
 
 } // namespace
 
-CItemAnalysisPage::CItemAnalysisPage(const QuestionPageContext& context, QWidget* parent) : QWidget(parent) {
+CItemAnalysisPage::CItemAnalysisPage(const QuestionPageContext& context, QWidget* parent)
+    : CQuestionPageWidget(QuestionPageKind::ItemAnalysis, question_page::kItemAnalysisDialog,
+                          QStringLiteral("Item Analysis"), context, parent) {
     form_.SetQuestion(context.question);
     setObjectName(QStringLiteral("dlg403"));
     rows_ = new CRowSelector(QStringLiteral("Question/Stimulus:"), this);
@@ -41,34 +42,21 @@ CItemAnalysisPage::CItemAnalysisPage(const QuestionPageContext& context, QWidget
         form_.StepRow(delta);
         ShowValues();
     });
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Last"), this), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Cumulative"), this), 0, 2);
-    for (int i = 0; i < 5; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(kLines[i].label), this);
-        label->setWordWrap(true);
-        last_[i] = new QLineEdit(this);
-        last_[i]->setObjectName(QStringLiteral("edit%1").arg(kLines[i].lastControl));
-        cumulative_[i] = new QLineEdit(this);
-        cumulative_[i]->setObjectName(QStringLiteral("edit%1").arg(kLines[i].cumulativeControl));
-        for (QLineEdit* edit : {last_[i], cumulative_[i]}) {
-            edit->setReadOnly(true);
-            edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 12);
-        }
-        grid->addWidget(label, i + 1, 0);
-        grid->addWidget(last_[i], i + 1, 1);
-        grid->addWidget(cumulative_[i], i + 1, 2);
-    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rows_);
-    layout->addLayout(grid);
+    columns_.Create(this, layout);
+    for (const AnalysisLine& line : kLines) {
+        auto* label = new QLabel(QString::fromLatin1(line.label), this);
+        label->setWordWrap(true);
+        columns_.AddLine(label, line.lastControl, line.cumulativeControl);
+    }
     layout->addStretch();
 }
 
 void CItemAnalysisPage::Activate() {
-    if (created_)
+    if (IsCreated())
         return;
-    created_ = true;
+    CQuestionPageWidget::Activate();
     form_.LoadFromQuestion();
     rows_->setVisible(form_.Rows().IsVisible());
     ShowValues();
@@ -78,8 +66,6 @@ void CItemAnalysisPage::ShowValues() {
     rows_->ShowRow(form_.Rows().GetRow());
     const std::array<QString, 5> last = Texts(form_.GetLast());
     const std::array<QString, 5> cumulative = Texts(form_.GetCumulative());
-    for (int i = 0; i < 5; ++i) {
-        last_[i]->setText(last[i]);
-        cumulative_[i]->setText(cumulative[i]);
-    }
+    for (int i = 0; i < 5; ++i)
+        columns_.SetTexts(i, last[i], cumulative[i]);
 }

@@ -1,30 +1,21 @@
 #pragma once
 
+#include "dialogs/AnalysisColumns.h"
 #include "dialogs/AnalysisPageForms.h"
-#include "dialogs/QuestionPage.h"
-
-#include <QWidget>
-#include <array>
+#include "dialogs/QuestionPageWidget.h"
 
 class CRowSelector;
-class QLineEdit;
 
 // The read-only "Item Analysis" tab of the question editor (dialog 403): the Last column (edit3502
 // students, edit3503 difficulty, edit3505 upper 27 %, edit3506 lower 27 %, edit3504 point biserial)
 // and the Cumulative column (edit3507, edit3508, edit3510, edit3511, edit3509), with the row
 // selector of a Matching question.
-class CItemAnalysisPage final : public QWidget, public IQuestionPage {
+class CItemAnalysisPage final : public CQuestionPageWidget {
 public:
     CItemAnalysisPage(const QuestionPageContext& context, QWidget* parent);
 
-    QuestionPageKind Kind() const override { return QuestionPageKind::ItemAnalysis; }
-    QString Caption() const override { return QStringLiteral("Item Analysis"); }
-    int DialogId() const override { return question_page::kItemAnalysisDialog; }
-    // The page is its own widget, which belongs to the sheet's tab widget.
-    QWidget* Widget() override { return this; }
     void LoadFromQuestion() override {}
     void Activate() override;
-    bool IsCreated() const override { return created_; }
     // Shows nothing new and writes nothing.
     int SaveToQuestion() override { return 1; }
 
@@ -33,8 +24,6 @@ private:
 
     CItemAnalysisPageForm form_;
     CRowSelector* rows_ = nullptr;
-    // Students, difficulty, upper, lower, point biserial; last then cumulative.
-    std::array<QLineEdit*, 5> last_{};
-    std::array<QLineEdit*, 5> cumulative_{};
-    bool created_ = false;
+    // Students, difficulty, upper, lower, point biserial.
+    CAnalysisColumns columns_;
 };

@@ -1,7 +1,6 @@
 #include "dialogs/KeywordPage.h"
 
 #include "dialogs/EditorText.h"
-#include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
 
 #include <QAbstractItemView>
@@ -33,7 +32,8 @@ constexpr int kReferenceControl = 3211;
 } // namespace
 
 CKeywordPage::CKeywordPage(const QuestionPageContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+    : CQuestionPageWidget(QuestionPageKind::Keyword, question_page::kKeywordDialog, QStringLiteral("Keyword"),
+                          context, parent) {
     form_.SetQuestion(context.question);
     form_.SetKeywordPack(context.keywordPack);
     setObjectName(QStringLiteral("dlg401"));
@@ -49,13 +49,8 @@ CKeywordPage::CKeywordPage(const QuestionPageContext& context, QWidget* parent)
         grid->addWidget(labels_[n - 1], row, column);
         grid->addWidget(boxes_[n - 1], row + 1, column);
     }
-    reference_ = new CRichTextEx(this);
+    reference_ = AddEditor(kReferenceControl, kReferenceControl);
     reference_->setObjectName(QStringLiteral("rich%1").arg(kReferenceControl));
-    if (context.fontList)
-        reference_->SetDefaultFont(context.fontList->GetDefaultFontName(),
-                                   context.fontList->GetDefaultFontSize());
-    if (context.sheet)
-        context.sheet->AttachEditor(reference_, question_page::kKeywordDialog, kReferenceControl);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(new QLabel(QStringLiteral("Reference/Notes:"), this));
@@ -79,11 +74,11 @@ void CKeywordPage::FillKeywordBoxes() {
 }
 
 void CKeywordPage::Activate() {
-    if (created_)
+    if (IsCreated())
         return;
-    created_ = true;
-    if (context_.sheet)
-        context_.sheet->SetActiveEditor(reference_);
+    CQuestionPageWidget::Activate();
+    if (Context().sheet)
+        Context().sheet->SetActiveEditor(reference_);
 }
 
 std::array<int, CKeywordPageForm::kCategoryCount> CKeywordPage::SelectedPositions() const {
@@ -94,7 +89,7 @@ std::array<int, CKeywordPageForm::kCategoryCount> CKeywordPage::SelectedPosition
 }
 
 int CKeywordPage::SaveToQuestion() {
-    if (!created_)
+    if (!IsCreated())
         return 1;
     form_.ReadSelections(SelectedPositions());
     return form_.SaveToQuestion(GetStorableRtf(reference_->GetRTF()));
@@ -105,7 +100,6 @@ void CKeywordPage::KeepKeywordSelections() {
 }
 
 void CKeywordPage::SetKeywordPack(CKeywordPack* pack) {
-    context_.keywordPack = pack;
     form_.SetKeywordPack(pack);
     FillKeywordBoxes();
 }

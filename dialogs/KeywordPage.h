@@ -1,9 +1,8 @@
 #pragma once
 
 #include "dialogs/KeywordPageForm.h"
-#include "dialogs/QuestionPage.h"
+#include "dialogs/QuestionPageWidget.h"
 
-#include <QWidget>
 #include <array>
 
 class CKeywordCombo;
@@ -13,17 +12,11 @@ class QLabel;
 // The "Keyword" tab of the question editor (dialog 401): the keyword boxes combo301 to combo308 with
 // their labels static3201 to static3208, and the Reference/Notes rich text (rich3211), which joins
 // the sheet's editing commands. The rules are the form's.
-class CKeywordPage final : public QWidget, public IQuestionPage {
+class CKeywordPage final : public CQuestionPageWidget {
 public:
     CKeywordPage(const QuestionPageContext& context, QWidget* parent);
-    QuestionPageKind Kind() const override { return QuestionPageKind::Keyword; }
-    QString Caption() const override { return QStringLiteral("Keyword"); }
-    int DialogId() const override { return question_page::kKeywordDialog; }
-    // The page is its own widget, which belongs to the sheet's tab widget.
-    QWidget* Widget() override { return this; }
     void LoadFromQuestion() override;
     void Activate() override;
-    bool IsCreated() const override { return created_; }
     int SaveToQuestion() override;
     void KeepKeywordSelections() override;
     void SetKeywordPack(CKeywordPack* pack) override;
@@ -34,10 +27,8 @@ private:
     void FillKeywordBoxes();
     std::array<int, CKeywordPageForm::kCategoryCount> SelectedPositions() const;
 
-    QuestionPageContext context_;
     CKeywordPageForm form_;
     std::array<CKeywordCombo*, CKeywordPageForm::kCategoryCount> boxes_{};
     std::array<QLabel*, CKeywordPageForm::kCategoryCount> labels_{};
     CRichTextEx* reference_ = nullptr;
-    bool created_ = false;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/MatchingPage.h"
 
 #include "dialogs/ChoiceEditorDialogs.h"
+#include "dialogs/DialogWidgets.h"
 #include "model/Question.h"
 #include "richtext/RichTextEx.h"
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kExplanationId = 3210;
-
 QTreeWidget* ReportList(int id, const QStringList& columns, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QStringLiteral("list%1").arg(id));
@@ -26,27 +25,18 @@ QTreeWidget* ReportList(int id, const QStringList& columns, QWidget* parent) {
     return list;
 }
 
-QPushButton* Button(const QString& text, int id, const QString& tip, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QStringLiteral("btn%1").arg(id));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 CPropertyPageTabMatching::CPropertyPageTabMatching(const QuestionPageContext& context, QWidget* parent)
     : CQuestionPageWidget(QuestionPageKind::Answer, question_page::kMatchingDialog, QStringLiteral("Answer"),
                           context, parent) {
-    insert_ = Button(QStringLiteral("Ins"), 1336, QStringLiteral("Add"), this);
-    edit_ = Button(QStringLiteral("Edit"), 1341, QStringLiteral("Edit"), this);
-    delete_ = Button(QStringLiteral("Del"), 1321, QStringLiteral("Delete"), this);
+    insert_ = dialog_widgets::CommandButton(this, QStringLiteral("Ins"), 1336, QStringLiteral("Add"));
+    edit_ = dialog_widgets::CommandButton(this, QStringLiteral("Edit"), 1341, QStringLiteral("Edit"));
+    delete_ = dialog_widgets::CommandButton(this, QStringLiteral("Del"), 1321, QStringLiteral("Delete"));
     stimuli_ = ReportList(1401, {QStringLiteral("Question/Stimulus")}, this);
     responses_ = ReportList(3604, {QStringLiteral("Choice/Response"), QStringLiteral("Answer")}, this);
     explanation_ = AddEditor(kExplanationId, kExplanationId);
-    keepQuestionOrder_ = new QCheckBox(QStringLiteral("   Keep Question Order"), this);
-    keepQuestionOrder_->setObjectName(QStringLiteral("check1038"));
+    keepQuestionOrder_ = AddKeepQuestionOrderBox();
     auto* note =
         new QLabel(QStringLiteral("Note: Inserted special symbols may not appear in the lists below, but "
                                   "they will appear for editing / printing."),

@@ -1,6 +1,7 @@
 #include "dialogs/MultipleChoicePage.h"
 
 #include "dialogs/ChoiceEditorDialogs.h"
+#include "dialogs/DialogWidgets.h"
 #include "richtext/RichTextEx.h"
 
 #include <QButtonGroup>
@@ -11,10 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-constexpr int kExplanationId = 3210;
-}
 
 CPropertyPageTabMultipleChoice::CPropertyPageTabMultipleChoice(const QuestionPageContext& context,
                                                                QWidget* parent)
@@ -43,11 +40,8 @@ CPropertyPageTabMultipleChoice::CPropertyPageTabMultipleChoice(const QuestionPag
     operatorLayout->addWidget(or_);
     keepAnswerOrder_ = new QCheckBox(QStringLiteral("   Keep\n Answer\n   Order"), this);
     keepAnswerOrder_->setObjectName(QStringLiteral("check1036"));
-    keepQuestionOrder_ = new QCheckBox(QStringLiteral("   Keep\nQuestion\n   Order"), this);
-    keepQuestionOrder_->setObjectName(QStringLiteral("check1038"));
-    more_ = new QPushButton(QStringLiteral("More..."), this);
-    more_->setObjectName(QStringLiteral("btn3621"));
-    more_->setAutoDefault(false);
+    keepQuestionOrder_ = AddKeepQuestionOrderBox(QStringLiteral("   Keep\nQuestion\n   Order"));
+    more_ = dialog_widgets::CommandButton(this, QStringLiteral("More..."), 3621);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(operatorBox);
     bottom->addWidget(keepAnswerOrder_);

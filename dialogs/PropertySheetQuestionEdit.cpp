@@ -5,7 +5,6 @@
 #include "dialogs/MatchingPage.h"
 #include "dialogs/MultipleChoicePage.h"
 #include "model/Question.h"
-#include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
 
 #include <QHBoxLayout>
@@ -49,9 +48,7 @@ CPropertySheetQuestionEdit::CPropertySheetQuestionEdit(QuestionSheetInputs input
     questionText_ = new CRichTextEx(this);
     questionText_->setObjectName(QStringLiteral("edit%1").arg(kQuestionTextId));
     questionText_->setToolTip(QStringLiteral("Question Contents"));
-    if (inputs_.fontList)
-        questionText_->SetDefaultFont(inputs_.fontList->GetDefaultFontName(),
-                                      inputs_.fontList->GetDefaultFontSize());
+    SetEditorDefaultFont(*questionText_, inputs_.fontList);
     commands_->AttachEditor(questionText_, question_page::kSheetHelpDialog, form_.Working().GetType());
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tab12320"));

@@ -9,32 +9,6 @@ namespace {
 
 const QString kCaptionPrefix = QStringLiteral("Question Edit - ");
 
-QString TypeName(int type) {
-    switch (type) {
-    case kTrueFalseType:
-        return QStringLiteral("True False");
-    case kMultipleChoiceType:
-        return QStringLiteral("Multiple Choice");
-    case kMatchingType:
-        return QStringLiteral("Matching");
-    case kEssayProblemType:
-        return QStringLiteral("Essay - Problem");
-    case kFillInType:
-        return QStringLiteral("Fill In");
-    default:
-        return QString();
-    }
-}
-
-// Shows the wait cursor for the life of the object.
-class WaitCursorScope {
-public:
-    WaitCursorScope() { platform::WaitCursor().Begin(); }
-    ~WaitCursorScope() { platform::WaitCursor().End(); }
-    WaitCursorScope(const WaitCursorScope&) = delete;
-    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
-};
-
 } // namespace
 
 void CopyQuestionForEditing(const CQuestion& from, CQuestion& to) {
@@ -88,6 +62,23 @@ int CQuestionSheetForm::AnswerDialogId(int type) {
         return question_page::kFillInDialog;
     default:
         return 0;
+    }
+}
+
+QString CQuestionSheetForm::TypeName(int type) {
+    switch (type) {
+    case kTrueFalseType:
+        return QStringLiteral("True False");
+    case kMultipleChoiceType:
+        return QStringLiteral("Multiple Choice");
+    case kMatchingType:
+        return QStringLiteral("Matching");
+    case kEssayProblemType:
+        return QStringLiteral("Essay - Problem");
+    case kFillInType:
+        return QStringLiteral("Fill In");
+    default:
+        return QString();
     }
 }
 
@@ -156,7 +147,7 @@ IQuestionPage* CQuestionSheetForm::Page(QuestionPageKind kind) const {
 }
 
 int CQuestionSheetForm::ValidateAndSaveQuestion(const QString& nameText, const EditorText& questionText) {
-    WaitCursorScope wait;
+    platform::WaitCursorScope wait;
     const QString name = nameText.trimmed();
     if (name.isEmpty()) {
         platform::Prompt().Ok(kNameEmptyMessage);

@@ -43,6 +43,9 @@ public:
     static QList<QuestionPageKind> PagesForType(int type);
     // The answer page's dialog id for a type (407, 405, 404, 458, 457); 0 for other types.
     static int AnswerDialogId(int type);
+    // The type's name as the editor shows it, in its caption and on the Score page: "True False",
+    // "Multiple Choice", "Matching", "Essay - Problem", "Fill In"; empty for other types.
+    static QString TypeName(int type);
     // The caption the item-bank tree gives the sheet: "Question Edit - " and the type's name, then
     // " [Item Bank Locked]" or " [Locked]".
     static QString Caption(int type, bool itemBankLocked, bool questionLocked);

@@ -1,36 +1,27 @@
 #pragma once
 
+#include "dialogs/AnalysisColumns.h"
 #include "dialogs/AnalysisPageForms.h"
-#include "dialogs/QuestionPage.h"
+#include "dialogs/QuestionPageWidget.h"
 
-#include <QWidget>
-#include <array>
 #include <functional>
 
 class CRowSelector;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The read-only "Response Frequencies" tab of the question editor (dialog 406): the Last (edit3404
 // to edit3408) and Cumulative (edit3409 to edit3413) percentages of choices A to E beside their
 // labels (static959, static963, static966, static968, static970), the More... button (btn3401)
 // and the row selector of a Matching question.
-class CResponseFrequencyPage final : public QWidget, public IQuestionPage {
+class CResponseFrequencyPage final : public CQuestionPageWidget {
 public:
     // Runs the More Response Frequencies dialog for the question and the page's row.
     using MoreRunner = std::function<void(CQuestion* question, int row)>;
 
     CResponseFrequencyPage(const QuestionPageContext& context, QWidget* parent);
 
-    QuestionPageKind Kind() const override { return QuestionPageKind::ResponseFrequency; }
-    QString Caption() const override { return QStringLiteral("Response Frequencies"); }
-    int DialogId() const override { return question_page::kResponseFrequencyDialog; }
-    // The page is its own widget, which belongs to the sheet's tab widget.
-    QWidget* Widget() override { return this; }
     void LoadFromQuestion() override {}
     void Activate() override;
-    bool IsCreated() const override { return created_; }
     // Writes nothing.
     int SaveToQuestion() override { return 1; }
 
@@ -41,13 +32,10 @@ private:
     void ShowValues();
     void More();
 
-    CQuestion* question_ = nullptr;
     CResponseFrequencyPageForm form_;
     CRowSelector* rows_ = nullptr;
-    std::array<QLabel*, CResponseFrequencyPageForm::kShownChoices> labels_{};
-    std::array<QLineEdit*, CResponseFrequencyPageForm::kShownChoices> last_{};
-    std::array<QLineEdit*, CResponseFrequencyPageForm::kShownChoices> cumulative_{};
+    // Choices A to E.
+    CAnalysisColumns columns_;
     QPushButton* more_ = nullptr;
     MoreRunner moreRunner_;
-    bool created_ = false;
 };

@@ -33,7 +33,9 @@ QLineEdit* ReadOnlyEdit(int id, QWidget* parent) {
 
 } // namespace
 
-CScorePage::CScorePage(const QuestionPageContext& context, bool editable, QWidget* parent) : QWidget(parent) {
+CScorePage::CScorePage(const QuestionPageContext& context, bool editable, QWidget* parent)
+    : CQuestionPageWidget(QuestionPageKind::Score, question_page::kScoreDialog, QStringLiteral("Score"),
+                          context, parent) {
     form_.SetQuestion(context.question);
     form_.SetLevels(context.levels);
     form_.SetSheet(context.sheet);
@@ -119,9 +121,9 @@ CScorePage::CScorePage(const QuestionPageContext& context, bool editable, QWidge
 }
 
 void CScorePage::Activate() {
-    if (created_)
+    if (IsCreated())
         return;
-    created_ = true;
+    CQuestionPageWidget::Activate();
     form_.LoadFromQuestion();
     ShowValues();
 }
@@ -164,7 +166,7 @@ void CScorePage::NumberEdited(bool points) {
 }
 
 int CScorePage::SaveToQuestion() {
-    if (!created_)
+    if (!IsCreated())
         return 1;
     form_.SetNumberTexts(points_->text(), penalty_->text());
     const int status = form_.SaveToQuestion();

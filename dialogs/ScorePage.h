@@ -1,9 +1,8 @@
 #pragma once
 
-#include "dialogs/QuestionPage.h"
+#include "dialogs/QuestionPageWidget.h"
 #include "dialogs/ScorePageForm.h"
 
-#include <QWidget>
 #include <array>
 
 class CRowSelector;
@@ -17,19 +16,13 @@ class QRadioButton;
 // selector of a Matching question, the score modes (radio3607 Active, radio3606 Auto Credit,
 // radio3605 Pilot), the Protected button (btn1037) and the notices static1265 to static1268. The
 // rules are the form's; the page reads the question when its tab is first opened.
-class CScorePage final : public QWidget, public IQuestionPage {
+class CScorePage final : public CQuestionPageWidget {
 public:
     // editable: false for a question shown from a test.
     CScorePage(const QuestionPageContext& context, bool editable, QWidget* parent);
 
-    QuestionPageKind Kind() const override { return QuestionPageKind::Score; }
-    QString Caption() const override { return QStringLiteral("Score"); }
-    int DialogId() const override { return question_page::kScoreDialog; }
-    // The page is its own widget, which belongs to the sheet's tab widget.
-    QWidget* Widget() override { return this; }
     void LoadFromQuestion() override {}
     void Activate() override;
-    bool IsCreated() const override { return created_; }
     int SaveToQuestion() override;
 
     CScorePageForm& Form() { return form_; }
@@ -51,5 +44,4 @@ private:
     std::array<QRadioButton*, 3> modes_{};
     QPushButton* protectedButton_ = nullptr;
     std::array<QLabel*, 4> notices_{};
-    bool created_ = false;
 };

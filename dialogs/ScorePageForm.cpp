@@ -2,23 +2,15 @@
 
 #include "dialogs/DataExchange.h"
 #include "dialogs/QuestionPage.h"
+#include "dialogs/QuestionSheetForm.h"
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/NumericText.h"
 #include "model/Question.h"
 #include "platform/Services.h"
 
 #include <QRegularExpression>
-#include <array>
 
 namespace {
-
-// The names of the question types 1..5 as the page shows them.
-QString TypeName(int type) {
-    static const std::array<QString, 5> kNames{QStringLiteral("True False"),
-                                               QStringLiteral("Multiple Choice"), QStringLiteral("Matching"),
-                                               QStringLiteral("Essay - Problem"), QStringLiteral("Fill In")};
-    return type >= 1 && type <= 5 ? kNames[type - 1] : QString();
-}
 
 float RoundToHundredths(float value) {
     return QString::asprintf("%.2f", static_cast<double>(value)).toFloat();
@@ -53,7 +45,7 @@ void CScorePageForm::LoadFromQuestion() {
     dateCreated_ = question_->GetDateCreated();
     dateModified_ = TwelveHourDisplay(question_->GetDateModified());
     dateLastUsed_ = question_->GetDateLastUsed();
-    typeName_ = TypeName(question_->GetType());
+    typeName_ = CQuestionSheetForm::TypeName(question_->GetType());
 
     notice_ = Notice::None;
     if (question_->IsPrimaryAccess()) {
@@ -77,10 +69,8 @@ void CScorePageForm::LoadFromQuestion() {
         protectedButtonVisible_ = protected_ != 0;
     }
 
-    if (question_->GetType() == kMatchingType) {
-        if (question_->GetPairCount() == 0)
-            row_ = 0;
-        rowSelectorVisible_ = true;
+    rows_.Load();
+    if (rows_.IsVisible()) {
         ShowRowLevels();
     } else if (levels_) {
         difficultyName_ = levels_->GetDifficultyLabel(difficultyLevel_);
@@ -92,10 +82,11 @@ void CScorePageForm::LoadFromQuestion() {
 
 void CScorePageForm::ShowRowLevels() {
     const CMatchingStatistics* matching = question_ ? question_->MatchingStatistics() : nullptr;
-    if (row_ < 1 || row_ > kLetterCount || !matching || !levels_)
+    const int row = rows_.GetRow();
+    if (row < 1 || row > kLetterCount || !matching || !levels_)
         return;
-    difficultyName_ = levels_->GetDifficultyLabel(matching->difficulty[row_ - 1]);
-    discriminationName_ = levels_->GetDiscriminationLabel(matching->discrimination[row_ - 1]);
+    difficultyName_ = levels_->GetDifficultyLabel(matching->difficulty[row - 1]);
+    discriminationName_ = levels_->GetDiscriminationLabel(matching->discrimination[row - 1]);
 }
 
 QString CScorePageForm::GetProtectedButtonText() const {
@@ -137,15 +128,7 @@ int CScorePageForm::TakeNumbers() {
 }
 
 void CScorePageForm::StepRow(int delta) {
-    const int pairs = question_ ? question_->GetPairCount() : 0;
-    if (pairs <= 0) {
-        row_ = 0;
-        return;
-    }
-    if (delta <= 0)
-        row_ = row_ >= pairs ? 1 : row_ + 1;
-    else
-        row_ = row_ <= 1 ? pairs : row_ - 1;
+    rows_.Step(delta);
     ShowRowLevels();
 }
 

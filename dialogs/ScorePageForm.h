@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/AnalysisPageForms.h"
+
 #include <QString>
 
 class CDifficultyDiscriminationLevels;
@@ -29,7 +31,10 @@ public:
         "Warning: Unprotecting this question may cause a problem if the question has been used in a "
         "test.\nPlease refer to the User's Guide for details.\nDo you want to continue?");
 
-    void SetQuestion(CQuestion* question) { question_ = question; }
+    void SetQuestion(CQuestion* question) {
+        question_ = question;
+        rows_.SetQuestion(question);
+    }
     void SetLevels(const CDifficultyDiscriminationLevels* levels) { levels_ = levels; }
     // Receives the Protected button's OK state; may be null.
     void SetSheet(IQuestionSheetHost* sheet) { sheet_ = sheet; }
@@ -49,9 +54,9 @@ public:
     const QString& GetDateLastUsed() const { return dateLastUsed_; }
     const QString& GetDifficultyName() const { return difficultyName_; }
     const QString& GetDiscriminationName() const { return discriminationName_; }
-    int GetRow() const { return row_; }
+    int GetRow() const { return rows_.GetRow(); }
     Notice GetNotice() const { return notice_; }
-    bool IsRowSelectorVisible() const { return rowSelectorVisible_; }
+    bool IsRowSelectorVisible() const { return rows_.IsVisible(); }
     bool IsProtectedButtonVisible() const { return protectedButtonVisible_; }
     bool IsProtected() const { return protected_ != 0; }
     QString GetProtectedButtonText() const;
@@ -72,8 +77,7 @@ public:
     // number" (false: the edit keeps the focus). A number is taken at once with the range check.
     bool CheckNumberText(bool points, QString& text);
 
-    // The row selector: a delta of 0 or less goes to the next row (after the last back to 1), a
-    // positive one to the previous (before 1 to the last); without pairs the row is 0.
+    // The row selector (CAnalysisRowSelector::Step), then the row's levels.
     void StepRow(int delta);
 
     // The Protected button; asks before unprotecting.
@@ -110,8 +114,7 @@ private:
     QString dateModified_;
     QString difficultyName_;
     QString discriminationName_;
-    int row_ = 1;
     Notice notice_ = Notice::None;
-    bool rowSelectorVisible_ = false;
+    CAnalysisRowSelector rows_;
     bool protectedButtonVisible_ = true;
 };

@@ -9,6 +9,12 @@ void SayNotFound() {
     platform::Prompt().Ok(kSearchTermNotFound, platform::PromptIcon::None);
 }
 
+// From `from` to the end, then again from the start: the match's start, or -1.
+int FindWrapping(IFindTarget& target, const FindFields& fields, int from) {
+    const int position = target.FindText(fields.findText, from, fields.Flags());
+    return position >= 0 ? position : target.FindText(fields.findText, 0, fields.Flags());
+}
+
 } // namespace
 
 void CFindState::Start(const QString& text) {
@@ -33,9 +39,7 @@ void CFindForm::Find(const FindFields& fields) {
     if (!target_)
         return;
     state_.SetText(fields.findText);
-    int position = target_->FindText(fields.findText, state_.GetPosition(), fields.Flags());
-    if (position < 0)
-        position = target_->FindText(fields.findText, 0, fields.Flags());
+    int position = FindWrapping(*target_, fields, state_.GetPosition());
     if (position < 0) {
         SayNotFound();
         position = 0;
@@ -45,16 +49,14 @@ void CFindForm::Find(const FindFields& fields) {
 
 bool CFindReplaceForm::FindStep(const FindFields& fields, bool wrap) {
     state_.SetText(fields.findText);
-    int position = target_->FindText(fields.findText, position_, fields.Flags());
-    if (position < 0 && wrap) {
-        position = target_->FindText(fields.findText, 0, fields.Flags());
-        if (position < 0) {
-            position_ = 0;
-            return false;
-        }
+    const int position = wrap ? FindWrapping(*target_, fields, position_)
+                              : target_->FindText(fields.findText, position_, fields.Flags());
+    if (position < 0) {
+        position_ = wrap ? 0 : -1;
+        return false;
     }
-    position_ = position < 0 ? -1 : position + 1;
-    return position >= 0;
+    position_ = position + 1;
+    return true;
 }
 
 bool CFindReplaceForm::ReplaceCurrent(const FindFields& fields) {

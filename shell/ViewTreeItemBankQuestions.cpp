@@ -2,7 +2,6 @@
 #include "database/MidItemBankEx.h"
 #include "dialogs/FindQuestionDlg.h"
 #include "dialogs/ObjectiveInformationDlg.h"
-#include "dialogs/ObjectiveStore.h"
 #include "dialogs/PropertySheetQuestionEdit.h"
 #include "dialogs/QuestionEditCommand.h"
 #include "dialogs/QuestionInfoPages.h"
@@ -18,6 +17,7 @@
 #include "shell/TreeRecords.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
+#include "system/ObjectiveStore.h"
 #include "system/UserPreference.h"
 
 using tree_records::Message;

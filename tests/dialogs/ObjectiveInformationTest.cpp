@@ -2,9 +2,9 @@
 // item-bank file and the item bank's rows.
 #include "database/MidItemBankEx.h"
 #include "dialogs/ObjectiveInformationDlg.h"
-#include "dialogs/ObjectiveStore.h"
 #include "model/ItemBank.h"
 #include "model/RecordLists.h"
+#include "system/ObjectiveStore.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/datafolder/SystemTestSupport.h"

@@ -42,6 +42,13 @@ TEST(StorableRtfTest, InsertsAFontSelectionBeforeTheFirstSizeOnlyWhenNoneIsNear)
          R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\pard\f12\fs24 Hi\fs20 x})"},
         {R"({\rtf1\ansi Hi\par})", R"({\rtf1\ansi Hi\par})"},
         {"", ""},
+        {R"({\rtf1 plain})", R"({\rtf1 plain})"},
+        {R"({\rtf1 \pard\fs20 x})", R"({\rtf1 \pard\f0\fs20 x})"},
+        {R"({\rtf1 \pard\f1\fs20 x})", R"({\rtf1 \pard\f1\fs20 x})"},
+        // A font selection more than five characters in front of the size does not count.
+        {R"({\rtf1 \f1 \b\fs20 x})", R"({\rtf1 \f1 \b\f0\fs20 x})"},
+        // A size at the very start is looked at from there.
+        {R"(\fs20)", R"(\f0\fs20)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetStorableRtf(QString::fromLatin1(c.rtf)), QString::fromLatin1(c.stored)) << c.rtf;

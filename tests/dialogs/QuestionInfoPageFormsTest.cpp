@@ -360,6 +360,19 @@ TEST_F(ScorePageFormTest, AMatchingQuestionShowsTheLevelsOfItsChosenRow) {
     EXPECT_EQ(empty.GetDiscriminationName(), QString());
 }
 
+TEST_F(ScorePageFormTest, TheRowGoesNoFurtherThanTheRowsTheStatisticsHold) {
+    CQuestion question(kMatchingType);
+    question.CreateMatchingTables();
+    question.SetPairCount(30);
+    question.MatchingStatistics()->difficulty[kLetterCount - 1] = 1;
+    question.MatchingStatistics()->discrimination[kLetterCount - 1] = 1;
+    CScorePageForm form = Load(question);
+    form.StepRow(1);
+    EXPECT_EQ(form.GetRow(), kLetterCount) << "before the first row comes the last one counted";
+    EXPECT_EQ(form.GetDifficultyName(), QStringLiteral("Medium"));
+    EXPECT_EQ(form.GetDiscriminationName(), QStringLiteral("Fair"));
+}
+
 TEST(AnalysisRowSelectorTest, ThreePairsStepUpAndDownAround) {
     CQuestion question(kMatchingType);
     question.SetPairCount(3);

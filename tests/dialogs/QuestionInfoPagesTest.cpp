@@ -114,18 +114,6 @@ TEST_F(PageTest, TheKeywordPageStoresTheChosenKeywordsAndTheReference) {
     EXPECT_EQ(topic->currentText(), QStringLiteral("Cells"));
 }
 
-TEST(StorableRtfTest, AFontIsNamedBeforeTheFirstSizeWhenNoneStandsInFrontOfIt) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"{\\rtf1 \\pard\\fs20 x}", "{\\rtf1 \\pard\\f0\\fs20 x}"},
-        {"{\\rtf1 \\pard\\f1\\fs20 x}", "{\\rtf1 \\pard\\f1\\fs20 x}"},
-        {"{\\rtf1 \\f1 \\b\\fs20 x}", "{\\rtf1 \\f1 \\b\\f0\\fs20 x}"},
-        {"\\fs20", "\\f0\\fs20"},
-        {"{\\rtf1 plain}", "{\\rtf1 plain}"},
-    };
-    for (const auto& [input, stored] : cases)
-        EXPECT_EQ(GetStorableRtf(QString::fromLatin1(input)), QString::fromLatin1(stored)) << input;
-}
-
 TEST_F(PageTest, TheScorePageTakesTypedPointsAndTheScoreMode) {
     question.SetPoints(1.0f);
     std::unique_ptr<IQuestionPage> page = Open(factories.score);

@@ -3,7 +3,6 @@
 // logs in, finds the result posted, opens the tree, looks at each question in the quick preview
 // and the status bar, selects the test, logs out and in again.
 #include "database/MidItemBankEx.h"
-#include "dialogs/ObjectiveStore.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
@@ -15,6 +14,7 @@
 #include "shell/TreeItemKinds.h"
 #include "shell/ViewTreeItemBank.h"
 #include "shell/WorkbenchFrames.h"
+#include "system/ObjectiveStore.h"
 #include "system/TestPostback.h"
 #include "tests/shell/ScriptedApp.h"
 #include "tests/support/PrintQString.h"

@@ -1,4 +1,4 @@
-#include "dialogs/ObjectiveStore.h"
+#include "system/ObjectiveStore.h"
 
 #include "database/MidItemBankEx.h"
 #include "database/MidMainBankEx.h"
