@@ -209,6 +209,9 @@ public:
     int RefilterObjective(QTreeWidgetItem* itemBankItem, QTreeWidgetItem* objectiveItem);
     int RefilterItemBank(QTreeWidgetItem* itemBankItem);
     int RefilterAllItemBanks();
+    // RefilterAllItemBanks with the tree unpainted and the selection work held off (the flag put
+    // back as it was); a failure is the message "Error sorting question by criteria.".
+    void RefilterAllItemBanksQuietly();
     int RelabelFolderItems(int folderKind);
     void OnPreferencesChanged();
 

@@ -121,13 +121,7 @@ void CViewTreeItemBank::EditItemBankLevels(bool difficulty) {
     const int code = system_->GetQuestionViewCriteria().GetCode();
     if (code < kFirstLevelCode || code > kLastLevelCode)
         return;
-    const bool alive = windowAlive_;
-    windowAlive_ = false;
-    setUpdatesEnabled(false);
-    if (RefilterAllItemBanks() != 1)
-        Message(QStringLiteral("Error sorting question by criteria."));
-    setUpdatesEnabled(true);
-    windowAlive_ = alive;
+    RefilterAllItemBanksQuietly();
     UpdateQuickPreview(currentItem());
 }
 

@@ -137,11 +137,7 @@ void CViewTreeItemBank::RefreshItemBankView() {
 }
 
 void CViewTreeItemBank::RefreshQuestionView() {
-    windowAlive_ = false;
-    setUpdatesEnabled(false);
-    if (RefilterAllItemBanks() != 1)
-        Message(QStringLiteral("Error sorting question by criteria."));
-    setUpdatesEnabled(true);
+    RefilterAllItemBanksQuietly();
     windowAlive_ = true;
     UpdateQuickPreview(currentItem());
 }
