@@ -223,6 +223,9 @@ public:
     // --- The default views -------------------------------------------------------------------
     // Questions listed by name.
     void OnViewQuestionName();
+    // Asks the question; on Yes the questions are listed by name again with the caret kept. False
+    // when the user declines.
+    bool AgreeToQuestionNameView(const QString& question);
     // Item banks listed by name.
     void OnViewItemBankName();
     // The item-bank list read again under the item-bank criteria with the code; the items brought

@@ -257,13 +257,8 @@ int CViewTreeItemBank::NewQuestion(int type) {
         return status::kCancelled;
     if (system_->CheckItemBankAccess(itemBank) != status::kOk)
         return status::kCancelled;
-    if (!IsPlainQuestionNameView()) {
-        if (platform::Prompt().YesNo(kDefaultViewQuestion) != platform::IDYES)
-            return status::kCancelled;
-        QTreeWidgetItem* caret = currentItem();
-        OnViewQuestionName();
-        setCurrentItem(caret);
-    }
+    if (!IsPlainQuestionNameView() && !AgreeToQuestionNameView(kDefaultViewQuestion))
+        return status::kCancelled;
     // 1 after the full item bank's warning.
     if (system_->IsItemBankFull(itemBank) == 1)
         return status::kCancelled;

@@ -357,6 +357,16 @@ void CViewTreeItemBank::OnViewQuestionName() {
     RefilterAllItemBanksQuietly();
 }
 
+bool CViewTreeItemBank::AgreeToQuestionNameView(const QString& question) {
+    if (platform::Prompt().YesNo(question) != platform::IDYES)
+        return false;
+    QTreeWidgetItem* caret = currentItem();
+    OnViewQuestionName();
+    if (caret)
+        setCurrentItem(caret);
+    return true;
+}
+
 void CViewTreeItemBank::OnViewItemBankName() {
     if (!system_)
         return;
