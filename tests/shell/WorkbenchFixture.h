@@ -13,6 +13,7 @@
 class CQuestion;
 class CTest;
 class CTestQuestion;
+class QTreeWidgetItem;
 
 namespace shell_testing {
 
@@ -60,6 +61,29 @@ protected:
     CTest* test = nullptr;
     std::unique_ptr<CViewRichEditEx> pane;
     std::unique_ptr<CQuickPreview> preview;
+};
+
+// A teacher and another user; the teacher's item bank "Science" with the objective "Cells". The
+// item-bank tree's tests add their own data to it.
+class TreeTest : public system_testing::BankSystemTest {
+protected:
+    void SetUp() override;
+
+    // The counts the main database and the objective rows keep, as the commands that add objectives
+    // and questions store them.
+    void StoreCounts(int bankIndex);
+
+    // The child with the label, or null.
+    static QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& label);
+    // The labels of the children, in their order.
+    static QStringList Labels(const QTreeWidgetItem* parent);
+    // The item bank's item expanded, and its objective's item (expanded too), or null.
+    static QTreeWidgetItem* ExpandObjective(QTreeWidgetItem* itemBankItem, const QString& objective);
+
+    int teacher = 0;
+    int other = 0;
+    int science = 0;
+    int cells = 0;
 };
 
 } // namespace shell_testing
