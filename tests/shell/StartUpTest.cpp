@@ -4,7 +4,6 @@
 #include "dialogs/LoginForm.h"
 #include "model/UserInfo.h"
 #include "model/ui/FontResources.h"
-#include "platform/IniFile.h"
 #include "richtext/ViewRichEdit.h"
 #include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
@@ -25,7 +24,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <deque>
 #include <gtest/gtest.h>
 #include <utility>
@@ -44,10 +42,8 @@ protected:
         ASSERT_TRUE(data.IsValid());
         ASSERT_TRUE(start.isValid() && workstation.isValid());
         qputenv("EXAMBRY_WORKSTATION_DIR", workstation.path().toUtf8());
-        platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
-            .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"),
-                         data.Folder());
-        serverName = QStringLiteral("ExambryWIN-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        shell_testing::NameDataFolder(start, data.Folder());
+        serverName = shell_testing::UniqueServerName();
         fakes.prompt.AllowOkBoxes(false);
     }
 
@@ -216,8 +212,7 @@ TEST_F(StartUpTest, AWorkWindowWhosePaneFailsEndsTheStartUp) {
 
 TEST_F(StartUpTest, StartUpFailsWithoutTheSystemDatabases) {
     QTemporaryDir empty;
-    platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
-        .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"), empty.path());
+    shell_testing::NameDataFolder(start, empty.path());
     auto app = MakeApp();
     EXPECT_EQ(app->GetDataBasePath(), empty.path() + u'/');
     fakes.prompt.ExpectOk();

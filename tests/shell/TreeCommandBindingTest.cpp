@@ -1,7 +1,6 @@
 // The tree's commands as the main menu reaches them after a teacher's start-up: the view commands
 // move the View menu's check marks, Quick Preview switches the pane, the close commands are enabled
 // by the tree.
-#include "platform/IniFile.h"
 #include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
@@ -12,7 +11,6 @@
 
 #include <QAction>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,13 +23,9 @@ protected:
         ASSERT_TRUE(data.IsValid());
         ASSERT_TRUE(start.isValid() && workstation.isValid());
         qputenv("EXAMBRY_WORKSTATION_DIR", workstation.path().toUtf8());
-        platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
-            .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"),
-                         data.Folder());
+        shell_testing::NameDataFolder(start, data.Folder());
         data.AddUser(QStringLiteral("Pat"), QStringLiteral("Secret1"));
-        app = std::make_unique<ScriptedApp>(start.path(),
-                                            QStringLiteral("ExambryWIN-test-") +
-                                                QUuid::createUuid().toString(QUuid::WithoutBraces));
+        app = std::make_unique<ScriptedApp>(start.path(), shell_testing::UniqueServerName());
         app->runs.push_back({{QStringLiteral("Pat"), QStringLiteral("Secret1")}});
         ASSERT_TRUE(app->InitInstance(QString()));
         frame = app->GetMainFrame();

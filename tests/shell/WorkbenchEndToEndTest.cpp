@@ -8,7 +8,6 @@
 #include "model/Question.h"
 #include "model/RecordLists.h"
 #include "model/UserInfo.h"
-#include "platform/IniFile.h"
 #include "richtext/ViewRichEditEx.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
@@ -24,9 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <array>
 
 namespace system_testing {
@@ -35,6 +32,7 @@ namespace {
 using platform::IDYES;
 using shell_testing::AddAccountThenClose;
 using shell_testing::ScriptedApp;
+using shell_testing::ScriptedAppTest;
 
 constexpr int kAdministration = 32866;
 constexpr int kTypeCount = 5;
@@ -42,28 +40,8 @@ const std::array<QString, kTypeCount> kNames{QStringLiteral("Nucleus"), QStringL
                                              QStringLiteral("Pairs"), QStringLiteral("Named"),
                                              QStringLiteral("Explain")};
 
-class WorkbenchEndToEndTest : public BankSystemTest {
+class WorkbenchEndToEndTest : public ScriptedAppTest {
 protected:
-    void SetUp() override {
-        BankSystemTest::SetUp();
-        ASSERT_TRUE(start.isValid());
-        platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
-            .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"),
-                         data.Folder());
-        serverName = QStringLiteral("ExambryWIN-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
-
-    std::unique_ptr<ScriptedApp> StartAs(const QString& name, const QString& password) {
-        auto app = std::make_unique<ScriptedApp>(start.path(), serverName);
-        app->runs.push_back({{name, password}});
-        EXPECT_TRUE(app->InitInstance(QString()));
-        return app;
-    }
-    void LogOutTo(ScriptedApp& app, const QString& name, const QString& password) {
-        app.runs.push_back({{name, password}});
-        fakes.prompt.ExpectYesNo(IDYES);
-        app.GetMainFrame()->FindAction(command_id::kLogOut)->trigger();
-    }
     static QString Pane(const ScriptedApp& app, int id) {
         const auto* label = app.GetMainFrame()->findChild<QLabel*>(QStringLiteral("pane%1").arg(id));
         return label ? label->text() : QStringLiteral("<no pane %1>").arg(id);
@@ -143,8 +121,6 @@ protected:
             .toInt();
     }
 
-    QTemporaryDir start;
-    QString serverName;
     int biology = 0;
     int cells = 0;
     std::array<int, kTypeCount> questions{};
