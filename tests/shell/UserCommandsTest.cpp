@@ -27,8 +27,6 @@ using shell_testing::AddAccountThenClose;
 using shell_testing::ScriptedApp;
 using shell_testing::ScriptedAppTest;
 
-constexpr int kAdministration = 32866;
-
 class UserCommandsTest : public ScriptedAppTest {
 protected:
     QString CurrentUserName(const ScriptedApp& app) const {
@@ -150,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UserCommandsTest, ATeacherAddedThroughAdministrationCanLogIn) {
     auto app = StartAs(QStringLiteral("Administrator"), data.AdministratorPassword());
     app->userList = AddAccountThenClose(QStringLiteral("Teacher"), QStringLiteral("chalk1"), "btn1");
-    app->GetMainFrame()->FindAction(kAdministration)->trigger();
+    app->GetMainFrame()->FindAction(command_id::kAdministration)->trigger();
     const CUserInfo* teacher = app->GetBankSystem()->GetUserList()->FindByName(QStringLiteral("Teacher"));
     ASSERT_NE(teacher, nullptr);
     EXPECT_TRUE(QFileInfo::exists(UserSettingsFile(teacher->GetUserId())));
@@ -164,7 +162,7 @@ TEST_F(UserCommandsTest, ATeacherAddedThroughAdministrationCanLogIn) {
 TEST_F(UserCommandsTest, AdministrationCancelledAfterChangesReloadsTheListAndKeepsTheAdministrator) {
     auto app = StartAs(QStringLiteral("Administrator"), data.AdministratorPassword());
     app->userList = AddAccountThenClose(QStringLiteral("Teacher"), QStringLiteral("chalk1"), "btn2");
-    app->GetMainFrame()->FindAction(kAdministration)->trigger();
+    app->GetMainFrame()->FindAction(command_id::kAdministration)->trigger();
     EXPECT_EQ(app->GetBankSystem()->GetUserList()->FindByName(QStringLiteral("Teacher")), nullptr);
     EXPECT_EQ(CurrentUserName(*app), QStringLiteral("Administrator"));
     EXPECT_EQ(Scalar(AdminFile(data), QStringLiteral("select count(*) from ADMIN")).toInt(), 1);

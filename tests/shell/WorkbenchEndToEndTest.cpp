@@ -34,7 +34,6 @@ using shell_testing::AddAccountThenClose;
 using shell_testing::ScriptedApp;
 using shell_testing::ScriptedAppTest;
 
-constexpr int kAdministration = 32866;
 constexpr int kTypeCount = 5;
 const std::array<QString, kTypeCount> kNames{QStringLiteral("Nucleus"), QStringLiteral("Largest"),
                                              QStringLiteral("Pairs"), QStringLiteral("Named"),
@@ -136,7 +135,7 @@ TEST_F(WorkbenchEndToEndTest, AnAdministratorAddsATeacherWhoThenWorksInTheTree) 
         ASSERT_NE(admin->GetTreeView(), nullptr);
         EXPECT_EQ(admin->GetTreeView()->topLevelItemCount(), 0);
         admin->userList = AddAccountThenClose(QStringLiteral("Teacher"), QStringLiteral("chalk1"), "btn1");
-        admin->GetMainFrame()->FindAction(kAdministration)->trigger();
+        admin->GetMainFrame()->FindAction(command_id::kAdministration)->trigger();
         const CUserInfo* added = admin->GetBankSystem()->GetUserList()->FindByName(QStringLiteral("Teacher"));
         ASSERT_NE(added, nullptr);
         teacher = added->GetUserId();
