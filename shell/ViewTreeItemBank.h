@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/CommandTable.h"
 #include "shell/TreeItemKinds.h"
 
 #include <QHash>
@@ -42,13 +43,13 @@ inline constexpr int kAddSelectedQuestionToTest = 32600;
 inline constexpr int kDelete = 32601;
 inline constexpr int kQuickPick = 32912;
 inline constexpr int kProperties = 3338;
-inline constexpr int kRefresh = 32906;
-inline constexpr int kQuickPreview = 3341;
+inline constexpr int kRefresh = command_id::kRefresh;
+inline constexpr int kQuickPreview = command_id::kQuickPreview;
 inline constexpr int kViewItemBankName = 2010;
 inline constexpr int kViewItemBankOptions = 2009;
 inline constexpr int kViewQuestionName = 3324;
 inline constexpr int kFirstAttributeItem = 2001;
-inline constexpr int kFirstKeywordItem = 3301;
+inline constexpr int kFirstKeywordItem = command_id::kViewKeywordFirst;
 } // namespace tree_command
 
 // Status-bar panes that describe the selection.
