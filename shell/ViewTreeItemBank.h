@@ -369,6 +369,9 @@ protected:
     std::unique_ptr<CItemBank> newItemBank_;
     // Brings a new or edited item bank's items in line with the list re-read through the view.
     int RedrawItemBankItems();
+    // The open item bank's last-accessed and last-modified dates stamped, and all its fields
+    // written into its main-database and information rows: 1, or the status after the message.
+    int WriteItemBankRows(CItemBank& itemBank);
     void AfterItemBankDialog(const CItemBank& itemBank, bool publicBefore,
                              const std::array<int, 5>& usersBefore);
     // Sorts the instruction folder's children by their labels.
