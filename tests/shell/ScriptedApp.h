@@ -99,6 +99,27 @@ inline QString UniqueServerName() {
     return QStringLiteral("ExambryWIN-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+// A data folder made by the installer's code, a start-up folder naming it and a workstation folder
+// of its own, for the application to start on.
+class StartUpFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.IsValid());
+        ASSERT_TRUE(start.isValid() && workstation.isValid());
+        qputenv("EXAMBRY_WORKSTATION_DIR", workstation.path().toUtf8());
+        NameDataFolder(start, data.Folder());
+        serverName = UniqueServerName();
+    }
+
+    std::unique_ptr<ScriptedApp> MakeApp() { return std::make_unique<ScriptedApp>(start.path(), serverName); }
+
+    testing_support::FakeServices fakes;
+    testing_support::DataFolderFixture data;
+    QTemporaryDir start;
+    QTemporaryDir workstation;
+    QString serverName;
+};
+
 // A data folder made through the data system, and a start-up folder naming it, for the application
 // to start on.
 class ScriptedAppTest : public system_testing::BankSystemTest {

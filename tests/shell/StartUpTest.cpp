@@ -36,31 +36,19 @@ using platform::PromptKind;
 
 using shell_testing::ScriptedApp;
 
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public shell_testing::StartUpFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(data.IsValid());
-        ASSERT_TRUE(start.isValid() && workstation.isValid());
-        qputenv("EXAMBRY_WORKSTATION_DIR", workstation.path().toUtf8());
-        shell_testing::NameDataFolder(start, data.Folder());
-        serverName = shell_testing::UniqueServerName();
+        StartUpFolderTest::SetUp();
         fakes.prompt.AllowOkBoxes(false);
     }
 
     int AddUser(const QString& name, const QString& password) { return data.AddUser(name, password); }
 
-    std::unique_ptr<ScriptedApp> MakeApp() { return std::make_unique<ScriptedApp>(start.path(), serverName); }
-
     static bool Enabled(const CMainFrame& frame, int id) {
         const QAction* action = frame.FindAction(id);
         return action && action->isEnabled();
     }
-
-    testing_support::FakeServices fakes;
-    testing_support::DataFolderFixture data;
-    QTemporaryDir start;
-    QTemporaryDir workstation;
-    QString serverName;
 };
 
 TEST_F(StartUpTest, AdministratorLogsInAfterAWrongPasswordAndGetsHisMenu) {
