@@ -16,6 +16,7 @@
 #include "model/UserInfo.h"
 #include "richtext/RichTextEx.h"
 #include "shell/ViewTreeItemBank.h"
+#include "shell/WorkbenchFrames.h"
 #include "shell/WorkbenchPanes.h"
 #include "system/BankSystem.h"
 #include "system/UserPreference.h"
@@ -32,6 +33,7 @@ namespace {
 
 using platform::IDNO;
 using platform::IDYES;
+using shell_testing::RecordingFrame;
 using shell_testing::TreeTest;
 using system_testing::MainFile;
 using system_testing::SecondaryUsers;
@@ -55,19 +57,6 @@ public:
     int instruction = -1;
     int composed = 0;
     int clears = 0;
-};
-
-class PaneFrame final : public IWorkbenchFrame {
-public:
-    void SetStatusPaneText(int, const QString&) override {}
-    void SetCommandText(int, const QString&) override {}
-    void FillVersionCombo(int) override {}
-    void SetQuickPreviewCheck(bool on) override { quickPreviewChecked = on; }
-    void ShowPreviewPane(bool show) override { previewShown = show; }
-    int GetActivePaneKind() const override { return 1; }
-
-    bool quickPreviewChecked = true;
-    bool previewShown = true;
 };
 
 // The view with its dialogs built and handed to the test's scripts (none: Cancel).
@@ -157,6 +146,10 @@ class TreeCommandsTest : public TreeTest {
 protected:
     void SetUp() override {
         TreeTest::SetUp();
+        // The pane is shown and its item checked, as the work window starts.
+        frame.quickPreviewChecked = true;
+        frame.previewShown = true;
+        frame.activePane = pane_kind::kTreeView;
         nucleus = AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Nucleus"));
         AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Wall"));
         StoreCounts(science);
@@ -198,7 +191,7 @@ protected:
     int nucleus = 0;
     int readCarefully = 0;
     CountingPreview preview;
-    PaneFrame frame;
+    RecordingFrame frame;
     std::unique_ptr<ScriptedTreeView> view;
 };
 

@@ -13,6 +13,7 @@
 #include "model/Test.h"
 #include "model/UserInfo.h"
 #include "model/ui/FontResources.h"
+#include "shell/WorkbenchFrames.h"
 #include "shell/WorkbenchPanes.h"
 #include "system/UserPreference.h"
 #include "tests/shell/WorkbenchFixture.h"
@@ -29,6 +30,7 @@ namespace {
 
 using platform::IDNO;
 using platform::IDYES;
+using shell_testing::RecordingFrame;
 using shell_testing::TreeTest;
 using system_testing::SecondaryUsers;
 
@@ -92,23 +94,6 @@ private:
     CBankSystem& system_;
 };
 
-class FakeFrame final : public IWorkbenchFrame {
-public:
-    void SetStatusPaneText(int id, const QString& text) override { panes[id] = text; }
-    void SetCommandText(int id, const QString& text) override { commands[id] = text; }
-    void FillVersionCombo(int count) override { versions = count; }
-    void SetQuickPreviewCheck(bool on) override { quickPreviewChecked = on; }
-    void ShowPreviewPane(bool show) override { previewShown = show; }
-    int GetActivePaneKind() const override { return activePane; }
-
-    QHash<int, QString> panes;
-    QHash<int, QString> commands;
-    int versions = -1;
-    bool quickPreviewChecked = false;
-    bool previewShown = false;
-    int activePane = 1;
-};
-
 // The view with its editors recorded instead of run.
 class RecordingTreeView final : public CViewTreeItemBank {
 public:
@@ -139,6 +124,7 @@ class TreeViewTest : public TreeTest {
 protected:
     void SetUp() override {
         TreeTest::SetUp();
+        frame.activePane = pane_kind::kTreeView;
         plants = AddObjective(science, QStringLiteral("Plants"));
         const std::pair<int, const char*> questions[] = {{kTrueFalseType, "Delta"},
                                                          {kMultipleChoiceType, "Alpha"},
@@ -208,7 +194,7 @@ protected:
     int quiz = 0;
     std::map<QString, int> questionIds;
     FakeQuickPreview preview;
-    FakeFrame frame;
+    RecordingFrame frame;
     std::unique_ptr<FakeTestQuestionList> testList;
     std::unique_ptr<RecordingTreeView> view;
 };
@@ -452,7 +438,8 @@ TEST_F(TreeViewTest, DoubleClickOpensATestAndDoubleClickingTheOpenTestClosesIt) 
     EXPECT_EQ(system->GetCurrentTest(), test);
     EXPECT_EQ(testList->shown, test);
     EXPECT_EQ(testList->saves, 1);
-    EXPECT_EQ(frame.versions, 0);
+    ASSERT_FALSE(frame.versionCombos.isEmpty());
+    EXPECT_EQ(frame.versionCombos.back(), 0);
     EXPECT_EQ(frame.panes.value(status_pane::kTestQuestions), QStringLiteral("Test questions: 1"));
     EXPECT_TRUE(fakes.progress.texts.contains(QStringLiteral("Opening test \"Quiz\"...")));
 

@@ -17,18 +17,22 @@ class QTreeWidgetItem;
 
 namespace shell_testing {
 
-// The main frame's services, recorded.
+// The main frame's services, recorded; the active pane is the one the test sets (pane_kind).
 class RecordingFrame final : public IWorkbenchFrame {
 public:
     void SetStatusPaneText(int indicatorId, const QString& text) override { panes[indicatorId] = text; }
-    void SetCommandText(int, const QString&) override {}
+    void SetCommandText(int id, const QString& text) override { commands[id] = text; }
     void FillVersionCombo(int versionCount) override { versionCombos.append(versionCount); }
-    void SetQuickPreviewCheck(bool) override {}
-    void ShowPreviewPane(bool) override {}
-    int GetActivePaneKind() const override { return 0; }
+    void SetQuickPreviewCheck(bool on) override { quickPreviewChecked = on; }
+    void ShowPreviewPane(bool show) override { previewShown = show; }
+    int GetActivePaneKind() const override { return activePane; }
 
     QHash<int, QString> panes;
+    QHash<int, QString> commands;
     QList<int> versionCombos;
+    bool quickPreviewChecked = false;
+    bool previewShown = false;
+    int activePane = 0;
 };
 
 // Pat is logged in. His item bank "Biology" has the objective "Cells" with one question of each
