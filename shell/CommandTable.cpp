@@ -258,7 +258,7 @@ std::vector<CCommandEntry> BuildTable() {
     add({tools}, 32882, "Spell &Check Item Bank...", UsesBank);
     separator({tools});
     add({tools}, command_id::kPassword, "&Password...", none, R::OthersOnly);
-    add({tools}, 32866, "&Administration...", none, R::AdministratorOnly);
+    add({tools}, command_id::kAdministration, "&Administration...", none, R::AdministratorOnly);
     add({tools}, 32905, "&Migrate Previous ExambryWIN Version...", none, R::AdministratorOnly);
 
     add({options}, 32869, "&Attribute List...", OwnsBank);

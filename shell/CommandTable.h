@@ -15,6 +15,7 @@ inline constexpr int kStatusBar = 59393;
 inline constexpr int kToolBar = 59392;
 inline constexpr int kRefresh = 32906;
 inline constexpr int kPassword = 32886;
+inline constexpr int kAdministration = 32866;
 inline constexpr int kPreferences = 32880;
 inline constexpr int kNewQuestion = 32613;
 inline constexpr int kVersionCombo = 32868;

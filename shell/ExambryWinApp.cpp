@@ -43,7 +43,6 @@
 namespace {
 
 constexpr int kLogoutWaitMilliseconds = 2000;
-constexpr int kAdministrationCommand = 32866;
 
 const QString kNoCurrentUser =
     QStringLiteral("Error getting current user login information. (Internal Logic Error)");
@@ -244,7 +243,7 @@ void CExambryWinApp::BindCommands() {
 }
 
 void CExambryWinApp::BindUserCommands() {
-    mainFrame_->BindCommand(kAdministrationCommand, [this] { OnAdministration(); });
+    mainFrame_->BindCommand(command_id::kAdministration, [this] { OnAdministration(); });
     mainFrame_->BindCommand(command_id::kPassword, [this] { OnPassword(); });
 }
 

@@ -1,6 +1,8 @@
 // The commands of the main menu that the item-bank tree carries out: New Instruction and New Item
 // Bank, the item-bank and question views, Quick Preview, the keyword and levels commands, the
 // close commands and the instruction backup.
+#include "model/ItemBank.h"
+#include "model/SelectionCriteria.h"
 #include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
@@ -28,7 +30,6 @@ constexpr int kViewCompoundCriteria = 3340;
 constexpr int kViewKeywordOptions = 3309;
 constexpr int kFirstQuestionView = 3310;
 constexpr int kLastQuestionView = 3327;
-constexpr int kAttributeCount = 8;
 } // namespace id
 
 } // namespace
@@ -61,10 +62,10 @@ void CExambryWinApp::BindTreeCommands() {
         tree.ViewItemBanksByAttribute(0, CViewTreeItemBank::kCriteriaItemBankName,
                                       tree_command::kViewItemBankName);
     });
-    for (int attribute = 1; attribute <= id::kAttributeCount; ++attribute)
+    for (int attribute = 1; attribute <= CItemBank::kAttributeCount; ++attribute)
         bind(tree_command::kFirstAttributeItem - 1 + attribute,
              [attribute](CViewTreeItemBank& tree) { tree.OnViewAttribute(attribute); });
-    for (int category = 1; category <= id::kAttributeCount; ++category)
+    for (int category = 1; category <= CSelectionCriteria::kCategoryCount; ++category)
         bind(tree_command::kFirstKeywordItem - 1 + category,
              [category](CViewTreeItemBank& tree) { tree.OnViewKeyword(category); });
     // Question Name (3324) lies among them.

@@ -22,8 +22,6 @@ namespace {
 
 enum Column { kContents = 0, kItemBank = 1, kObjective = 2, kType = 3, kKeyword1 = 4, kKeyword2 = 5 };
 
-constexpr int kAdministratorId = 0;
-
 const QString kInfoNotWritten = QStringLiteral("Error updating the test information to test database.");
 const QString kListRowNotWritten =
     QStringLiteral("Error updating the test information to test list database.");
@@ -61,7 +59,7 @@ CViewListTestQuestion::CViewListTestQuestion(CBankSystem& system, QWidget* paren
 
 void CViewListTestQuestion::InitializeView() {
     const CUserInfo* user = system_.GetCurrentUser();
-    if (!user || user->GetUserId() == kAdministratorId)
+    if (!user || user->IsAdministrator())
         return;
     CTest* test = system_.GetCurrentTest();
     if (!test) {

@@ -134,7 +134,7 @@ bool CViewTreeItemBank::WithAccessCodes() const {
 }
 
 bool CViewTreeItemBank::IsCurrentUserAdministrator() const {
-    return !system_ || !system_->GetCurrentUser() || system_->GetCurrentUser()->GetUserId() == 0;
+    return !system_ || !system_->GetCurrentUser() || system_->GetCurrentUser()->IsAdministrator();
 }
 
 void CViewTreeItemBank::SetIcon(QTreeWidgetItem* item, int image, int selectedImage) {

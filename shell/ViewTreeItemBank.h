@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/CommandTable.h"
 #include "shell/TreeItemKinds.h"
 
 #include <QHash>
@@ -42,13 +43,13 @@ inline constexpr int kAddSelectedQuestionToTest = 32600;
 inline constexpr int kDelete = 32601;
 inline constexpr int kQuickPick = 32912;
 inline constexpr int kProperties = 3338;
-inline constexpr int kRefresh = 32906;
-inline constexpr int kQuickPreview = 3341;
+inline constexpr int kRefresh = command_id::kRefresh;
+inline constexpr int kQuickPreview = command_id::kQuickPreview;
 inline constexpr int kViewItemBankName = 2010;
 inline constexpr int kViewItemBankOptions = 2009;
 inline constexpr int kViewQuestionName = 3324;
 inline constexpr int kFirstAttributeItem = 2001;
-inline constexpr int kFirstKeywordItem = 3301;
+inline constexpr int kFirstKeywordItem = command_id::kViewKeywordFirst;
 } // namespace tree_command
 
 // Status-bar panes that describe the selection.
@@ -209,6 +210,9 @@ public:
     int RefilterObjective(QTreeWidgetItem* itemBankItem, QTreeWidgetItem* objectiveItem);
     int RefilterItemBank(QTreeWidgetItem* itemBankItem);
     int RefilterAllItemBanks();
+    // RefilterAllItemBanks with the tree unpainted and the selection work held off (the flag put
+    // back as it was); a failure is the message "Error sorting question by criteria.".
+    void RefilterAllItemBanksQuietly();
     int RelabelFolderItems(int folderKind);
     void OnPreferencesChanged();
 
@@ -220,6 +224,9 @@ public:
     // --- The default views -------------------------------------------------------------------
     // Questions listed by name.
     void OnViewQuestionName();
+    // Asks the question; on Yes the questions are listed by name again with the caret kept. False
+    // when the user declines.
+    bool AgreeToQuestionNameView(const QString& question);
     // Item banks listed by name.
     void OnViewItemBankName();
     // The item-bank list read again under the item-bank criteria with the code; the items brought
@@ -362,6 +369,9 @@ protected:
     std::unique_ptr<CItemBank> newItemBank_;
     // Brings a new or edited item bank's items in line with the list re-read through the view.
     int RedrawItemBankItems();
+    // The open item bank's last-accessed and last-modified dates stamped, and all its fields
+    // written into its main-database and information rows: 1, or the status after the message.
+    int WriteItemBankRows(CItemBank& itemBank);
     void AfterItemBankDialog(const CItemBank& itemBank, bool publicBefore,
                              const std::array<int, 5>& usersBefore);
     // Sorts the instruction folder's children by their labels.

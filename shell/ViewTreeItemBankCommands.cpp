@@ -24,9 +24,6 @@ using tree_records::Message;
 
 namespace {
 
-// The field groups of the MAIN and IBINFO rows the item-bank editor writes.
-constexpr int kItemBankFieldGroups = 7;
-
 // The dialog's result as the editors report it.
 bool Accepted(int result) {
     return result == QDialog::Accepted;
@@ -231,20 +228,8 @@ int CViewTreeItemBank::EditItemBank(CItemBank& itemBank, bool isNew) {
             return status;
         }
     } else {
-        itemBank.StampDates(CItemBank::kDateAccessed | CItemBank::kDateModified);
-        int status = mainBank->UpdateMainBankRecordWithRetry(itemBank, kItemBankFieldGroups);
-        if (status != status::kOk) {
-            Message(QStringLiteral("Error updating item bank information to main database."));
+        if (const int status = WriteItemBankRows(itemBank); status != status::kOk)
             return status;
-        }
-        CMidItemBankEx* itemBankDatabase = system_->GetItemBankDatabase();
-        status = itemBankDatabase
-                     ? itemBankDatabase->UpdateItemBankInfoWithRetry(itemBank, kItemBankFieldGroups)
-                     : status::kInternalLogicError;
-        if (status != status::kOk) {
-            Message(QStringLiteral("Error updating the item bank information to an item bank database."));
-            return status;
-        }
         if (QTreeWidgetItem* item = tree_records::ItemOf(itemBank))
             item->setText(0, itemBank.GetDisplayName(WithAccessCodes()));
     }
@@ -258,6 +243,25 @@ int CViewTreeItemBank::EditItemBank(CItemBank& itemBank, bool isNew) {
         return kItemBankHiddenByView;
     }
     AfterItemBankDialog(*listed, publicBefore, usersBefore);
+    return status::kOk;
+}
+
+int CViewTreeItemBank::WriteItemBankRows(CItemBank& itemBank) {
+    itemBank.StampDates(CItemBank::kDateAccessed | CItemBank::kDateModified);
+    CMidMainBankEx* main = system_ ? system_->GetMainDatabase() : nullptr;
+    int status = main ? main->UpdateMainBankRecordWithRetry(itemBank, CMidMainBankEx::kItemBankAllFields)
+                      : status::kInternalLogicError;
+    if (status != status::kOk) {
+        Message(QStringLiteral("Error updating item bank information to main database."));
+        return status;
+    }
+    CMidItemBankEx* database = itemBank.GetDatabase();
+    status = database ? database->UpdateItemBankInfoWithRetry(itemBank, CMidMainBankEx::kItemBankAllFields)
+                      : status::kInternalLogicError;
+    if (status != status::kOk) {
+        Message(QStringLiteral("Error updating the item bank information to an item bank database."));
+        return status;
+    }
     return status::kOk;
 }
 

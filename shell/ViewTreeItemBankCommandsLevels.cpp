@@ -98,14 +98,9 @@ void CViewTreeItemBank::EditItemBankLevels(bool difficulty) {
         return;
 
     const LevelTexts texts = TextsOf(difficulty);
-    if (system_->GetQuestionViewCriteria().GetCode() != kCriteriaQuestionName) {
-        if (platform::Prompt().YesNo(texts.viewQuestion) != platform::IDYES)
-            return;
-        QTreeWidgetItem* caret = currentItem();
-        OnViewQuestionName();
-        if (caret)
-            setCurrentItem(caret);
-    }
+    if (system_->GetQuestionViewCriteria().GetCode() != kCriteriaQuestionName &&
+        !AgreeToQuestionNameView(texts.viewQuestion))
+        return;
     // The view may have read the item bank again: its database is asked for afresh.
     database = system_->GetItemBankDatabase();
     if (!database || database->SaveDifficultyDiscriminationSettings(levels) != status::kOk) {
@@ -121,13 +116,7 @@ void CViewTreeItemBank::EditItemBankLevels(bool difficulty) {
     const int code = system_->GetQuestionViewCriteria().GetCode();
     if (code < kFirstLevelCode || code > kLastLevelCode)
         return;
-    const bool alive = windowAlive_;
-    windowAlive_ = false;
-    setUpdatesEnabled(false);
-    if (RefilterAllItemBanks() != 1)
-        Message(QStringLiteral("Error sorting question by criteria."));
-    setUpdatesEnabled(true);
-    windowAlive_ = alive;
+    RefilterAllItemBanksQuietly();
     UpdateQuickPreview(currentItem());
 }
 

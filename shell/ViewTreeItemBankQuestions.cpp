@@ -24,10 +24,6 @@ using tree_records::Message;
 
 namespace {
 
-bool IsQuestionKind(int kind) {
-    return kind == tree_kind::kQuestion || kind == tree_kind::kLockedQuestion;
-}
-
 const QString kNoObjectiveRightMessage =
     QStringLiteral("You do not have the right to create a new objective in this item bank.");
 const QString kObjectiveLimitMessage =
@@ -61,7 +57,7 @@ int CViewTreeItemBank::RunFindQuestionDialog(CFindQuestionDlg& dialog) {
 int CViewTreeItemBank::GetSelectedObjectiveIndex(int& objectiveId) const {
     QTreeWidgetItem* caret = currentItem();
     const int kind = KindOf(caret);
-    if (kind != tree_kind::kObjective && !IsQuestionKind(kind))
+    if (kind != tree_kind::kObjective && !tree_kind::IsQuestion(kind))
         return status::kCancelled;
     const CObjective* objective = GetObjectiveOfItem(caret);
     if (!objective)
@@ -174,7 +170,7 @@ int CViewTreeItemBank::ArrangeObjectiveItems(QTreeWidgetItem* itemBankItem) {
 
 int CViewTreeItemBank::EditQuestion(CQuestion& question, bool isNew) {
     QTreeWidgetItem* caret = currentItem();
-    if (!isNew && !IsQuestionKind(KindOf(caret)))
+    if (!isNew && !tree_kind::IsQuestion(KindOf(caret)))
         return status::kCancelled;
     QTreeWidgetItem* objectiveItem = GetObjectiveItem(caret);
     QTreeWidgetItem* itemBankItem = GetItemBankItem(caret);
@@ -261,13 +257,8 @@ int CViewTreeItemBank::NewQuestion(int type) {
         return status::kCancelled;
     if (system_->CheckItemBankAccess(itemBank) != status::kOk)
         return status::kCancelled;
-    if (!IsPlainQuestionNameView()) {
-        if (platform::Prompt().YesNo(kDefaultViewQuestion) != platform::IDYES)
-            return status::kCancelled;
-        QTreeWidgetItem* caret = currentItem();
-        OnViewQuestionName();
-        setCurrentItem(caret);
-    }
+    if (!IsPlainQuestionNameView() && !AgreeToQuestionNameView(kDefaultViewQuestion))
+        return status::kCancelled;
     // 1 after the full item bank's warning.
     if (system_->IsItemBankFull(itemBank) == 1)
         return status::kCancelled;
@@ -330,7 +321,7 @@ void CViewTreeItemBank::OnGoToQuestion() {
     QTreeWidgetItem* caret = currentItem();
     const int kind = KindOf(caret);
     CObjective* objective = GetObjectiveOfItem(caret);
-    if ((kind != tree_kind::kObjective && !IsQuestionKind(kind)) || !objective) {
+    if ((kind != tree_kind::kObjective && !tree_kind::IsQuestion(kind)) || !objective) {
         Message(CFindQuestionForm::kNoObjectiveMessage);
         return;
     }

@@ -48,24 +48,6 @@ int Report(const QString& text, int status) {
     return status;
 }
 
-// The item bank's last-accessed and last-modified dates stamped, and all its fields written into
-// its main-database and information rows.
-int WriteItemBankRows(CBankSystem& system, CItemBank& itemBank) {
-    itemBank.StampDates(CItemBank::kDateAccessed | CItemBank::kDateModified);
-    CMidMainBankEx* main = system.GetMainDatabase();
-    int result = main ? main->UpdateMainBankRecordWithRetry(itemBank, CMidMainBankEx::kItemBankAllFields)
-                      : status::kInternalLogicError;
-    if (result != status::kOk)
-        return Report(QStringLiteral("Error updating item bank information to main database."), result);
-    CMidItemBankEx* database = itemBank.GetDatabase();
-    result = database ? database->UpdateItemBankInfoWithRetry(itemBank, CMidMainBankEx::kItemBankAllFields)
-                      : status::kInternalLogicError;
-    if (result != status::kOk)
-        return Report(QStringLiteral("Error updating the item bank information to an item bank database."),
-                      result);
-    return status::kOk;
-}
-
 } // namespace
 
 void CViewTreeItemBank::OnEditDelete() {
@@ -290,7 +272,7 @@ int CViewTreeItemBank::DeleteQuestion(CQuestion& question, QTreeWidgetItem* item
     if (result != status::kOk)
         return Report(QStringLiteral("Error deleting selected question %1 from question array.").arg(name),
                       result);
-    result = WriteItemBankRows(*system_, *itemBank);
+    result = WriteItemBankRows(*itemBank);
     if (result != status::kOk)
         return result;
     if (objective->GetQuestions().IsEmpty())
@@ -345,7 +327,7 @@ int CViewTreeItemBank::DeleteObjective(CObjective& objective, QTreeWidgetItem* i
         if (result != status::kOk)
             return Report(QStringLiteral("Error opening an item bank for editing objective."), result);
         itemBank->AddToObjectiveCount(-1);
-        result = WriteItemBankRows(*system_, *itemBank);
+        result = WriteItemBankRows(*itemBank);
         if (result != status::kOk)
             return result;
         result = database->DeleteObjective(objective);

@@ -137,11 +137,7 @@ void CViewTreeItemBank::RefreshItemBankView() {
 }
 
 void CViewTreeItemBank::RefreshQuestionView() {
-    windowAlive_ = false;
-    setUpdatesEnabled(false);
-    if (RefilterAllItemBanks() != 1)
-        Message(QStringLiteral("Error sorting question by criteria."));
-    setUpdatesEnabled(true);
+    RefilterAllItemBanksQuietly();
     windowAlive_ = true;
     UpdateQuickPreview(currentItem());
 }
@@ -218,16 +214,11 @@ int CViewTreeItemBank::CheckViewBeforeExpand() {
     if (CountExpandedItemBanks() <= 1 && GetItemBankItem(nullptr) &&
         ToTreeItemHandle(GetItemBankItem(nullptr)) == criteria.GetTargetItem())
         return 0;
-    if (platform::Prompt().YesNo(QStringLiteral("The current view criteria will be set to the default view "
-                                                "(Question Name) after opening (expanding) "
-                                                "selected item bank.\nDo you want to continue?")) !=
-        platform::IDYES)
-        return 1;
-    QTreeWidgetItem* caret = currentItem();
-    OnViewQuestionName();
-    if (caret)
-        setCurrentItem(caret);
-    return 0;
+    return AgreeToQuestionNameView(QStringLiteral("The current view criteria will be set to the default view "
+                                                  "(Question Name) after opening (expanding) selected item "
+                                                  "bank.\nDo you want to continue?"))
+               ? 0
+               : 1;
 }
 
 int CViewTreeItemBank::SetDefaultViewForImport() {

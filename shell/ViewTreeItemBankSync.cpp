@@ -266,6 +266,16 @@ int CViewTreeItemBank::RefilterAllItemBanks() {
     return 1;
 }
 
+void CViewTreeItemBank::RefilterAllItemBanksQuietly() {
+    const bool alive = windowAlive_;
+    windowAlive_ = false;
+    setUpdatesEnabled(false);
+    if (RefilterAllItemBanks() != 1)
+        Message(QStringLiteral("Error sorting question by criteria."));
+    setUpdatesEnabled(true);
+    windowAlive_ = alive;
+}
+
 int CViewTreeItemBank::RelabelFolderItems(int folderKind) {
     QTreeWidgetItem* folder = folderKind == tree_kind::kInstructionFolder ? instructionFolder_
                               : folderKind == tree_kind::kItemBankFolder  ? itemBankFolder_
@@ -344,13 +354,17 @@ void CViewTreeItemBank::OnViewQuestionName() {
         return;
     system_->GetQuestionViewCriteria().SetCode(kCriteriaQuestionName);
     questionViewCommand_ = tree_command::kViewQuestionName;
-    const bool alive = windowAlive_;
-    windowAlive_ = false;
-    setUpdatesEnabled(false);
-    if (RefilterAllItemBanks() != 1)
-        Message(QStringLiteral("Error sorting question by criteria."));
-    setUpdatesEnabled(true);
-    windowAlive_ = alive;
+    RefilterAllItemBanksQuietly();
+}
+
+bool CViewTreeItemBank::AgreeToQuestionNameView(const QString& question) {
+    if (platform::Prompt().YesNo(question) != platform::IDYES)
+        return false;
+    QTreeWidgetItem* caret = currentItem();
+    OnViewQuestionName();
+    if (caret)
+        setCurrentItem(caret);
+    return true;
 }
 
 void CViewTreeItemBank::OnViewItemBankName() {

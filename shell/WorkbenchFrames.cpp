@@ -1,6 +1,7 @@
 #include "shell/WorkbenchFrames.h"
 
 #include "richtext/ViewRichEdit.h"
+#include "richtext/ViewRichEditEx.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,7 +28,7 @@ void ShowWelcome(QWidget* preview) {
     QTextCursor cursor(edit->document());
     cursor.setPosition(0);
     cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 10);
-    cursor.insertText(CMDIChildFrameSplitter::kWelcomeText);
+    cursor.insertText(CViewRichEditEx::kWelcomeText);
 }
 
 bool Contains(const QWidget* pane, const QWidget* widget) {

@@ -71,7 +71,6 @@ public:
     static constexpr int kTreeWidth = 280;
     static constexpr int kPaneHeight = 50;
     static constexpr int kTestListWidth = 130;
-    inline static const QString kWelcomeText = QStringLiteral("Welcome to the ExambryWIN World.");
 
     explicit CMDIChildFrameSplitter(QWidget* parent = nullptr);
 

@@ -3,13 +3,21 @@
 #include "dialogs/EditUserDlg.h"
 #include "dialogs/LoginDlg.h"
 #include "dialogs/UserListDlg.h"
+#include "platform/IniFile.h"
+#include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
+#include "shell/MainFrame.h"
 #include "shell/WorkbenchFrames.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QUuid>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -79,5 +87,67 @@ inline std::function<int(CUserListDlg&)> AddAccountThenClose(const QString& name
         return dialog.result();
     };
 }
+
+// Names the data folder in the start-up folder's "ExambryWIN.ini".
+inline void NameDataFolder(const QTemporaryDir& start, const QString& dataFolder) {
+    platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
+        .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"), dataFolder);
+}
+
+// A server name for the single-instance check that no other run uses.
+inline QString UniqueServerName() {
+    return QStringLiteral("ExambryWIN-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A data folder made by the installer's code, a start-up folder naming it and a workstation folder
+// of its own, for the application to start on.
+class StartUpFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.IsValid());
+        ASSERT_TRUE(start.isValid() && workstation.isValid());
+        qputenv("EXAMBRY_WORKSTATION_DIR", workstation.path().toUtf8());
+        NameDataFolder(start, data.Folder());
+        serverName = UniqueServerName();
+    }
+
+    std::unique_ptr<ScriptedApp> MakeApp() { return std::make_unique<ScriptedApp>(start.path(), serverName); }
+
+    testing_support::FakeServices fakes;
+    testing_support::DataFolderFixture data;
+    QTemporaryDir start;
+    QTemporaryDir workstation;
+    QString serverName;
+};
+
+// A data folder made through the data system, and a start-up folder naming it, for the application
+// to start on.
+class ScriptedAppTest : public system_testing::BankSystemTest {
+protected:
+    void SetUp() override {
+        BankSystemTest::SetUp();
+        ASSERT_TRUE(start.isValid());
+        NameDataFolder(start, data.Folder());
+        serverName = UniqueServerName();
+    }
+
+    std::unique_ptr<ScriptedApp> MakeApp() { return std::make_unique<ScriptedApp>(start.path(), serverName); }
+    // The application started, logging in with the name and password.
+    std::unique_ptr<ScriptedApp> StartAs(const QString& name, const QString& password) {
+        auto app = MakeApp();
+        app->runs.push_back({{name, password}});
+        EXPECT_TRUE(app->InitInstance(QString()));
+        return app;
+    }
+    // File > Log Out, answered Yes, and the next login with the name and password.
+    void LogOutTo(ScriptedApp& app, const QString& name, const QString& password) {
+        app.runs.push_back({{name, password}});
+        fakes.prompt.ExpectYesNo(platform::IDYES);
+        app.GetMainFrame()->FindAction(command_id::kLogOut)->trigger();
+    }
+
+    QTemporaryDir start;
+    QString serverName;
+};
 
 } // namespace shell_testing

@@ -4,7 +4,6 @@
 #include "dialogs/LoginForm.h"
 #include "model/UserInfo.h"
 #include "model/ui/FontResources.h"
-#include "platform/IniFile.h"
 #include "richtext/ViewRichEdit.h"
 #include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
@@ -25,7 +24,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <deque>
 #include <gtest/gtest.h>
 #include <utility>
@@ -38,33 +36,19 @@ using platform::PromptKind;
 
 using shell_testing::ScriptedApp;
 
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public shell_testing::StartUpFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(data.IsValid());
-        ASSERT_TRUE(start.isValid() && workstation.isValid());
-        qputenv("EXAMBRY_WORKSTATION_DIR", workstation.path().toUtf8());
-        platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
-            .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"),
-                         data.Folder());
-        serverName = QStringLiteral("ExambryWIN-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        StartUpFolderTest::SetUp();
         fakes.prompt.AllowOkBoxes(false);
     }
 
     int AddUser(const QString& name, const QString& password) { return data.AddUser(name, password); }
 
-    std::unique_ptr<ScriptedApp> MakeApp() { return std::make_unique<ScriptedApp>(start.path(), serverName); }
-
     static bool Enabled(const CMainFrame& frame, int id) {
         const QAction* action = frame.FindAction(id);
         return action && action->isEnabled();
     }
-
-    testing_support::FakeServices fakes;
-    testing_support::DataFolderFixture data;
-    QTemporaryDir start;
-    QTemporaryDir workstation;
-    QString serverName;
 };
 
 TEST_F(StartUpTest, AdministratorLogsInAfterAWrongPasswordAndGetsHisMenu) {
@@ -216,8 +200,7 @@ TEST_F(StartUpTest, AWorkWindowWhosePaneFailsEndsTheStartUp) {
 
 TEST_F(StartUpTest, StartUpFailsWithoutTheSystemDatabases) {
     QTemporaryDir empty;
-    platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
-        .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"), empty.path());
+    shell_testing::NameDataFolder(start, empty.path());
     auto app = MakeApp();
     EXPECT_EQ(app->GetDataBasePath(), empty.path() + u'/');
     fakes.prompt.ExpectOk();

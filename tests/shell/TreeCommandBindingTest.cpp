@@ -1,37 +1,25 @@
 // The tree's commands as the main menu reaches them after a teacher's start-up: the view commands
 // move the View menu's check marks, Quick Preview switches the pane, the close commands are enabled
 // by the tree.
-#include "platform/IniFile.h"
 #include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
 #include "shell/ViewTreeItemBank.h"
 #include "tests/shell/ScriptedApp.h"
-#include "tests/support/FakeServices.h"
-#include "tests/support/datafolder/DataFolderFixture.h"
 
 #include <QAction>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
 
 using shell_testing::ScriptedApp;
 
-class TreeCommandBindingTest : public ::testing::Test {
+class TreeCommandBindingTest : public shell_testing::StartUpFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(data.IsValid());
-        ASSERT_TRUE(start.isValid() && workstation.isValid());
-        qputenv("EXAMBRY_WORKSTATION_DIR", workstation.path().toUtf8());
-        platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
-            .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"),
-                         data.Folder());
+        StartUpFolderTest::SetUp();
         data.AddUser(QStringLiteral("Pat"), QStringLiteral("Secret1"));
-        app = std::make_unique<ScriptedApp>(start.path(),
-                                            QStringLiteral("ExambryWIN-test-") +
-                                                QUuid::createUuid().toString(QUuid::WithoutBraces));
+        app = MakeApp();
         app->runs.push_back({{QStringLiteral("Pat"), QStringLiteral("Secret1")}});
         ASSERT_TRUE(app->InitInstance(QString()));
         frame = app->GetMainFrame();
@@ -56,10 +44,6 @@ protected:
         return checked;
     }
 
-    testing_support::FakeServices fakes;
-    testing_support::DataFolderFixture data;
-    QTemporaryDir start;
-    QTemporaryDir workstation;
     std::unique_ptr<ScriptedApp> app;
     CMainFrame* frame = nullptr;
     CViewTreeItemBank* tree = nullptr;

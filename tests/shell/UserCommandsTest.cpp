@@ -5,7 +5,6 @@
 #include "dialogs/LoginForm.h"
 #include "model/RecordLists.h"
 #include "model/UserInfo.h"
-#include "platform/IniFile.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
 #include "system/BankSystem.h"
@@ -17,10 +16,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QUuid>
 
 namespace system_testing {
 namespace {
@@ -28,32 +25,10 @@ namespace {
 using platform::IDYES;
 using shell_testing::AddAccountThenClose;
 using shell_testing::ScriptedApp;
+using shell_testing::ScriptedAppTest;
 
-constexpr int kAdministration = 32866;
-
-class UserCommandsTest : public BankSystemTest {
+class UserCommandsTest : public ScriptedAppTest {
 protected:
-    void SetUp() override {
-        BankSystemTest::SetUp();
-        ASSERT_TRUE(start.isValid());
-        platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
-            .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"),
-                         data.Folder());
-        serverName = QStringLiteral("ExambryWIN-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
-
-    std::unique_ptr<ScriptedApp> MakeApp() { return std::make_unique<ScriptedApp>(start.path(), serverName); }
-    std::unique_ptr<ScriptedApp> StartAs(const QString& name, const QString& password) {
-        auto app = MakeApp();
-        app->runs.push_back({{name, password}});
-        EXPECT_TRUE(app->InitInstance(QString()));
-        return app;
-    }
-    void LogOutTo(ScriptedApp& app, const QString& name, const QString& password) {
-        app.runs.push_back({{name, password}});
-        fakes.prompt.ExpectYesNo(IDYES);
-        app.GetMainFrame()->FindAction(command_id::kLogOut)->trigger();
-    }
     QString CurrentUserName(const ScriptedApp& app) const {
         const CUserInfo* user = app.GetBankSystem()->GetCurrentUser();
         return user ? user->GetName() : QString();
@@ -81,8 +56,6 @@ protected:
             .toInt();
     }
 
-    QTemporaryDir start;
-    QString serverName;
     int bank = 0;
     int question = 0;
 };
@@ -175,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UserCommandsTest, ATeacherAddedThroughAdministrationCanLogIn) {
     auto app = StartAs(QStringLiteral("Administrator"), data.AdministratorPassword());
     app->userList = AddAccountThenClose(QStringLiteral("Teacher"), QStringLiteral("chalk1"), "btn1");
-    app->GetMainFrame()->FindAction(kAdministration)->trigger();
+    app->GetMainFrame()->FindAction(command_id::kAdministration)->trigger();
     const CUserInfo* teacher = app->GetBankSystem()->GetUserList()->FindByName(QStringLiteral("Teacher"));
     ASSERT_NE(teacher, nullptr);
     EXPECT_TRUE(QFileInfo::exists(UserSettingsFile(teacher->GetUserId())));
@@ -189,7 +162,7 @@ TEST_F(UserCommandsTest, ATeacherAddedThroughAdministrationCanLogIn) {
 TEST_F(UserCommandsTest, AdministrationCancelledAfterChangesReloadsTheListAndKeepsTheAdministrator) {
     auto app = StartAs(QStringLiteral("Administrator"), data.AdministratorPassword());
     app->userList = AddAccountThenClose(QStringLiteral("Teacher"), QStringLiteral("chalk1"), "btn2");
-    app->GetMainFrame()->FindAction(kAdministration)->trigger();
+    app->GetMainFrame()->FindAction(command_id::kAdministration)->trigger();
     EXPECT_EQ(app->GetBankSystem()->GetUserList()->FindByName(QStringLiteral("Teacher")), nullptr);
     EXPECT_EQ(CurrentUserName(*app), QStringLiteral("Administrator"));
     EXPECT_EQ(Scalar(AdminFile(data), QStringLiteral("select count(*) from ADMIN")).toInt(), 1);

@@ -16,9 +16,11 @@
 #include "model/UserInfo.h"
 #include "richtext/RichTextEx.h"
 #include "shell/ViewTreeItemBank.h"
+#include "shell/WorkbenchFrames.h"
 #include "shell/WorkbenchPanes.h"
 #include "system/BankSystem.h"
 #include "system/UserPreference.h"
+#include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QFileInfo>
@@ -31,7 +33,8 @@ namespace {
 
 using platform::IDNO;
 using platform::IDYES;
-using system_testing::BankSystemTest;
+using shell_testing::RecordingFrame;
+using shell_testing::TreeTest;
 using system_testing::MainFile;
 using system_testing::SecondaryUsers;
 
@@ -54,19 +57,6 @@ public:
     int instruction = -1;
     int composed = 0;
     int clears = 0;
-};
-
-class PaneFrame final : public IWorkbenchFrame {
-public:
-    void SetStatusPaneText(int, const QString&) override {}
-    void SetCommandText(int, const QString&) override {}
-    void FillVersionCombo(int) override {}
-    void SetQuickPreviewCheck(bool on) override { quickPreviewChecked = on; }
-    void ShowPreviewPane(bool show) override { previewShown = show; }
-    int GetActivePaneKind() const override { return 1; }
-
-    bool quickPreviewChecked = true;
-    bool previewShown = true;
 };
 
 // The view with its dialogs built and handed to the test's scripts (none: Cancel).
@@ -152,20 +142,17 @@ std::function<void(CItemBankInformationDlg&)> NameItemBank(const QString& name) 
 
 // A teacher with the item bank "Science" (one objective), another user's "Shared" open to the
 // teacher, and the instructions "Read carefully" and "Work alone".
-class TreeCommandsTest : public BankSystemTest {
+class TreeCommandsTest : public TreeTest {
 protected:
     void SetUp() override {
-        BankSystemTest::SetUp();
-        teacher = AddUser(QStringLiteral("Teacher"));
-        other = AddUser(QStringLiteral("Other"));
-        science = AddItemBank(QStringLiteral("Science"), teacher);
-        cells = AddObjective(science, QStringLiteral("Cells"));
+        TreeTest::SetUp();
+        // The pane is shown and its item checked, as the work window starts.
+        frame.quickPreviewChecked = true;
+        frame.previewShown = true;
+        frame.activePane = pane_kind::kTreeView;
         nucleus = AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Nucleus"));
         AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Wall"));
-        // The counts the commands that add objectives and questions keep.
-        Execute(ItemBankFile(science), QStringLiteral("UPDATE OBJECTIVE SET num_ques = 2"));
-        Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET bank_num_objs = 1 WHERE bank_index = ?1"),
-                {science});
+        StoreCounts(science);
         shared = AddItemBank(QStringLiteral("Shared"), other, SecondaryUsers{teacher, -1, -1, -1, -1});
         readCarefully = AddInstruction(QStringLiteral("Read carefully"), teacher);
         AddInstruction(QStringLiteral("Work alone"), teacher);
@@ -184,18 +171,6 @@ protected:
         view->BuildTree();
     }
 
-    static QStringList Labels(const QTreeWidgetItem* parent) {
-        QStringList labels;
-        for (int i = 0; parent && i < parent->childCount(); ++i)
-            labels << parent->child(i)->text(0);
-        return labels;
-    }
-    static QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& label) {
-        for (int i = 0; parent && i < parent->childCount(); ++i)
-            if (parent->child(i)->text(0) == label)
-                return parent->child(i);
-        return nullptr;
-    }
     QVariant MainValue(const QString& sql, const QVariantList& params = {}) {
         return Scalar(MainFile(data), sql, params);
     }
@@ -205,26 +180,18 @@ protected:
     }
     // Science and its objective expanded: the objective's item.
     QTreeWidgetItem* ExpandCells() {
-        QTreeWidgetItem* bank = Child(view->GetItemBankFolder(), QStringLiteral("Science"));
-        bank->setExpanded(true);
-        QTreeWidgetItem* objective = Child(bank, QStringLiteral("Cells"));
-        if (objective)
-            objective->setExpanded(true);
-        return objective;
+        return ExpandObjective(Child(view->GetItemBankFolder(), QStringLiteral("Science")),
+                               QStringLiteral("Cells"));
     }
     int ItemBankRows(const QString& name) {
         return MainValue(QStringLiteral("SELECT count(*) FROM MAIN WHERE bank_name = ?1"), {name}).toInt();
     }
 
-    int teacher = 0;
-    int other = 0;
-    int science = 0;
     int shared = 0;
-    int cells = 0;
     int nucleus = 0;
     int readCarefully = 0;
     CountingPreview preview;
-    PaneFrame frame;
+    RecordingFrame frame;
     std::unique_ptr<ScriptedTreeView> view;
 };
 

@@ -15,6 +15,7 @@
 #include "richtext/RichTextEx.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/UserPreference.h"
+#include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ namespace {
 
 using platform::IDNO;
 using platform::IDYES;
-using system_testing::BankSystemTest;
+using shell_testing::TreeTest;
 using system_testing::MainFile;
 using system_testing::SecondaryUsers;
 using system_testing::TestListFile;
@@ -88,14 +89,10 @@ int Cancel(QDialog& dialog) {
 
 // A teacher's item bank "Science" with "Cells" (one question of each type) and "Plants" (one
 // question); another user's item bank "Shared" that the teacher may use as a secondary user.
-class TreeQuestionsTest : public BankSystemTest {
+class TreeQuestionsTest : public TreeTest {
 protected:
     void SetUp() override {
-        BankSystemTest::SetUp();
-        teacher = AddUser(QStringLiteral("Teacher"));
-        other = AddUser(QStringLiteral("Other"));
-        science = AddItemBank(QStringLiteral("Science"), teacher);
-        cells = AddObjective(science, QStringLiteral("Cells"));
+        TreeTest::SetUp();
         plants = AddObjective(science, QStringLiteral("Plants"));
         for (const auto& [type, name] : kQuestions)
             ids[name] = AddQuestion(science, cells, type, name, [](CQuestion& q) {
@@ -115,16 +112,6 @@ protected:
     }
     void TearDown() override { view.reset(); }
 
-    void StoreCounts(int bankIndex) {
-        Execute(ItemBankFile(bankIndex),
-                QStringLiteral("UPDATE OBJECTIVE SET num_ques = (SELECT count(*) FROM QUESTIONLINK q "
-                               "WHERE q.obj_index = OBJECTIVE.obj_index)"));
-        const int objectives =
-            Scalar(ItemBankFile(bankIndex), QStringLiteral("SELECT count(*) FROM OBJECTIVE")).toInt();
-        Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET bank_num_objs = ?1 WHERE bank_index = ?2"),
-                {objectives, bankIndex});
-    }
-
     void Build() {
         ASSERT_EQ(LogIn(teacher), 1);
         system->GetPreferences()->SetShowAccessRights(false);
@@ -135,26 +122,9 @@ protected:
         view->BuildTree();
     }
 
-    static QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& label) {
-        for (int i = 0; parent && i < parent->childCount(); ++i)
-            if (parent->child(i)->text(0) == label)
-                return parent->child(i);
-        return nullptr;
-    }
-    static QStringList Labels(const QTreeWidgetItem* parent) {
-        QStringList labels;
-        for (int i = 0; parent && i < parent->childCount(); ++i)
-            labels << parent->child(i)->text(0);
-        return labels;
-    }
     QTreeWidgetItem* BankItem(const QString& name) const { return Child(view->GetItemBankFolder(), name); }
     QTreeWidgetItem* Expand(const QString& bank, const QString& objective) {
-        QTreeWidgetItem* bankItem = BankItem(bank);
-        bankItem->setExpanded(true);
-        QTreeWidgetItem* item = Child(bankItem, objective);
-        if (item)
-            item->setExpanded(true);
-        return item;
+        return ExpandObjective(BankItem(bank), objective);
     }
     QVariant Stored(const QString& sql, const QVariantList& params = {}) {
         return Scalar(ItemBankFile(science), sql, params);
@@ -168,11 +138,7 @@ protected:
         {kEssayProblemType, QStringLiteral("Bravo")},
         {kFillInType, QStringLiteral("Charlie")}};
 
-    int teacher = 0;
-    int other = 0;
-    int science = 0;
     int shared = 0;
-    int cells = 0;
     int plants = 0;
     int directions = 0;
     int quiz = 0;

@@ -13,8 +13,10 @@
 #include "model/Test.h"
 #include "model/UserInfo.h"
 #include "model/ui/FontResources.h"
+#include "shell/WorkbenchFrames.h"
 #include "shell/WorkbenchPanes.h"
 #include "system/UserPreference.h"
+#include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QAction>
@@ -28,8 +30,8 @@ namespace {
 
 using platform::IDNO;
 using platform::IDYES;
-using system_testing::BankSystemTest;
-using system_testing::MainFile;
+using shell_testing::RecordingFrame;
+using shell_testing::TreeTest;
 using system_testing::SecondaryUsers;
 
 // The preview pane as far as the tree sees it: a key and the number of compositions (each one a
@@ -92,23 +94,6 @@ private:
     CBankSystem& system_;
 };
 
-class FakeFrame final : public IWorkbenchFrame {
-public:
-    void SetStatusPaneText(int id, const QString& text) override { panes[id] = text; }
-    void SetCommandText(int id, const QString& text) override { commands[id] = text; }
-    void FillVersionCombo(int count) override { versions = count; }
-    void SetQuickPreviewCheck(bool on) override { quickPreviewChecked = on; }
-    void ShowPreviewPane(bool show) override { previewShown = show; }
-    int GetActivePaneKind() const override { return activePane; }
-
-    QHash<int, QString> panes;
-    QHash<int, QString> commands;
-    int versions = -1;
-    bool quickPreviewChecked = false;
-    bool previewShown = false;
-    int activePane = 1;
-};
-
 // The view with its editors recorded instead of run.
 class RecordingTreeView final : public CViewTreeItemBank {
 public:
@@ -135,14 +120,11 @@ private:
 // A teacher's data: "Science" with two objectives (five questions of the five types, named out of
 // order, and one question), an item bank without objectives, another user's item bank shared with
 // the teacher, an instruction, and two tests, one naming a deleted secondary user.
-class TreeViewTest : public BankSystemTest {
+class TreeViewTest : public TreeTest {
 protected:
     void SetUp() override {
-        BankSystemTest::SetUp();
-        teacher = AddUser(QStringLiteral("Teacher"));
-        other = AddUser(QStringLiteral("Other"));
-        science = AddItemBank(QStringLiteral("Science"), teacher);
-        cells = AddObjective(science, QStringLiteral("Cells"));
+        TreeTest::SetUp();
+        frame.activePane = pane_kind::kTreeView;
         plants = AddObjective(science, QStringLiteral("Plants"));
         const std::pair<int, const char*> questions[] = {{kTrueFalseType, "Delta"},
                                                          {kMultipleChoiceType, "Alpha"},
@@ -168,18 +150,6 @@ protected:
 
     void TearDown() override { view.reset(); }
 
-    // The counts the main database and the objective rows keep, as the commands that add objectives
-    // and questions store them.
-    void StoreCounts(int bankIndex) {
-        Execute(ItemBankFile(bankIndex),
-                QStringLiteral("UPDATE OBJECTIVE SET num_ques = (SELECT count(*) FROM QUESTIONLINK q "
-                               "WHERE q.obj_index = OBJECTIVE.obj_index)"));
-        const int objectives =
-            Scalar(ItemBankFile(bankIndex), QStringLiteral("SELECT count(*) FROM OBJECTIVE")).toInt();
-        Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET bank_num_objs = ?1 WHERE bank_index = ?2"),
-                {objectives, bankIndex});
-    }
-
     void SetLock(int bankIndex, int questionIndex, int lock) {
         Execute(ItemBankFile(bankIndex),
                 QStringLiteral("UPDATE QUESTIONLINK SET extra_f4 = ?1 WHERE ques_index = ?2"),
@@ -202,27 +172,10 @@ protected:
         view->BuildTree();
     }
 
-    static QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& label) {
-        for (int i = 0; parent && i < parent->childCount(); ++i)
-            if (parent->child(i)->text(0) == label)
-                return parent->child(i);
-        return nullptr;
-    }
-    static QStringList Labels(const QTreeWidgetItem* parent) {
-        QStringList labels;
-        for (int i = 0; parent && i < parent->childCount(); ++i)
-            labels << parent->child(i)->text(0);
-        return labels;
-    }
     QTreeWidgetItem* BankItem(const QString& name) const { return Child(view->GetItemBankFolder(), name); }
     // Science expanded, and its "Cells" objective.
     QTreeWidgetItem* ExpandCells() {
-        QTreeWidgetItem* bank = BankItem(QStringLiteral("Science"));
-        bank->setExpanded(true);
-        QTreeWidgetItem* objective = Child(bank, QStringLiteral("Cells"));
-        if (objective)
-            objective->setExpanded(true);
-        return objective;
+        return ExpandObjective(BankItem(QStringLiteral("Science")), QStringLiteral("Cells"));
     }
     void Click(QTreeWidgetItem* item, Qt::KeyboardModifiers keys = Qt::NoModifier) {
         view->scrollToItem(item);
@@ -236,16 +189,12 @@ protected:
         return labels;
     }
 
-    int teacher = 0;
-    int other = 0;
-    int science = 0;
     int shared = 0;
-    int cells = 0;
     int plants = 0;
     int quiz = 0;
     std::map<QString, int> questionIds;
     FakeQuickPreview preview;
-    FakeFrame frame;
+    RecordingFrame frame;
     std::unique_ptr<FakeTestQuestionList> testList;
     std::unique_ptr<RecordingTreeView> view;
 };
@@ -489,7 +438,8 @@ TEST_F(TreeViewTest, DoubleClickOpensATestAndDoubleClickingTheOpenTestClosesIt) 
     EXPECT_EQ(system->GetCurrentTest(), test);
     EXPECT_EQ(testList->shown, test);
     EXPECT_EQ(testList->saves, 1);
-    EXPECT_EQ(frame.versions, 0);
+    ASSERT_FALSE(frame.versionCombos.isEmpty());
+    EXPECT_EQ(frame.versionCombos.back(), 0);
     EXPECT_EQ(frame.panes.value(status_pane::kTestQuestions), QStringLiteral("Test questions: 1"));
     EXPECT_TRUE(fakes.progress.texts.contains(QStringLiteral("Opening test \"Quiz\"...")));
 

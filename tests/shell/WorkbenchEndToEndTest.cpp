@@ -7,7 +7,6 @@
 #include "model/Question.h"
 #include "model/RecordLists.h"
 #include "model/UserInfo.h"
-#include "platform/IniFile.h"
 #include "richtext/ViewRichEditEx.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
@@ -24,9 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <array>
 
 namespace system_testing {
@@ -35,35 +32,15 @@ namespace {
 using platform::IDYES;
 using shell_testing::AddAccountThenClose;
 using shell_testing::ScriptedApp;
+using shell_testing::ScriptedAppTest;
 
-constexpr int kAdministration = 32866;
 constexpr int kTypeCount = 5;
 const std::array<QString, kTypeCount> kNames{QStringLiteral("Nucleus"), QStringLiteral("Largest"),
                                              QStringLiteral("Pairs"), QStringLiteral("Named"),
                                              QStringLiteral("Explain")};
 
-class WorkbenchEndToEndTest : public BankSystemTest {
+class WorkbenchEndToEndTest : public ScriptedAppTest {
 protected:
-    void SetUp() override {
-        BankSystemTest::SetUp();
-        ASSERT_TRUE(start.isValid());
-        platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
-            .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"),
-                         data.Folder());
-        serverName = QStringLiteral("ExambryWIN-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
-
-    std::unique_ptr<ScriptedApp> StartAs(const QString& name, const QString& password) {
-        auto app = std::make_unique<ScriptedApp>(start.path(), serverName);
-        app->runs.push_back({{name, password}});
-        EXPECT_TRUE(app->InitInstance(QString()));
-        return app;
-    }
-    void LogOutTo(ScriptedApp& app, const QString& name, const QString& password) {
-        app.runs.push_back({{name, password}});
-        fakes.prompt.ExpectYesNo(IDYES);
-        app.GetMainFrame()->FindAction(command_id::kLogOut)->trigger();
-    }
     static QString Pane(const ScriptedApp& app, int id) {
         const auto* label = app.GetMainFrame()->findChild<QLabel*>(QStringLiteral("pane%1").arg(id));
         return label ? label->text() : QStringLiteral("<no pane %1>").arg(id);
@@ -143,8 +120,6 @@ protected:
             .toInt();
     }
 
-    QTemporaryDir start;
-    QString serverName;
     int biology = 0;
     int cells = 0;
     std::array<int, kTypeCount> questions{};
@@ -160,7 +135,7 @@ TEST_F(WorkbenchEndToEndTest, AnAdministratorAddsATeacherWhoThenWorksInTheTree) 
         ASSERT_NE(admin->GetTreeView(), nullptr);
         EXPECT_EQ(admin->GetTreeView()->topLevelItemCount(), 0);
         admin->userList = AddAccountThenClose(QStringLiteral("Teacher"), QStringLiteral("chalk1"), "btn1");
-        admin->GetMainFrame()->FindAction(kAdministration)->trigger();
+        admin->GetMainFrame()->FindAction(command_id::kAdministration)->trigger();
         const CUserInfo* added = admin->GetBankSystem()->GetUserList()->FindByName(QStringLiteral("Teacher"));
         ASSERT_NE(added, nullptr);
         teacher = added->GetUserId();

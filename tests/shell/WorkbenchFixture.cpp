@@ -6,6 +6,8 @@
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 
+#include <QTreeWidgetItem>
+
 namespace shell_testing {
 
 void WorkbenchTest::SetUp() {
@@ -63,6 +65,47 @@ CTestQuestion* WorkbenchTest::EntryOfType(int type) const {
         if (entries.GetAt(i)->GetType() == type)
             return entries.GetAt(i);
     return nullptr;
+}
+
+void TreeTest::SetUp() {
+    BankSystemTest::SetUp();
+    teacher = AddUser(QStringLiteral("Teacher"));
+    other = AddUser(QStringLiteral("Other"));
+    science = AddItemBank(QStringLiteral("Science"), teacher);
+    cells = AddObjective(science, QStringLiteral("Cells"));
+}
+
+void TreeTest::StoreCounts(int bankIndex) {
+    Execute(ItemBankFile(bankIndex),
+            QStringLiteral("UPDATE OBJECTIVE SET num_ques = (SELECT count(*) FROM QUESTIONLINK q "
+                           "WHERE q.obj_index = OBJECTIVE.obj_index)"));
+    const int objectives =
+        Scalar(ItemBankFile(bankIndex), QStringLiteral("SELECT count(*) FROM OBJECTIVE")).toInt();
+    Execute(system_testing::MainFile(data),
+            QStringLiteral("UPDATE MAIN SET bank_num_objs = ?1 WHERE bank_index = ?2"),
+            {objectives, bankIndex});
+}
+
+QTreeWidgetItem* TreeTest::Child(QTreeWidgetItem* parent, const QString& label) {
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == label)
+            return parent->child(i);
+    return nullptr;
+}
+
+QStringList TreeTest::Labels(const QTreeWidgetItem* parent) {
+    QStringList labels;
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        labels << parent->child(i)->text(0);
+    return labels;
+}
+
+QTreeWidgetItem* TreeTest::ExpandObjective(QTreeWidgetItem* itemBankItem, const QString& objective) {
+    itemBankItem->setExpanded(true);
+    QTreeWidgetItem* item = Child(itemBankItem, objective);
+    if (item)
+        item->setExpanded(true);
+    return item;
 }
 
 } // namespace shell_testing

@@ -13,21 +13,26 @@
 class CQuestion;
 class CTest;
 class CTestQuestion;
+class QTreeWidgetItem;
 
 namespace shell_testing {
 
-// The main frame's services, recorded.
+// The main frame's services, recorded; the active pane is the one the test sets (pane_kind).
 class RecordingFrame final : public IWorkbenchFrame {
 public:
     void SetStatusPaneText(int indicatorId, const QString& text) override { panes[indicatorId] = text; }
-    void SetCommandText(int, const QString&) override {}
+    void SetCommandText(int id, const QString& text) override { commands[id] = text; }
     void FillVersionCombo(int versionCount) override { versionCombos.append(versionCount); }
-    void SetQuickPreviewCheck(bool) override {}
-    void ShowPreviewPane(bool) override {}
-    int GetActivePaneKind() const override { return 0; }
+    void SetQuickPreviewCheck(bool on) override { quickPreviewChecked = on; }
+    void ShowPreviewPane(bool show) override { previewShown = show; }
+    int GetActivePaneKind() const override { return activePane; }
 
     QHash<int, QString> panes;
+    QHash<int, QString> commands;
     QList<int> versionCombos;
+    bool quickPreviewChecked = false;
+    bool previewShown = false;
+    int activePane = 0;
 };
 
 // Pat is logged in. His item bank "Biology" has the objective "Cells" with one question of each
@@ -60,6 +65,29 @@ protected:
     CTest* test = nullptr;
     std::unique_ptr<CViewRichEditEx> pane;
     std::unique_ptr<CQuickPreview> preview;
+};
+
+// A teacher and another user; the teacher's item bank "Science" with the objective "Cells". The
+// item-bank tree's tests add their own data to it.
+class TreeTest : public system_testing::BankSystemTest {
+protected:
+    void SetUp() override;
+
+    // The counts the main database and the objective rows keep, as the commands that add objectives
+    // and questions store them.
+    void StoreCounts(int bankIndex);
+
+    // The child with the label, or null.
+    static QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& label);
+    // The labels of the children, in their order.
+    static QStringList Labels(const QTreeWidgetItem* parent);
+    // The item bank's item expanded, and its objective's item (expanded too), or null.
+    static QTreeWidgetItem* ExpandObjective(QTreeWidgetItem* itemBankItem, const QString& objective);
+
+    int teacher = 0;
+    int other = 0;
+    int science = 0;
+    int cells = 0;
 };
 
 } // namespace shell_testing
