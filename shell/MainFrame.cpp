@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "model/ui/ThemeIcon.h"
 #include "richtext/ViewRichEdit.h"
 #include "shell/WorkbenchFrames.h"
 
@@ -38,10 +39,8 @@ const QString kIconTheme = QStringLiteral("Tango");
 
 // A toolbar picture: the first of the entry's names the icon theme has, else our own.
 QIcon ToolBarIcon(const CToolBarEntry& entry) {
-    for (const char* name : entry.themeIcons)
-        if (QIcon::hasThemeIcon(QString::fromUtf8(name)))
-            return QIcon::fromTheme(QString::fromUtf8(name));
-    return QIcon(QStringLiteral(":/exambry/toolbar/") + QString::fromUtf8(entry.resourceIcon));
+    return theme_icon::FirstOf(entry.themeIcons, QIcon(QStringLiteral(":/exambry/toolbar/") +
+                                                       QString::fromUtf8(entry.resourceIcon)));
 }
 
 // Input after which the toolbar is brought up to date, as a framework's idle time would.

@@ -133,7 +133,9 @@ void CFontResources::Create() {
     dialogFont_ = std::make_unique<QFont>(QStringLiteral("MS Sans Serif"));
     dialogFont_->setPixelSize(12);
     dialogFont_->setWeight(QFont::Normal);
-    dialogFont_->setStyleHint(QFont::Serif);
+    // The face is a sans-serif one: where it is not installed, the desktop's sans-serif font takes
+    // its place (the family of the face's record would pick a serif one).
+    dialogFont_->setStyleHint(QFont::SansSerif);
 }
 
 void CFontResources::Destroy() {

@@ -102,6 +102,8 @@ TEST(FontResources, CreateBuildsListFontAndFormatAndDestroyDropsThem) {
     EXPECT_GT(registry.GetFontList()->GetSize(), 0);
     ASSERT_NE(registry.GetDialogFont(), nullptr);
     EXPECT_EQ(registry.GetDialogFont()->pixelSize(), 12);
+    // Where the face is missing, a sans-serif font stands in, as in every other dialog.
+    EXPECT_EQ(registry.GetDialogFont()->styleHint(), QFont::SansSerif);
     ASSERT_NE(registry.GetFormatRecord(), nullptr);
     EXPECT_EQ(registry.GetFormatRecord()->GetStyle(), 0);
     registry.SetLastPage(3);
