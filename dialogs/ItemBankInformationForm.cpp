@@ -6,6 +6,7 @@
 #include "model/ItemBank.h"
 #include "model/RecordLists.h"
 #include "model/Status.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 
 namespace {
@@ -36,7 +37,8 @@ bool CItemBankInformationBriefForm::IsEarlierFormat() const {
 void CItemBankInformationBriefForm::FillCommonValues() {
     name_ = itemBank_->GetName();
     description_ = itemBank_->GetDescription();
-    path_ = dataFolder_ + itemBank_->GetPath();
+    // Shown as the file system names it, with the stored "\" separators turned.
+    path_ = platform::ToNativePath(dataFolder_ + itemBank_->GetPath());
     dateCreated_ = itemBank_->GetDateCreated();
     dateModified_ = itemBank_->GetDateModified();
     dateAccessed_ = itemBank_->GetDateAccessed();

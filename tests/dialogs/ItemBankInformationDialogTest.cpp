@@ -86,7 +86,7 @@ TEST(ItemBankInformationDialogTest, OwnerRenamesClearsAUserAndPicksAnAttribute) 
     EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg104"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Item Bank Information"));
     EXPECT_EQ(testing_support::CutOffControls(dialog), QStringList{});
-    EXPECT_EQ(Control<QLineEdit>(dialog, "edit1707")->text(), QStringLiteral("/data/U0000003\\I1234567"));
+    EXPECT_EQ(Control<QLineEdit>(dialog, "edit1707")->text(), QStringLiteral("/data/U0000003/I1234567"));
     EXPECT_EQ(Control<QLineEdit>(dialog, "edit836")->text(), QStringLiteral("Ann"));
     EXPECT_EQ(Control<QLabel>(dialog, "static232")->text(), QStringLiteral("4"));
     EXPECT_EQ(Control<QLabel>(dialog, "static233")->text(), QStringLiteral("01/02/03 04:05:06"));

@@ -274,7 +274,7 @@ TEST(ItemBankInformationFormTest, ANewItemBankGetsAFileNameInItsFolder) {
     form.SetNewItemBank(1);
     form.SetDataFolder(dataFolder);
     form.Init();
-    EXPECT_EQ(form.GetPath(), dataFolder + QStringLiteral("U0000003\\"));
+    EXPECT_EQ(form.GetPath(), dataFolder + QStringLiteral("U0000003/"));
     form.SetName(QStringLiteral("Imported"));
     ASSERT_EQ(form.Submit(), 1);
     EXPECT_TRUE(fresh.GetPath().startsWith(QStringLiteral("U0000003\\I"))) << fresh.GetPath().toStdString();
