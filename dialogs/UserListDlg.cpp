@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CUserListDlg::CUserListDlg(QWidget* parent)
     : QDialog(parent), runEditDialog_([](CEditUserDlg& dialog) { return dialog.exec(); }) {
@@ -85,6 +86,13 @@ void CUserListDlg::ShowRows() {
     list_->clear();
     for (int row = 0; row < form_.GetRowCount(); ++row)
         list_->addTopLevelItem(new QTreeWidgetItem(form_.GetRowTexts(row)));
+    // The columns keep their own widths and widen where the font needs more for a whole date.
+    for (int column = 0; column < CUserListForm::kColumnCount; ++column) {
+        list_->resizeColumnToContents(column);
+        list_->setColumnWidth(column,
+                              std::max(CUserListForm::kColumnWidths[column], list_->columnWidth(column)));
+    }
+    list_->setMinimumWidth(list_->header()->length() + 8);
     if (QTreeWidgetItem* selected = list_->topLevelItem(form_.GetSelectedRow())) {
         list_->setCurrentItem(selected);
         list_->setFocus();

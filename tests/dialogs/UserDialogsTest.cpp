@@ -102,6 +102,13 @@ TEST_F(UserListDialogTest, AddingAnAccountThroughTheDialogs) {
     auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("list846"));
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->headerItem()->text(3), QStringLiteral("Status"));
+    for (int column = 0; column < list->columnCount(); ++column) { // a whole date shows in its column
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QString text = list->topLevelItem(row)->text(column);
+            EXPECT_GT(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text))
+                << text.toStdString();
+        }
+    }
 
     // Pat's row: Edit and Delete, no Reset Login; the Administrator's: Edit only.
     list->setCurrentItem(list->topLevelItem(1));
