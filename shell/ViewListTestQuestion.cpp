@@ -108,9 +108,13 @@ int CViewListTestQuestion::SetColumnHeaders(const CTest* test) {
 int CViewListTestQuestion::SetKeywordColumnHeadersOfTest(const CTest* test) {
     if (columnCount() < kColumnCount)
         return ShowMessage(QStringLiteral("Error setting view list column heading."), kColumnFailed);
-    const bool labelled = test && test->HasKeywordLabels() && ShowsKeywords();
-    for (const int column : {kKeyword1, kKeyword2})
+    const bool shown = test && ShowsKeywords();
+    const bool labelled = shown && test->HasKeywordLabels();
+    for (const int column : {kKeyword1, kKeyword2}) {
         headerItem()->setText(column, labelled ? test->GetKeywordLabel(KeywordCategory(column)) : QString());
+        // Columns that can only stay empty (no test, keywords not shown) are not drawn.
+        setColumnHidden(column, !shown);
+    }
     return 1;
 }
 

@@ -103,6 +103,8 @@ TEST_F(ViewListTestQuestionTest, KeywordColumnsShowTheChosenCategoriesOnlyWhenAs
         list->ShowTest(*test);
         EXPECT_EQ(list->headerItem()->text(4), show ? QStringLiteral("Chapter") : QString());
         EXPECT_EQ(list->topLevelItem(1)->text(4), show ? QStringLiteral("Three") : QString());
+        EXPECT_EQ(list->isColumnHidden(4), !show); // an always-empty column is not drawn
+        EXPECT_EQ(list->isColumnHidden(5), !show);
     }
 }
 
@@ -113,6 +115,7 @@ TEST_F(ViewListTestQuestionTest, ClosingTheTestEmptiesTheList) {
     EXPECT_FALSE(test->IsOpen());
     EXPECT_EQ(system->GetCurrentTest(), nullptr);
     EXPECT_EQ(Headings().front(), QStringLiteral("Test Contents"));
+    EXPECT_TRUE(list->isColumnHidden(4));
     EXPECT_EQ(frame.versionCombos.back(), 0);
 }
 
