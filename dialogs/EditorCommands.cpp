@@ -3,6 +3,7 @@
 #include "dialogs/DialogZoomIn.h"
 #include "model/FontSetting.h"
 #include "model/ui/FontResources.h"
+#include "model/ui/ThemeIcon.h"
 #include "richtext/FindReplaceDlg.h"
 #include "richtext/RichTextEx.h"
 #include "richtext/SymbolMapDlg.h"
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <cmath>
+#include <initializer_list>
+#include <span>
 
 namespace {
 
@@ -28,20 +31,36 @@ struct ButtonSpec {
     int command;
     const char* text;
     bool checkable;
+    // Its picture: the first of these icon-theme names the theme has, else our own picture.
+    std::initializer_list<const char*> themeIcons;
+    const char* resourceIcon;
 };
 // The buttons in toolbar order; a toolbar of n buttons has the first n.
-constexpr ButtonSpec kButtons[] = {
-    {CToolBarCtrlTextFormat::kBold, "Bold", true},
-    {CToolBarCtrlTextFormat::kItalic, "Italic", true},
-    {CToolBarCtrlTextFormat::kUnderline, "Underline", true},
-    {CToolBarCtrlTextFormat::kAlignLeft, "Align Left", true},
-    {CToolBarCtrlTextFormat::kAlignCenter, "Align Center", true},
-    {CToolBarCtrlTextFormat::kAlignRight, "Align Right", true},
-    {CToolBarCtrlTextFormat::kZoomIn, "Zoom In", false},
-    {CToolBarCtrlTextFormat::kInsertMultimedia, "Insert Multimedia File", false},
-    {CToolBarCtrlTextFormat::kInsertSymbol, "Insert Symbol", false},
-    {CToolBarCtrlTextFormat::kLock, "Question Lock", true},
+const ButtonSpec kButtons[] = {
+    {CToolBarCtrlTextFormat::kBold, "Bold", true, {"format-text-bold"}, "bold"},
+    {CToolBarCtrlTextFormat::kItalic, "Italic", true, {"format-text-italic"}, "italic"},
+    {CToolBarCtrlTextFormat::kUnderline, "Underline", true, {"format-text-underline"}, "underline"},
+    {CToolBarCtrlTextFormat::kAlignLeft, "Align Left", true, {"format-justify-left"}, "align-left"},
+    {CToolBarCtrlTextFormat::kAlignCenter, "Align Center", true, {"format-justify-center"}, "align-center"},
+    {CToolBarCtrlTextFormat::kAlignRight, "Align Right", true, {"format-justify-right"}, "align-right"},
+    {CToolBarCtrlTextFormat::kZoomIn, "Zoom In", false, {"view-fullscreen"}, "zoom-in"},
+    {CToolBarCtrlTextFormat::kInsertMultimedia, "Insert Multimedia File", false, {"insert-object"}, ""},
+    {CToolBarCtrlTextFormat::kInsertSymbol, "Insert Symbol", false, {"accessories-character-map"}, "symbol"},
+    {CToolBarCtrlTextFormat::kLock, "Question Lock", true, {"changes-prevent", "system-lock-screen"}, "lock"},
 };
+
+const ButtonSpec* SpecOf(int command) {
+    for (const ButtonSpec& button : kButtons)
+        if (button.command == command)
+            return &button;
+    return nullptr;
+}
+
+QIcon ButtonIcon(const ButtonSpec& button) {
+    return theme_icon::FirstOf(
+        std::span(button.themeIcons.begin(), button.themeIcons.size()),
+        QIcon(QStringLiteral(":/exambry/format/%1.svg").arg(QLatin1String(button.resourceIcon))));
+}
 
 int ControlIdOf(const QWidget* window) {
     const QString name = window ? window->objectName() : QString();
@@ -78,7 +97,7 @@ CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int butto
         // Multimedia files are not inserted from these editors.
         if (button.command == kInsertMultimedia)
             continue;
-        QAction* action = AddButton(button.command, QString::fromLatin1(button.text), button.checkable);
+        QAction* action = AddButton(button.command);
         if (IsAlignment(button.command))
             alignment_->addAction(action);
     }
@@ -119,7 +138,7 @@ CToolBarCtrlTextFormat::~CToolBarCtrlTextFormat() {
 
 void CToolBarCtrlTextFormat::AddSymbolButton() {
     if (!Button(kInsertSymbol))
-        AddButton(kInsertSymbol, QStringLiteral("Insert Symbol"), false);
+        AddButton(kInsertSymbol);
 }
 
 CSymbolMapDlg* CToolBarCtrlTextFormat::SymbolMap() const {
@@ -134,11 +153,13 @@ void CToolBarCtrlTextFormat::InsertSymbol() {
     symbolMap_->activateWindow();
 }
 
-QAction* CToolBarCtrlTextFormat::AddButton(int command, const QString& text, bool checkable) {
-    QAction* action = addAction(text);
+QAction* CToolBarCtrlTextFormat::AddButton(int command) {
+    const ButtonSpec& button = *SpecOf(command);
+    const QString text = QString::fromLatin1(button.text);
+    QAction* action = addAction(ButtonIcon(button), text);
     action->setObjectName(QStringLiteral("btn%1").arg(command));
     action->setToolTip(text);
-    action->setCheckable(checkable);
+    action->setCheckable(button.checkable);
     connect(action, &QAction::triggered, this, [this, command](bool checked) {
         if (!showing_)
             emit CommandTriggered(command, checked);

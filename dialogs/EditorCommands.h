@@ -87,7 +87,8 @@ signals:
     void FontSizeChosen(int points);
 
 private:
-    QAction* AddButton(int command, const QString& text, bool checkable);
+    // Adds the button of a command of the toolbar's table, with its picture and tooltip.
+    QAction* AddButton(int command);
 
     const CFontList* fonts_ = nullptr;
     std::map<int, QAction*> buttons_;
