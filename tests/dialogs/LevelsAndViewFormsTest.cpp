@@ -130,8 +130,8 @@ TEST(LevelsFormTest, OkRefusalsInTheirOrder) {
         form.Init();
         c.edit(form);
         EXPECT_EQ(form.Submit(),
-                  c.messages.isEmpty() || c.messages.size() == 1 && c.messages[0].startsWith("Please") ? 1
-                                                                                                       : 0);
+                  c.messages.isEmpty() || (c.messages.size() == 1 && c.messages[0].startsWith("Please")) ? 1
+                                                                                                         : 0);
         EXPECT_EQ(fakes.prompt.Texts(), c.messages);
     }
 }

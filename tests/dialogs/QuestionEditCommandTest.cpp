@@ -38,8 +38,9 @@ protected:
             LoadObjective();
         CQuestion* question = objective->GetQuestions().FindByIndex(questionIndex);
         EXPECT_NE(question, nullptr);
-        if (question)
+        if (question) {
             EXPECT_EQ(itemBank->GetDatabase()->GetQuestion(*question, CQuestionTables::kReadAll), 1);
+        }
         return question;
     }
     void LoadObjective() {

@@ -110,8 +110,9 @@ TEST(KeywordPageReferenceTest, AMatchingQuestionKeepsItsReferenceInItsMatchingBl
         EXPECT_EQ(question.GetReference(),
                   matching ? QStringLiteral("statistics part") : QStringLiteral("{\\rtf1 new}"))
             << type;
-        if (matching)
+        if (matching) {
             EXPECT_EQ(question.MatchingStatistics()->reference, QStringLiteral("{\\rtf1 new}"));
+        }
     }
 }
 
