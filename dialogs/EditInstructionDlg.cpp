@@ -66,6 +66,7 @@ void CEditInstructionDlg::Build() {
     auto* top = new QHBoxLayout;
     top->addLayout(fields, 1);
     top->addLayout(flags);
+    top->addSpacing(fontMetrics().averageCharWidth() * 3); // the group's title apart from the boxes
     top->addWidget(secondaryUsers_.Create(this, form_.SecondaryUsers(), form_.AreOwnerControlsEnabled()));
     layout->addLayout(top);
 
