@@ -22,6 +22,11 @@ QTreeWidget* ReportList(int id, const QStringList& columns, QWidget* parent) {
     list->setColumnCount(static_cast<int>(columns.size()));
     list->setHeaderLabels(columns);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Each column starts wide enough for its whole heading; the last one takes the rest.
+    const QFontMetrics metrics = list->header()->fontMetrics();
+    for (int column = 0; column + 1 < list->columnCount(); ++column)
+        list->setColumnWidth(column,
+                             metrics.horizontalAdvance(columns.at(column)) + 4 * metrics.averageCharWidth());
     return list;
 }
 

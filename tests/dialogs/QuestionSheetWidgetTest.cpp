@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -276,6 +277,8 @@ TEST_F(QuestionSheetWidgetTest, MatchingRowsAddedThroughTheMatchingItemDialog) {
     auto* responses = Control<QTreeWidget>(sheet.get(), QStringLiteral("list3604"));
     auto* ins = Control<QPushButton>(sheet.get(), QStringLiteral("btn1336"));
     EXPECT_FALSE(Control<QPushButton>(sheet.get(), QStringLiteral("btn1341"))->isEnabled());
+    const QString heading = responses->headerItem()->text(0);
+    EXPECT_GT(responses->columnWidth(0), responses->header()->fontMetrics().horizontalAdvance(heading));
 
     const auto pair = [](const QString& stimulus, const QString& response) {
         return [stimulus, response](QDialog& item) {
