@@ -66,6 +66,10 @@ CPropertySheetQuestionEdit::CPropertySheetQuestionEdit(QuestionSheetInputs input
     top->addWidget(name_);
     top->addWidget(toolBar_, 1);
     layout->addLayout(top);
+    // The question keeps a few lines whichever page is shown; the pages take the rest, so switching
+    // pages never moves the tabs.
+    questionText_->setFixedHeight(questionText_->fontMetrics().lineSpacing() * 5 +
+                                  2 * questionText_->frameWidth());
     layout->addWidget(questionText_);
     layout->addWidget(tabs_, 1);
     auto* buttons = new QHBoxLayout;
