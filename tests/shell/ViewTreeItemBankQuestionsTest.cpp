@@ -1,6 +1,8 @@
 // The question, objective and delete commands of the item-bank tree on a data folder: the real
 // question editor, Objective Information and Find Question dialogs driven through the tree, the
 // items inserted, relabelled and sorted, the rows written, and the refusals with their messages.
+#include "database/AdoConnection.h"
+#include "database/DatabasePassword.h"
 #include "dialogs/FindQuestionDlg.h"
 #include "dialogs/ObjectiveInformationDlg.h"
 #include "dialogs/PropertySheetQuestionEdit.h"
@@ -12,6 +14,9 @@
 #include "model/SelectionCriteria.h"
 #include "model/ShellServices.h"
 #include "model/Status.h"
+#include "model/Test.h"
+#include "model/TestQuestion.h"
+#include "model/TestQuestionList.h"
 #include "richtext/RichTextEx.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/UserPreference.h"
@@ -656,6 +661,144 @@ TEST_F(TreeQuestionsTest, DeletingATestOrAnInstructionAsksAndRemovesItsRecord) {
     }
     EXPECT_FALSE(CViewTreeItemBank::ItemHasChildren(view->GetTestFolder()));
     EXPECT_FALSE(CViewTreeItemBank::ItemHasChildren(view->GetInstructionFolder()));
+}
+
+// --- Other workstations -------------------------------------------------------------------------------
+
+TEST_F(TreeQuestionsTest, AQuestionAnotherWorkstationMarksInUseIsRefusedAsTheGuardSays) {
+    const int loans = Scalar(ItemBankFile(shared), QStringLiteral("SELECT obj_index FROM OBJECTIVE")).toInt();
+    const int lent = AddQuestion(shared, loans, kEssayProblemType, QStringLiteral("Lent"));
+    StoreCounts(shared);
+    struct Case {
+        const char* what;
+        QString bank;
+        int bankIndex;
+        QString objective;
+        QString label;
+        int questionIndex;
+        int mark; // written by the other workstation
+        bool refused;
+    };
+    const Case cases[] = {
+        {"owner, the owner's mark", QStringLiteral("Science"), science, QStringLiteral("Cells"),
+         QStringLiteral("[EP] Bravo"), ids[QStringLiteral("Bravo")], kQuestionInUseByOwner, false},
+        {"owner, a secondary user's mark", QStringLiteral("Science"), science, QStringLiteral("Cells"),
+         QStringLiteral("[EP] Bravo"), ids[QStringLiteral("Bravo")], kQuestionInUseBySecondaryUser, true},
+        {"secondary user, the owner's mark", QStringLiteral("Shared"), shared, QStringLiteral("Loans"),
+         QStringLiteral("[EP] Lent"), lent, kQuestionInUseByOwner, true},
+        {"secondary user, another secondary user's mark", QStringLiteral("Shared"), shared,
+         QStringLiteral("Loans"), QStringLiteral("[EP] Lent"), lent, kQuestionInUseBySecondaryUser, true},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString markSql = QStringLiteral("SELECT extra_f4 FROM QUESTIONLINK WHERE ques_index = ?1");
+        // The other workstation keeps its connection while it edits.
+        AdoConnectionPtr other =
+            CAdoConnection::Open(ItemBankFile(c.bankIndex), database::DatabasePassword());
+        other->Execute(QStringLiteral("UPDATE QUESTIONLINK SET extra_f4 = ?1 WHERE ques_index = ?2"),
+                       {c.mark, c.questionIndex});
+        QTreeWidgetItem* item = Child(Expand(c.bank, c.objective), c.label);
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        view->sheets = 0;
+        view->sheet = [&](CPropertySheetQuestionEdit& sheet) { return NameAndOk(sheet, c.label.mid(5)); };
+        if (c.refused)
+            fakes.prompt.ExpectOk();
+        view->OnDoubleClick();
+        EXPECT_EQ(view->sheets, c.refused ? 0 : 1);
+        if (c.refused) {
+            EXPECT_EQ(fakes.prompt.Texts().last(), CQuestionEditCommand::kInUseMessage);
+            EXPECT_EQ(Scalar(ItemBankFile(c.bankIndex), markSql, {c.questionIndex}).toInt(), c.mark)
+                << "the other workstation's mark stays";
+        } else {
+            EXPECT_EQ(Scalar(ItemBankFile(c.bankIndex), markSql, {c.questionIndex}).toInt(),
+                      kQuestionNotInUse)
+                << "the owner's own mark is cleared when the sheet closes";
+        }
+        other->Execute(QStringLiteral("UPDATE QUESTIONLINK SET extra_f4 = 0"));
+    }
+}
+
+TEST_F(TreeQuestionsTest, OkAndCancelOfANormalEditFreeTheQuestion) {
+    const QString markSql = QStringLiteral("SELECT extra_f4 FROM QUESTIONLINK WHERE ques_index = ?1");
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        view->setCurrentItem(Child(objective, QStringLiteral("[EP] Bravo")));
+        ASSERT_NE(view->currentItem(), nullptr);
+        int markWhileOpen = -1;
+        view->sheet = [&](CPropertySheetQuestionEdit& sheet) {
+            markWhileOpen = Scalar(ItemBankFile(science), markSql, {ids[QStringLiteral("Bravo")]}).toInt();
+            return ok ? NameAndOk(sheet, QStringLiteral("Bravo")) : Cancel(sheet);
+        };
+        view->OnDoubleClick();
+        EXPECT_EQ(markWhileOpen, kQuestionInUseByOwner);
+        EXPECT_EQ(Scalar(ItemBankFile(science), markSql, {ids[QStringLiteral("Bravo")]}).toInt(),
+                  kQuestionNotInUse);
+    }
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+TEST_F(TreeQuestionsTest, AUsedQuestionOfTheCurrentTestIsDeletedAfterAWarningAndTheTestRevalidated) {
+    Execute(ItemBankFile(science),
+            QStringLiteral("UPDATE QUESTIONLINK SET date_accessed = '2020-01-02' WHERE ques_name = 'Alpha'"));
+    Build();
+    CTest* current = Test(quiz);
+    ASSERT_EQ(system->LoadTest(current), 1);
+    ASSERT_EQ(system->GetCurrentTest(), current);
+    ASSERT_FALSE(current->GetTestQuestions().GetAt(0)->IsInvalid());
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    for (const int answer : {IDNO, IDYES}) {
+        QTreeWidgetItem* item = Child(objective, QStringLiteral("[MC] Alpha"));
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        view->SetMarksOfChildren(objective, false);
+        view->SetMark(item, true);
+        fakes.prompt.ExpectYesNo(answer);
+        if (answer == IDYES)
+            fakes.prompt.ExpectOk();
+        const qsizetype before = fakes.prompt.Texts().size();
+        view->OnEditDelete();
+        const QStringList texts = fakes.prompt.Texts().mid(before);
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_EQ(
+            texts.first(),
+            QStringLiteral("The selected question \"Alpha\" is PROTECTED and\nbeing used in current test "
+                           "\"Quiz\".\nDeleting the question will corrupt the current test.\nDo you want to "
+                           "delete it anyway?"));
+        if (answer == IDYES) {
+            EXPECT_EQ(texts.value(1),
+                      QStringLiteral("The following 1 test question(s) are not found in their "
+                                     "respective item banks:\nAlpha"))
+                << "the test is validated again";
+        }
+        EXPECT_EQ(Child(objective, QStringLiteral("[MC] Alpha")) == nullptr, answer == IDYES);
+        EXPECT_EQ(current->GetTestQuestions().GetAt(0)->IsInvalid(), answer == IDYES)
+            << "the entry of the deleted question is marked invalid";
+    }
+}
+
+TEST_F(TreeQuestionsTest, ASecondaryUserMayNotDeleteAUsedQuestion) {
+    const int loans = Scalar(ItemBankFile(shared), QStringLiteral("SELECT obj_index FROM OBJECTIVE")).toInt();
+    AddQuestion(shared, loans, kEssayProblemType, QStringLiteral("Lent"));
+    StoreCounts(shared);
+    Execute(ItemBankFile(shared), QStringLiteral("UPDATE QUESTIONLINK SET date_accessed = '2020-01-02'"));
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Shared"), QStringLiteral("Loans"));
+    QTreeWidgetItem* item = Child(objective, QStringLiteral("[EP] Lent"));
+    ASSERT_NE(item, nullptr);
+    view->setCurrentItem(item);
+    view->SetMark(item, true);
+    fakes.prompt.ExpectOk();
+    view->OnEditDelete();
+    EXPECT_EQ(
+        fakes.prompt.Texts(),
+        QStringList{QStringLiteral("You do not have the right to delete the selected, PROTECTED question "
+                                   "\"Lent\" from this item bank.")});
+    EXPECT_NE(Child(objective, QStringLiteral("[EP] Lent")), nullptr);
+    EXPECT_EQ(Scalar(ItemBankFile(shared), QStringLiteral("SELECT count(*) FROM QUESTIONLINK")).toInt(), 1);
 }
 
 // --- Go to Question -----------------------------------------------------------------------------------
