@@ -741,6 +741,41 @@ TEST_F(TreeQuestionsTest, OkAndCancelOfANormalEditFreeTheQuestion) {
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
+TEST_F(TreeQuestionsTest, AnItemBankOrTestAnotherWorkstationHoldsOpenIsNotDeleted) {
+    struct Case {
+        const char* what;
+        QString file;
+        std::function<QTreeWidgetItem*()> item;
+        QString message;
+    };
+    const Case cases[] = {
+        {"item bank", ItemBankFile(science), [&] { return BankItem(QStringLiteral("Science")); },
+         QStringLiteral(
+             "Error deleting the selected item bank \"Science\".\nPossible cause: The item bank file "
+             "may be opened by other application(s).\nPlease verify and try again.")},
+        {"test", TestFile(quiz), [&] { return Child(view->GetTestFolder(), QStringLiteral("Quiz")); },
+         QStringLiteral("Error deleting the selected test \"Quiz\".\nPossible causes: The test file may be "
+                        "opened by other application(s).\nPlease verify and try again.")},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdoConnectionPtr other = CAdoConnection::Open(c.file, database::DatabasePassword());
+        view->setCurrentItem(c.item());
+        fakes.prompt.ExpectYesNo(IDYES);
+        fakes.prompt.ExpectOk();
+        view->OnEditDelete();
+        EXPECT_EQ(fakes.prompt.Texts().last(), c.message);
+        EXPECT_TRUE(QFile::exists(c.file));
+        EXPECT_NE(c.item(), nullptr);
+        other->Close();
+        fakes.prompt.ExpectYesNo(IDYES);
+        view->OnEditDelete();
+        EXPECT_FALSE(QFile::exists(c.file)) << "deleted once the other workstation has closed it";
+        EXPECT_EQ(c.item(), nullptr);
+    }
+}
+
 TEST_F(TreeQuestionsTest, AUsedQuestionOfTheCurrentTestIsDeletedAfterAWarningAndTheTestRevalidated) {
     Execute(ItemBankFile(science),
             QStringLiteral("UPDATE QUESTIONLINK SET date_accessed = '2020-01-02' WHERE ques_name = 'Alpha'"));
