@@ -8,6 +8,7 @@
 #include "dialogs/PropertySheetQuestionEdit.h"
 #include "dialogs/QuestionEditCommand.h"
 #include "dialogs/QuestionTypeDlg.h"
+#include "model/BankSystemServices.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
@@ -18,7 +19,9 @@
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "richtext/RichTextEx.h"
+#include "shell/ViewListTestQuestion.h"
 #include "shell/ViewTreeItemBank.h"
+#include "shell/WorkbenchFrames.h"
 #include "system/UserPreference.h"
 #include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
@@ -834,6 +837,103 @@ TEST_F(TreeQuestionsTest, ASecondaryUserMayNotDeleteAUsedQuestion) {
                                    "\"Lent\" from this item bank.")});
     EXPECT_NE(Child(objective, QStringLiteral("[EP] Lent")), nullptr);
     EXPECT_EQ(Scalar(ItemBankFile(shared), QStringLiteral("SELECT count(*) FROM QUESTIONLINK")).toInt(), 1);
+}
+
+// --- The test question list --------------------------------------------------------------------------
+
+TEST_F(TreeQuestionsTest, AQuestionEditedFromTheTestListIsStoredWithoutTheInUseMark) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    ASSERT_NE(Child(objective, QStringLiteral("[EP] Bravo")), nullptr);
+    const QString markSql = QStringLiteral("SELECT extra_f4 FROM QUESTIONLINK WHERE ques_index = ?1");
+    const int bravo = ids[QStringLiteral("Bravo")];
+    struct Case {
+        const char* what;
+        int mark; // another workstation's
+        bool ok;
+        int result;
+        QString stored; // name afterwards
+        QString label;  // of the tree's item afterwards
+    };
+    const Case cases[] = {
+        {"another user edits it in the tree", kQuestionInUseBySecondaryUser, true, 2, QStringLiteral("Bravo"),
+         QStringLiteral("[EP] Bravo")},
+        {"cancelled", kQuestionNotInUse, false, 2, QStringLiteral("Bravo"), QStringLiteral("[EP] Bravo")},
+        {"stored", kQuestionNotInUse, true, 1, QStringLiteral("Apex"), QStringLiteral("[EP] Apex")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute(ItemBankFile(science),
+                QStringLiteral("UPDATE QUESTIONLINK SET extra_f4 = ?1 WHERE ques_index = ?2"),
+                {c.mark, bravo});
+        // The question as the test list reads it: a record of its own.
+        CQuestion question(kEssayProblemType);
+        question.SetItemBankIndex(science);
+        question.SetObjectiveIndex(cells);
+        question.SetQuestionIndex(bravo);
+        ASSERT_EQ(system->FetchItemBankQuestion(nullptr, question, CBankSystem::kReadWhole, 0), 1);
+        QString caption;
+        int markWhileOpen = -1;
+        view->sheets = 0;
+        view->sheet = [&](CPropertySheetQuestionEdit& sheet) {
+            caption = sheet.windowTitle();
+            markWhileOpen = Stored(markSql, {bravo}).toInt();
+            return c.ok ? NameAndOk(sheet, QStringLiteral("Apex")) : Cancel(sheet);
+        };
+        const bool refused = c.mark != kQuestionNotInUse;
+        if (refused)
+            fakes.prompt.ExpectOk();
+        EXPECT_EQ(view->EditQuestionFromTestList(question), c.result);
+        EXPECT_EQ(view->sheets, refused ? 0 : 1);
+        if (refused) {
+            EXPECT_EQ(fakes.prompt.Texts().last(), CQuestionEditCommand::kInUseMessage);
+        } else {
+            EXPECT_EQ(caption, QStringLiteral("Question Edit"));
+            EXPECT_EQ(markWhileOpen, kQuestionNotInUse) << "the question is not marked in use";
+        }
+        EXPECT_EQ(Stored(QStringLiteral("SELECT ques_name FROM QUESTIONLINK WHERE ques_index = ?1"), {bravo})
+                      .toString(),
+                  c.stored);
+        EXPECT_EQ(Stored(markSql, {bravo}).toInt(), c.mark) << "the mark is neither set nor cleared";
+        EXPECT_TRUE(Labels(objective).contains(c.label));
+    }
+}
+
+TEST_F(TreeQuestionsTest, EditingFromTheTestListAQuestionWhoseObjectiveIsGoneIsRefused) {
+    Build();
+    CQuestion question(kEssayProblemType);
+    question.SetItemBankIndex(science);
+    question.SetObjectiveIndex(cells + 100);
+    question.SetQuestionIndex(ids[QStringLiteral("Bravo")]);
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(view->EditQuestionFromTestList(question), CViewTreeItemBank::kTestObjectiveNotFound);
+    EXPECT_EQ(fakes.prompt.Texts(),
+              QStringList{QStringLiteral("The target objective is not found. It might have been deleted!")});
+    EXPECT_EQ(view->sheets, 0);
+}
+
+TEST_F(TreeQuestionsTest, EditDeleteWhileTheTestListIsActiveDeletesItsRowsOnly) {
+    Build();
+    shell_testing::RecordingFrame frame;
+    CViewListTestQuestion list(*system);
+    view->SetWorkbenchFrame(&frame);
+    view->SetTestQuestionList(&list);
+    ASSERT_EQ(system->LoadTest(Test(quiz)), 1);
+    list.ShowTest(*Test(quiz));
+    ASSERT_EQ(list.RowCount(), 1);
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    view->setCurrentItem(Child(objective, QStringLiteral("[MC] Alpha")));
+    list.topLevelItem(0)->setSelected(true);
+    frame.activePane = pane_kind::kTestQuestionList;
+    fakes.prompt.ExpectYesNo(IDYES);
+    view->OnEditDelete();
+    EXPECT_EQ(fakes.prompt.Texts(), QStringList{QStringLiteral(
+                                        "Do you want to delete the selected test questions from the test?")});
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(Scalar(TestFile(quiz), QStringLiteral("SELECT count(*) FROM QUESTIONS")).toInt(), 0);
+    EXPECT_NE(Child(objective, QStringLiteral("[MC] Alpha")), nullptr) << "the tree's question stays";
+    EXPECT_EQ(QuestionCount(), 6);
+    view->SetTestQuestionList(nullptr);
 }
 
 // --- Go to Question -----------------------------------------------------------------------------------
