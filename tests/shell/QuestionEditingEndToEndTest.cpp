@@ -7,13 +7,14 @@
 #include "database/QuestionTables.h"
 #include "model/Question.h"
 #include "model/ShellServices.h"
+#include "richtext/RichTextEx.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
 #include "shell/ViewTreeItemBank.h"
-#include "tests/dialogs/QuestionDialogsWidgetTest.h"
 #include "tests/shell/ScriptedApp.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
+#include "tests/support/widgets/ModalDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,12 +22,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace system_testing {
 namespace {
 
-using namespace question_editor_testing;
 using shell_testing::ScriptedAppTest;
+using testing_support::AnswerNextModal;
+using testing_support::Control;
+using testing_support::TypeInto;
 
 constexpr int kNewObjectiveCommand = 32612;
 constexpr int kEditDeleteCommand = 32601;
