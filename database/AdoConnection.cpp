@@ -31,13 +31,16 @@ AdoConnectionPtr CAdoConnection::Open(const QString& path, const QString& passwo
 }
 
 CAdoConnection::CAdoConnection(Private, database::sqlite::DatabaseHandle db, QString path)
-    : db_(std::move(db)), path_(std::move(path)) {}
+    : db_(std::move(db)), path_(std::move(path)) {
+    openMark_.emplace(path_);
+}
 
 void CAdoConnection::Close() {
     prepared_.Clear();
     layouts_.Clear();
     schemaVersion_ = -1;
     db_.reset();
+    openMark_.reset();
     level_ = 0;
 }
 

@@ -3,10 +3,12 @@
 #include "database/LruCache.h"
 #include "database/RecordsetLayout.h"
 #include "database/Sqlite.h"
+#include "platform/Files.h"
 
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 class CAdoConnection;
 class CAdoRecordset;
@@ -79,6 +81,8 @@ private:
     long long schemaVersion_ = -1; // of the file when the layouts were made
     QString path_;
     int level_ = 0;
+    // Tells other connections that this one has the file open, until it closes.
+    std::optional<platform::FileOpenMark> openMark_;
 };
 
 // The native path of a database file named by a stored or native path, its file name matched

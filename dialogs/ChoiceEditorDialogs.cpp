@@ -104,10 +104,9 @@ CMultipleChoiceMoreDlg::CMultipleChoiceMoreDlg(QWidget* parent) : QDialog(parent
         ShowSelection();
     });
     connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        // The check mark of the selected entry counts at once.
-        const int row = list_->row(item);
-        if (!filling_ && row == form_.Selected())
-            form_.Select(row, item->checkState() == Qt::Checked);
+        // A check mark counts at once, on whichever entry it was changed.
+        if (!filling_)
+            form_.SetCorrect(list_->row(item), item->checkState() == Qt::Checked);
     });
     connect(list_, &QListWidget::itemDoubleClicked, edit_, &QPushButton::click);
     connect(add_, &QPushButton::clicked, this, [this] {
@@ -167,6 +166,9 @@ void CMultipleChoiceMoreDlg::EnableButtons() {
 }
 
 void CMultipleChoiceMoreDlg::accept() {
+    // Every entry's check mark as the list shows it now, however it was changed.
+    for (int row = 0; row < list_->count(); ++row)
+        form_.SetCorrect(row, list_->item(row)->checkState() == Qt::Checked);
     form_.Accept();
     QDialog::accept();
 }

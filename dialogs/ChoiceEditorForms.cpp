@@ -29,6 +29,11 @@ void CMultipleChoiceMoreForm::Select(int i, bool checked) {
     SetBit(i, checked);
 }
 
+void CMultipleChoiceMoreForm::SetCorrect(int i, bool checked) {
+    if (i >= 0 && i < Count())
+        SetBit(i, checked);
+}
+
 int CMultipleChoiceMoreForm::Add(const ChoiceEditor& editor) {
     int added = 0;
     bool correct = false;

@@ -37,6 +37,8 @@ public:
     // The list's selection moved to entry i, whose check mark is `checked`: the mark becomes the
     // choice's bit.
     void Select(int i, bool checked);
+    // The check mark of entry i, selected or not.
+    void SetCorrect(int i, bool checked);
     // Add: new choices from the editor until it is cancelled or there are 26; each new choice is
     // selected. The number added.
     int Add(const ChoiceEditor& editor);

@@ -44,7 +44,11 @@ const ButtonSpec kButtons[] = {
     {CToolBarCtrlTextFormat::kAlignCenter, "Align Center", true, {"format-justify-center"}, "align-center"},
     {CToolBarCtrlTextFormat::kAlignRight, "Align Right", true, {"format-justify-right"}, "align-right"},
     {CToolBarCtrlTextFormat::kZoomIn, "Zoom In", false, {"view-fullscreen"}, "zoom-in"},
-    {CToolBarCtrlTextFormat::kInsertMultimedia, "Insert Multimedia File", false, {"insert-object"}, ""},
+    {CToolBarCtrlTextFormat::kInsertMultimedia,
+     "Insert Multimedia File",
+     false,
+     {"insert-object"},
+     "multimedia"},
     {CToolBarCtrlTextFormat::kInsertSymbol, "Insert Symbol", false, {"accessories-character-map"}, "symbol"},
     {CToolBarCtrlTextFormat::kLock, "Question Lock", true, {"changes-prevent", "system-lock-screen"}, "lock"},
 };
@@ -94,9 +98,6 @@ CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int butto
     alignment_ = new QActionGroup(this);
     for (int i = 0; i < buttonCount && i < static_cast<int>(std::size(kButtons)); ++i) {
         const ButtonSpec& button = kButtons[i];
-        // Multimedia files are not inserted from these editors.
-        if (button.command == kInsertMultimedia)
-            continue;
         QAction* action = AddButton(button.command);
         if (IsAlignment(button.command))
             alignment_->addAction(action);
@@ -132,6 +133,10 @@ CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int butto
     });
 }
 
+bool CToolBarCtrlTextFormat::IsOffered(int command) {
+    return command != kInsertMultimedia && command != CEditorCommands::kSpellCheck;
+}
+
 CToolBarCtrlTextFormat::~CToolBarCtrlTextFormat() {
     delete symbolMap_;
 }
@@ -160,6 +165,7 @@ QAction* CToolBarCtrlTextFormat::AddButton(int command) {
     action->setObjectName(QStringLiteral("btn%1").arg(command));
     action->setToolTip(text);
     action->setCheckable(button.checkable);
+    action->setEnabled(IsOffered(command));
     connect(action, &QAction::triggered, this, [this, command](bool checked) {
         if (!showing_)
             emit CommandTriggered(command, checked);
@@ -178,7 +184,7 @@ void CToolBarCtrlTextFormat::EnableAll(bool enable) {
         if (command == kLock)
             continue;
         action->setChecked(false);
-        action->setEnabled(enable);
+        action->setEnabled(enable && IsOffered(command));
     }
     fontName_->setEnabled(enable);
     fontSize_->setEnabled(enable);
@@ -201,7 +207,7 @@ void CToolBarCtrlTextFormat::ShowFontSetting(const CFontSetting& setting) {
     showing_ = true;
     for (int command = kBold; command <= kInsertSymbol; ++command) {
         if (QAction* action = Button(command)) {
-            action->setEnabled(true);
+            action->setEnabled(IsOffered(command));
             action->setChecked(setting.IsStyleSet(CFontSetting::StyleBitOfCommand(command)) != 0);
         }
     }
@@ -267,6 +273,7 @@ QAction* CEditorCommands::AddMenuCommand(QMenu* menu, const QString& text, int c
     QAction* action = menu->addAction(text);
     action->setObjectName(QStringLiteral("cmd%1").arg(command));
     action->setCheckable(checkable);
+    action->setEnabled(CToolBarCtrlTextFormat::IsOffered(command));
     connect(action, &QAction::triggered, this,
             [this, command](bool checked) { RunCommand(command, checked); });
     menuCommands_[command] = action;
@@ -297,9 +304,12 @@ void CEditorCommands::BuildMenus(QMenuBar* bar, const std::function<void(QMenu* 
     AddMenuCommand(effect, QStringLiteral("Superscript"), CToolBarCtrlTextFormat::kSuperscript, true);
     AddMenuCommand(effect, QStringLiteral("Subscript"), CToolBarCtrlTextFormat::kSubscript, true);
     tools->addSeparator();
+    AddMenuCommand(tools, QStringLiteral("&Spell Check..."), kSpellCheck);
     if (ownTools)
         ownTools(tools);
     tools->addSeparator();
+    AddMenuCommand(tools, QStringLiteral("&Insert Multimedia File..."),
+                   CToolBarCtrlTextFormat::kInsertMultimedia);
     AddMenuCommand(tools, QStringLiteral("Insert S&ymbol..."), CToolBarCtrlTextFormat::kInsertSymbol);
     SetEditMenuEnabled(active_ != nullptr);
 }
@@ -311,7 +321,7 @@ QAction* CEditorCommands::MenuCommand(int command) const {
 
 void CEditorCommands::SetEditMenuEnabled(bool enable) {
     for (const auto& [command, action] : menuCommands_)
-        action->setEnabled(enable);
+        action->setEnabled(enable && CToolBarCtrlTextFormat::IsOffered(command));
 }
 
 void CEditorCommands::SetZoomInContext(const CFontList* fonts, int questionType,

@@ -25,9 +25,9 @@ class QMenuBar;
 // check buttons), Align Left, Center and Right (704-706, one group), Zoom In (707) and the question
 // lock (710, a check button), followed by the font-name box (601: the installed TrueType faces,
 // sorted) and the font-size box (602: 72 down to 8). A toolbar of n buttons has those of commands
-// 701 to 700 + n, except Insert Multimedia File (708), which these editors do not offer; Insert
-// Symbol (709) opens the symbol picker. Buttons and boxes carry the object names "btn701" ... and
-// "cmb601", "cmb602".
+// 701 to 700 + n; Insert Symbol (709) opens the symbol picker. Insert Multimedia File (708) is
+// shown but stays disabled whatever else is enabled, as Spell Check does in the menu: neither is
+// offered yet. Buttons and boxes carry the object names "btn701" ... and "cmb601", "cmb602".
 class CToolBarCtrlTextFormat : public QToolBar {
     Q_OBJECT
 
@@ -50,6 +50,8 @@ public:
     static constexpr int kEditorButtons = 7;
     static constexpr int kQuestionEditorButtons = 10;
     static constexpr int kZoomInButtons = 6;
+    // Commands shown in the toolbar or the menu that are never enabled.
+    static bool IsOffered(int command);
     // The face GetSelectedFontName gives when none is selected.
     inline static const QString kFallbackFace = QStringLiteral("Times New Roman");
 
@@ -116,6 +118,7 @@ public:
     static constexpr int kFind = 57636;
     static constexpr int kFindNext = 32914;
     static constexpr int kReplace = 57641;
+    static constexpr int kSpellCheck = 32878;
 
     // Opens the context help of a (dialog, control) pair.
     using HelpHandler = std::function<void(int dialog, int control)>;

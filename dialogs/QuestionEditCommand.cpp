@@ -22,7 +22,11 @@ CQuestionEditCommand::CQuestionEditCommand(CBankSystem& system) : system_(system
 }
 
 int CQuestionEditCommand::EditQuestion(CItemBank& itemBank, CObjective& objective, CQuestion& question) {
-    return Run(itemBank, objective, question, false);
+    return Run(itemBank, objective, question, Mode::Existing);
+}
+
+int CQuestionEditCommand::EditTestQuestion(CItemBank& itemBank, CObjective& objective, CQuestion& question) {
+    return Run(itemBank, objective, question, Mode::TestEntry);
 }
 
 int CQuestionEditCommand::NewQuestion(CItemBank& itemBank, CObjective& objective,
@@ -30,7 +34,7 @@ int CQuestionEditCommand::NewQuestion(CItemBank& itemBank, CObjective& objective
     if (!question)
         return status::kInternalLogicError;
     pendingNew_ = std::move(question);
-    const int result = Run(itemBank, objective, *pendingNew_, true);
+    const int result = Run(itemBank, objective, *pendingNew_, Mode::New);
     pendingNew_.reset();
     return result;
 }
@@ -45,7 +49,10 @@ int CQuestionEditCommand::WriteInUseMark(CItemBank& itemBank, CQuestion& questio
     return database->UpdateQuestionInUseMarkWithRetry(question);
 }
 
-int CQuestionEditCommand::Run(CItemBank& itemBank, CObjective& objective, CQuestion& question, bool isNew) {
+int CQuestionEditCommand::Run(CItemBank& itemBank, CObjective& objective, CQuestion& question, Mode mode) {
+    const bool isNew = mode == Mode::New;
+    // Only the tree's edits mark the question in use and honour another user's mark.
+    const bool marked = mode == Mode::Existing;
     int result = system_.OpenItemBank(&itemBank, true);
     if (result != status::kOk) {
         platform::Prompt().Ok(kOpenFailedMessage);
@@ -69,12 +76,15 @@ int CQuestionEditCommand::Run(CItemBank& itemBank, CObjective& objective, CQuest
     }
 
     question.SetItemBankLocked(itemBank.IsLocked() ? 1 : 0);
+    // The question writers refuse a question another user is editing; the guard is this item
+    // bank's, whichever item bank was edited before. A question edited from a test is not marked,
+    // but it is not opened while another user edits it either: one of the two edits would be lost.
     SetEditGuardFromAccess(itemBank.GetAccessState());
     if (EditGuardRefuses(question.GetExtraField(kInUseField))) {
         platform::Prompt().Ok(kInUseMessage);
         return status::kCancelled;
     }
-    if (!isNew && question.GetExtraField(kInUseField) == kQuestionNotInUse) {
+    if (marked && question.GetExtraField(kInUseField) == kQuestionNotInUse) {
         result = WriteInUseMark(itemBank, question, InUseMarkForAccess(itemBank.GetAccessState()));
         if (result != status::kOk)
             return result;
@@ -84,8 +94,10 @@ int CQuestionEditCommand::Run(CItemBank& itemBank, CObjective& objective, CQuest
     inputs.question = &question;
     inputs.keywordPack = system_.GetItemBankKeywords();
     inputs.fontList = fonts_;
-    inputs.caption =
-        CQuestionSheetForm::Caption(question.GetType(), question.IsItemBankLocked(), question.IsProtected());
+    inputs.caption = mode == Mode::TestEntry
+                         ? CQuestionSheetForm::TestCaption(question.IsProtected())
+                         : CQuestionSheetForm::Caption(question.GetType(), question.IsItemBankLocked(),
+                                                       question.IsProtected());
     inputs.levels = &levels;
     inputs.questions = &objective.GetQuestions();
     inputs.multimediaFolder = multimediaFolder_;
@@ -103,13 +115,15 @@ int CQuestionEditCommand::Run(CItemBank& itemBank, CObjective& objective, CQuest
         *lastPage_ = 0;
 
     if (sheetResult != QDialog::Accepted) {
-        if (!isNew) {
+        if (marked) {
             result = WriteInUseMark(itemBank, question, kQuestionNotInUse);
             if (result != status::kOk)
                 return result;
         }
         return status::kCancelled;
     }
+    if (mode == Mode::TestEntry)
+        return StoreTestEntry(itemBank, question);
     result = isNew ? StoreNew(itemBank, objective, question) : StoreExisting(itemBank, question);
     if (result != status::kOk)
         return result;
@@ -168,6 +182,25 @@ int CQuestionEditCommand::StoreExisting(CItemBank& itemBank, CQuestion& question
     result = database->UpdateQuestionWithRetry(question, CQuestionTables::kWriteAll);
     if (result != status::kOk) {
         platform::Prompt().Ok(kUpdateFailedMessage);
+        return result;
+    }
+    return status::kOk;
+}
+
+int CQuestionEditCommand::StoreTestEntry(CItemBank& itemBank, CQuestion& question) {
+    int result = system_.OpenItemBank(&itemBank, true);
+    if (result != status::kOk) {
+        platform::Prompt().Ok(kOpenFailedMessage);
+        return result;
+    }
+    CMidItemBankEx* database = itemBank.GetDatabase();
+    if (!database) {
+        platform::Prompt().Ok(kNotOpenedMessage);
+        return kNotOpened;
+    }
+    result = database->UpdateQuestionWithRetry(question, CQuestionTables::kWriteAll);
+    if (result != status::kOk) {
+        platform::Prompt().Ok(kTestListUpdateFailedMessage);
         return result;
     }
     return status::kOk;

@@ -44,6 +44,8 @@ public:
         QStringLiteral("Error updating question record field reflecting\nquestion is in use by other user.");
     inline static const QString kUpdateFailedMessage =
         QStringLiteral("Error updating question to item bank database (ViewTreeEditQuestion).");
+    inline static const QString kTestListUpdateFailedMessage =
+        QStringLiteral("Error updating question to item bank database (ViewListEditQuestion).");
 
     // Runs the sheet; the default shows it modally. A test drives the real sheet instead.
     using SheetRunner = std::function<int(CPropertySheetQuestionEdit& sheet)>;
@@ -66,11 +68,17 @@ public:
     int EditQuestion(CItemBank& itemBank, CObjective& objective, CQuestion& question);
     // A new question for the objective; on 1 it has joined the objective's question list.
     int NewQuestion(CItemBank& itemBank, CObjective& objective, std::unique_ptr<CQuestion> question);
+    // A question of a test entry, read apart from the objective's list: edited under the caption
+    // "Question Edit" without setting or clearing the in-use mark (another user's mark refuses it as
+    // above), and rewritten in the item bank.
+    int EditTestQuestion(CItemBank& itemBank, CObjective& objective, CQuestion& question);
 
 private:
-    int Run(CItemBank& itemBank, CObjective& objective, CQuestion& question, bool isNew);
+    enum class Mode { Existing, New, TestEntry };
+    int Run(CItemBank& itemBank, CObjective& objective, CQuestion& question, Mode mode);
     int StoreNew(CItemBank& itemBank, CObjective& objective, CQuestion& question);
     int StoreExisting(CItemBank& itemBank, CQuestion& question);
+    int StoreTestEntry(CItemBank& itemBank, CQuestion& question);
     int WriteInUseMark(CItemBank& itemBank, CQuestion& question, int mark);
 
     CBankSystem& system_;

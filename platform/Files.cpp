@@ -21,6 +21,18 @@ constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kNewFolderMode = 0777;
 // Names drawn for a file beside a target before giving up.
 constexpr int kSiblingDraws = 100;
+// The byte that FileOpenMark locks: SQLite locks only the 512 bytes from 0x40000000, so the mark
+// never meets the engine's own locks. A lock may lie past the end of the file.
+constexpr off_t kOpenMarkByte = 0x40001000;
+
+struct flock OpenMarkLock(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kOpenMarkByte;
+    lock.l_len = 1;
+    return lock;
+}
 
 bool SameFile(const QString& a, const QString& b) {
     struct stat sa {};
@@ -192,6 +204,42 @@ FileError CreateNewFile(const QString& path) {
         return errno == EEXIST ? FileError::TargetExists : FileError::Io;
     ::close(fd);
     return FileError::None;
+}
+
+FileOpenMark::FileOpenMark(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct flock lock = OpenMarkLock(F_RDLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+FileOpenMark::~FileOpenMark() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileError RemoveFileUnlessOpen(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return FileError::SourceMissing;
+        // A link or a file this user may not read: nothing can hold a mark through it here.
+        return ::unlink(name.constData()) == 0 ? FileError::None : FileError::Io;
+    }
+    struct flock lock = OpenMarkLock(F_WRLCK);
+    const bool examined = ::fcntl(fd, F_OFD_GETLK, &lock) == 0;
+    ::close(fd);
+    if (!examined)
+        return FileError::Io;
+    if (lock.l_type != F_UNLCK)
+        return FileError::InUse;
+    return ::unlink(name.constData()) == 0 ? FileError::None : FileError::Io;
 }
 
 DeleteResult DeleteFilesInFolder(const QString& folder, const QString& pattern) {

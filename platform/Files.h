@@ -11,6 +11,7 @@ enum class FileError {
     SameFile,      // source and target are one file
     TargetExists,  // the target exists and may not be replaced
     Io,            // reading, writing or renaming failed
+    InUse,         // the file is open elsewhere and may not be removed
 };
 
 // The data folder is shared by the users of one group, and the administration database holds
@@ -57,5 +58,29 @@ struct DeleteResult {
 // Deletes the files (not folders) directly inside `folder` whose names match the wildcard
 // pattern ("*", "*.tmp"), without recursing and without following links out of it.
 DeleteResult DeleteFilesInFolder(const QString& folder, const QString& pattern = QStringLiteral("*"));
+
+// While it lives, tells other connections, of this process or of another workstation, that its
+// holder has the file open: a shared lock on a byte far past any that the database engine locks,
+// taken through a descriptor of its own. The lock belongs to that descriptor (an open file
+// description lock), so the engine closing its own descriptors of the file does not drop it. An
+// open file could not be removed on the system the program was first written for, and the item
+// bank and test deletes rely on that; RemoveFileUnlessOpen asks for this mark instead.
+class FileOpenMark {
+public:
+    explicit FileOpenMark(const QString& path);
+    ~FileOpenMark();
+    FileOpenMark(const FileOpenMark&) = delete;
+    FileOpenMark& operator=(const FileOpenMark&) = delete;
+
+    // False when the file could not be opened or the lock not taken (a delete holds it).
+    bool IsHeld() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Removes a file unless a FileOpenMark is held on it: InUse then, and the file stays.
+// SourceMissing when there is no such file, Io when the file cannot be examined or removed.
+FileError RemoveFileUnlessOpen(const QString& path);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "shell/CommandTable.h"
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
+#include "shell/ViewListTestQuestion.h"
 #include "shell/ViewTreeItemBank.h"
 
 #include <utility>
@@ -47,5 +48,11 @@ void CExambryWinApp::ConnectQuestionCommands() {
     CViewTreeItemBank* tree = treeView_.data();
     // The tree's Delete key and its context menus' Delete.
     tree->BindCommand(tree_command::kDelete, [tree] { tree->OnEditDelete(); });
+    // The test question list edits its questions through the tree and shows its count there.
+    if (CViewListTestQuestion* list = testList_.data()) {
+        list->SetQuestionEditor(
+            [tree](CQuestion& question) { return tree->EditQuestionFromTestList(question); });
+        list->SetEntriesDeletedHandler([tree](const CTest& test) { tree->ShowTestQuestionCount(test); });
+    }
     mainFrame_->CommandConditions().canGoToQuestion = [tree] { return tree->CanGoToQuestion(); };
 }

@@ -2,6 +2,8 @@
 
 #include "database/MidTestEx.h"
 #include "database/MidTestListEx.h"
+#include "model/BankSystemServices.h"
+#include "model/Question.h"
 #include "model/QuestionParts.h"
 #include "model/RecordLists.h"
 #include "model/Status.h"
@@ -15,6 +17,8 @@
 #include "system/UserPreference.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -26,6 +30,25 @@ const QString kInfoNotWritten = QStringLiteral("Error updating the test informat
 const QString kListRowNotWritten =
     QStringLiteral("Error updating the test information to test list database.");
 const QString kEntryNotFound = QStringLiteral("Error retrieving test question from list view.");
+const QString kUngenerateFirst = QStringLiteral(
+    "Test must be ungenerated to delete test question.\nSelect Tools, Generate Test Versions..., and Undo "
+    "Generated.");
+const QString kQuestionNotRetrieved =
+    QStringLiteral("Error retrieving the question from target itembank.\nPlease verify question in the item "
+                   "bank and try again.");
+
+// Whether the list still holds that very entry (compared by address only).
+bool Holds(const CTestQuestionList& list, const CTestQuestion* entry) {
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (list.GetAt(i) == entry)
+            return true;
+    return false;
+}
+
+// The word the delete messages name an entry by.
+QString KindWord(const CTestQuestion& entry) {
+    return entry.IsInstruction() ? QStringLiteral("instruction") : QStringLiteral("test question");
+}
 
 // The dates a save of the test's information stamps: accessed and modified.
 constexpr int kSavedDates = CTest::kDateAccessed | CTest::kDateModified;
@@ -381,4 +404,180 @@ int CViewListTestQuestion::ShowSelectionInQuickPreview() {
         preview_->ForgetKey();
     ComposeQuickPreview(row);
     return 1;
+}
+
+// --- Deleting rows -----------------------------------------------------------------------------------
+
+int CViewListTestQuestion::DeleteSelectedRows() {
+    CTest* test = OpenTest();
+    if (!test || test->HasVersions())
+        return ShowMessage(kUngenerateFirst, status::kCancelled);
+    CMidTestEx* testDatabase = test->GetDatabase();
+    if (!testDatabase)
+        return status::kInternalLogicError;
+    const auto firstSelectedRow = [this] {
+        for (int row = 0; row < RowCount(); ++row)
+            if (topLevelItem(row)->isSelected())
+                return row;
+        return -1;
+    };
+    int deleted = 0;
+    int lastDeletedRow = -1;
+    {
+        platform::ProgressScope progress{QString()};
+        if (firstSelectedRow() < 0)
+            return status::kCancelled;
+        const QSignalBlocker quiet(this);
+        for (int row = firstSelectedRow(); row >= 0; row = firstSelectedRow()) {
+            CTestQuestion* entry = EntryOfRow(row);
+            if (!entry) {
+                ShowMessage(kEntryNotFound, kRowWithoutEntry);
+                break;
+            }
+            const QString kind = KindWord(*entry);
+            const QString name = entry->GetName();
+            if (!test->IsPrimaryAccess()) {
+                ShowMessage(
+                    QStringLiteral("You do not have the right to delete the selected %1 \"%2\" from this "
+                                   "test.")
+                        .arg(kind, name),
+                    kNoRightToDelete);
+                break;
+            }
+            if (deleted == 0 &&
+                platform::Prompt().YesNo(
+                    QStringLiteral("Do you want to delete the selected %1s from the test?").arg(kind)) !=
+                    platform::IDYES)
+                break;
+            progress.SetText(QStringLiteral("Deleting Question \"%1\" from test...").arg(name));
+            if (testDatabase->DeleteTestQuestion(*entry) != 1) {
+                ShowMessage(QStringLiteral("Error deleting the %1 \"%2\" from database.").arg(kind, name),
+                            kEntryNotDeleted);
+                break;
+            }
+            // The list forgets the entry by its ids: the row goes only when it was this entry.
+            if (test->RemoveTestQuestion(*entry) != 1 || Holds(test->GetTestQuestions(), entry)) {
+                ShowMessage(
+                    QStringLiteral("Error deleting the %1 \"%2\".\nThis may have corrupted the test.  "
+                                   "(Internal logic error).")
+                        .arg(kind, name),
+                    kEntryNotDeleted);
+                LoadTestRows(*test);
+                break;
+            }
+            delete takeTopLevelItem(row);
+            ++deleted;
+            lastDeletedRow = row;
+        }
+        if (deleted == 0)
+            return status::kCancelled;
+        int result = SaveTestInfoAndList(*test);
+        if (result != 1)
+            return result;
+        SetOrderChanged(true);
+        progress.SetText(QStringLiteral("Updating the test..."));
+        result = SaveChangedOrder(false);
+        if (result != 1)
+            return result;
+        SortRowsByDisplayedVersion(*test);
+        if (frame_)
+            frame_->FillVersionCombo(test->GetVersionCount());
+        test->SetItemCount(testDatabase->GetTestEntryCount(false));
+        if (entriesDeleted_)
+            entriesDeleted_(*test);
+    }
+    if (RowCount() > 0) {
+        QTreeWidgetItem* next = topLevelItem(std::min(lastDeletedRow, RowCount() - 1));
+        setCurrentItem(next);
+        next->setSelected(true);
+    } else {
+        ComposeQuickPreview(-1);
+    }
+    return 1;
+}
+
+void CViewListTestQuestion::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        DeleteSelectedRows();
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+// --- Editing the question of a row -------------------------------------------------------------------
+
+void CViewListTestQuestion::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        EditSelectedRow(true);
+}
+
+int CViewListTestQuestion::EditSelectedRow(bool checkAccess) {
+    const int row = GetSingleSelectedRow();
+    CTestQuestion* entry = row >= 0 ? EntryOfRow(row) : nullptr;
+    CTest* test = OpenTest();
+    if (!entry || !test)
+        return status::kCancelled;
+    if (checkAccess && system_.CheckTestAccess(test, false) != 1)
+        return status::kCancelled;
+    if (entry->IsInvalid()) {
+        const QString word =
+            entry->IsInstruction() ? QStringLiteral("instruction") : QStringLiteral("question");
+        return ShowMessage(
+            QStringLiteral(
+                "This %1, which is within a generated test, has become invalid\nbecause of changes to "
+                "the %1.  If the %1 still exists\nin the selection window, please ask the test owner "
+                "to ungenerate and\nregenerate the test to reestablish it's validity within the "
+                "test.\n")
+                .arg(word),
+            status::kCancelled);
+    }
+    // Instructions are edited from the tree's Instructions folder.
+    if (entry->IsInstruction())
+        return status::kCancelled;
+    const int edited = EditTestQuestion(*entry);
+    viewport()->update();
+    if (edited == status::kCancelled)
+        return edited;
+    if (edited == status::kNotFound)
+        return ShowMessage(kQuestionNotRetrieved, edited);
+    if (edited != 1) {
+        RefreshRow(row);
+        return edited;
+    }
+    CMidTestEx* testDatabase = test->GetDatabase();
+    const int written =
+        testDatabase ? testDatabase->UpdateTestQuestionRecord(*entry) : status::kInternalLogicError;
+    if (written != 1)
+        return written;
+    RefreshRow(row);
+    InitializeAllRelativeViewIndex();
+    return 1;
+}
+
+int CViewListTestQuestion::EditTestQuestion(CTestQuestion& entry) {
+    CTest* test = OpenTest();
+    if (!test)
+        return 1;
+    if (!questionEditor_)
+        return status::kCancelled;
+    CQuestion question(entry.GetType());
+    question.SetItemBankIndex(entry.GetItemBankId());
+    question.SetObjectiveIndex(entry.GetObjectiveId());
+    question.SetQuestionIndex(entry.GetQuestionIndex());
+    int result = system_.FetchItemBankQuestion(&entry, question, IBankSystem::kReadWhole, 0);
+    if (result != 1)
+        return result;
+    // The question is edited in its own order of choices and responses, as the item bank keeps it:
+    // a version's arrangement stored back would reorder the question for every other test.
+    if (test->HasVersions()) {
+        result = entry.CheckStoredOrder(question);
+        if (result != 1)
+            return CTestQuestion::ShowOrderError(result);
+    }
+    result = questionEditor_(question);
+    if (result == 1)
+        entry.InitFromQuestion(question, !test->HasVersions());
+    return result;
 }

@@ -7,7 +7,9 @@
 #include <functional>
 
 class CBankSystem;
+class CQuestion;
 class CQuickPreview;
+class CTest;
 class CTestQuestion;
 
 // The test question list of the work window: one row per entry of the open test (question or
@@ -34,6 +36,8 @@ public:
     static constexpr int kRowWithoutEntry = 6002;
     static constexpr int kColumnNotDeleted = 6003;
     static constexpr int kRowWithoutEntryWhileNumbering = 1000;
+    static constexpr int kNoRightToDelete = 6004;
+    static constexpr int kEntryNotDeleted = 6005;
 
     // The picture of a row (the tree's image index).
     static constexpr int kInstructionImage = 8;
@@ -62,6 +66,14 @@ public:
     // The item-bank tree's window-alive flag: the list composes previews only while it gives
     // true (always, until set).
     void SetPreviewFollowing(std::function<bool()> following) { previewFollowing_ = std::move(following); }
+    // Runs the question editor on an entry's item-bank question and stores it there: 1 when stored
+    // (the item-bank tree's edit from the test list). Without it questions are not edited here.
+    using QuestionEditor = std::function<int(CQuestion& question)>;
+    void SetQuestionEditor(QuestionEditor editor) { questionEditor_ = std::move(editor); }
+    // Told when the test's entries were deleted and its counts written again.
+    void SetEntriesDeletedHandler(std::function<void(const CTest&)> handler) {
+        entriesDeleted_ = std::move(handler);
+    }
 
     // After the login: nothing for the Administrator (no columns); otherwise the columns and, when
     // the user's last test was reopened, that test loaded and shown.
@@ -72,6 +84,16 @@ public:
     int CloseTest() override;
     void Clear() override { ClearList(); }
     int SaveChangedOrder(bool saveInformation) override;
+    int DeleteSelectedRows() override;
+
+    // Double click or Properties on a row: the single selected question entry's item-bank question
+    // edited, then the entry written to the test. 1 when written, 2 when nothing was done, else a
+    // failure status after its message. checkAccess: the test's access is checked first (double
+    // click; Properties does without).
+    int EditSelectedRow(bool checkAccess);
+    // The entry's question read from its item bank and edited (without an open test: 1 at once).
+    // 1 with the entry filled again from the stored question; 4 when the question is not found.
+    int EditTestQuestion(CTestQuestion& entry);
 
     // One row per entry, sorted by the displayed version and numbered.
     int LoadTestRows(CTest& test);
@@ -111,6 +133,10 @@ public:
     CTestQuestion* EntryOfRow(int row) const;
     QString RowLabel(int row) const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     // The open current test, or null.
     CTest* OpenTest() const;
@@ -131,5 +157,7 @@ private:
     IWorkbenchFrame* frame_ = nullptr;
     CQuickPreview* preview_ = nullptr;
     std::function<bool()> previewFollowing_;
+    QuestionEditor questionEditor_;
+    std::function<void(const CTest&)> entriesDeleted_;
     bool orderChanged_ = false;
 };

@@ -456,6 +456,12 @@ public:
     // Continuous entry of new questions of the type (1-5) into the caret's objective until the
     // editor is cancelled or fails.
     int NewQuestion(int type);
+    // The test question list's edit: the question (read apart from the tree's lists) edited
+    // without the in-use mark and stored in its item bank; its item, when the tree shows it,
+    // relabelled and sorted. 1 stored, 2 cancelled, 1000 or 7016 when its item bank or objective is
+    // not there, else a failure status after its message.
+    int EditQuestionFromTestList(CQuestion& question);
+    static constexpr int kTestObjectiveNotFound = 7016;
     // The objective id of the caret (objective item, or the parent of a question item): 1, or 2.
     int GetSelectedObjectiveIndex(int& objectiveId) const;
     // The item-bank id of the caret's item bank: 1, or 2.

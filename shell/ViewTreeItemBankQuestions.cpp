@@ -234,6 +234,63 @@ int CViewTreeItemBank::EditQuestion(CQuestion& question, bool isNew) {
     return kQuestionHiddenByView;
 }
 
+int CViewTreeItemBank::EditQuestionFromTestList(CQuestion& question) {
+    if (!system_)
+        return status::kInternalLogicError;
+    CItemBankArray* itemBanks = system_->GetItemBankList();
+    CItemBank* itemBank = itemBanks ? itemBanks->FindByBankIndex(question.GetItemBankIndex()) : nullptr;
+    if (!itemBank) {
+        Message(
+            QStringLiteral("The target item bank is not found in item bank array. (Internal Logic error)"));
+        return status::kInternalLogicError;
+    }
+    if (itemBank->GetObjectives().IsEmpty() && system_->LoadItemBankObjectives(*itemBank) != status::kOk) {
+        Message(QStringLiteral("Error retrieving objectives from the item bank."));
+        return status::kFailed;
+    }
+    CObjective* objective = itemBank->GetObjectives().FindByIndex(question.GetObjectiveIndex());
+    if (!objective) {
+        Message(QStringLiteral("The target objective is not found. It might have been deleted!"));
+        return kTestObjectiveNotFound;
+    }
+    if (objective->GetQuestions().IsEmpty() &&
+        system_->LoadObjectiveQuestions(*itemBank, *objective) != status::kOk) {
+        Message(QStringLiteral("Error retrieving questions from itembank."));
+        return status::kFailed;
+    }
+
+    CQuestionEditCommand command(*system_);
+    command.SetSheetRunner([this](CPropertySheetQuestionEdit& sheet) { return RunQuestionSheet(sheet); });
+    command.SetPageFactories(MakeQuestionInfoPageFactories(true));
+    command.SetParentWidget(this);
+    if (const CUserPreference* preferences = system_->GetPreferences())
+        command.SetMultimediaFolder(preferences->GetMultimediaFolder());
+    int lastPage = registry_ ? registry_->GetLastPage() : 0;
+    command.SetLastPage(&lastPage);
+    if (registry_)
+        command.SetFontList(registry_->GetFontList());
+    const int result = command.EditTestQuestion(*itemBank, *objective, question);
+    if (registry_)
+        registry_->SetLastPage(lastPage);
+    if (result != status::kOk)
+        return result;
+
+    // The tree's own record of the question, when the tree shows it.
+    CQuestion* shown = objective->GetQuestions().FindByIndex(question.GetQuestionIndex());
+    QTreeWidgetItem* item = shown ? ItemOfQuestion(*shown) : nullptr;
+    QTreeWidgetItem* objectiveItem = item ? item->parent() : nullptr;
+    QTreeWidgetItem* itemBankItem = objectiveItem ? objectiveItem->parent() : nullptr;
+    if (item && itemBankItem) {
+        setUpdatesEnabled(false);
+        item->setText(0, question.GetDisplayName());
+        const int arranged = RefilterObjective(itemBankItem, objectiveItem);
+        setUpdatesEnabled(true);
+        if (arranged != 1)
+            return status::kFailed;
+    }
+    return status::kOk;
+}
+
 void CViewTreeItemBank::OnNewQuestion() {
     if (!system_)
         return;

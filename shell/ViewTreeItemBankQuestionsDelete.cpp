@@ -52,8 +52,11 @@ int Report(const QString& text, int status) {
 
 void CViewTreeItemBank::OnEditDelete() {
     // The test question list deletes its own rows while it is the active pane.
-    if (GetActivePaneKind() == 2)
+    if (GetActivePaneKind() == 2) {
+        if (testList_)
+            testList_->DeleteSelectedRows();
         return;
+    }
     QTreeWidgetItem* caret = currentItem();
     setUpdatesEnabled(false);
     switch (KindOf(caret)) {

@@ -44,6 +44,9 @@ public:
     // Writes the open test's information record and, when its order was changed, the new order;
     // a status (status::kOk when there was nothing to write).
     virtual int SaveChangedOrder(bool saveInformation) = 0;
+    // Deletes the entries of the selected rows from the open test: 1 when the test was written
+    // again, 2 when nothing was deleted, else a failure status after its message.
+    virtual int DeleteSelectedRows() = 0;
 };
 
 // The main frame's services the tree uses.

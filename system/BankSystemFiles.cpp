@@ -9,6 +9,7 @@
 #include "model/KeywordPack.h"
 #include "model/RecordLists.h"
 #include "model/Status.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
@@ -137,8 +138,9 @@ int CBankSystem::DeleteItemBankFile(CItemBank* itemBank) {
         return status::kInternalLogicError;
     if (CloseItemBank(itemBank) != 1)
         return kPreviousItemBankNotClosed;
+    // Another workstation's connection keeps the file: its later writes would vanish with it.
     const QString file = ItemBankFile(*itemBank);
-    if (file.isEmpty() || !QFile::remove(file))
+    if (file.isEmpty() || platform::RemoveFileUnlessOpen(file) != platform::FileError::None)
         return kItemBankFileNotDeleted;
     return 1;
 }
@@ -314,12 +316,13 @@ int CBankSystem::DeleteTestFile(CTest* test) {
     const QString file = TestFile(*test);
     if (!FileExists(file))
         return kTestFileMissing;
-    if (!QFile::remove(file))
+    // Another workstation's connection keeps the file: its later writes would vanish with it.
+    if (platform::RemoveFileUnlessOpen(file) != platform::FileError::None)
         return kTestFileNotDeleted;
     // The online-test file made beside the test in the data folder, when there is one.
     const QString online =
         data_paths::ResolveFile(dataFolder_, test->GetPath(), kOnlineTestExtension).value_or(QString());
-    if (FileExists(online) && !QFile::remove(online))
+    if (FileExists(online) && platform::RemoveFileUnlessOpen(online) != platform::FileError::None)
         return kTestFileNotDeleted;
     return 1;
 }

@@ -50,7 +50,7 @@ TEST(FormattingToolBarTest, ButtonsAndBoxesOfEachEditor) {
     } cases[] = {
         {CToolBarCtrlTextFormat::kZoomInButtons, {701, 702, 703, 704, 705, 706}},
         {CToolBarCtrlTextFormat::kEditorButtons, {701, 702, 703, 704, 705, 706, 707}},
-        {CToolBarCtrlTextFormat::kQuestionEditorButtons, {701, 702, 703, 704, 705, 706, 707, 709, 710}},
+        {CToolBarCtrlTextFormat::kQuestionEditorButtons, {701, 702, 703, 704, 705, 706, 707, 708, 709, 710}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -301,6 +301,41 @@ TEST_F(EditorCommandsWidgetTest, TheMenusFollowTheTextAndGrayWithoutAnEditor) {
     EXPECT_TRUE(sheet->Commands().MenuCommand(704)->isChecked());
     EXPECT_FALSE(sheet->Commands().MenuCommand(705)->isChecked());
     EXPECT_TRUE(sheet->ToolBar()->Button(704)->isChecked());
+}
+
+TEST_F(EditorCommandsWidgetTest, MultimediaAndSpellCheckAreShownButStayDisabled) {
+    auto sheet = Open(QStringLiteral("{\\rtf1\\ansi Text\\par}"));
+    CToolBarCtrlTextFormat* bar = sheet->ToolBar();
+    QAction* button = bar->Button(CToolBarCtrlTextFormat::kInsertMultimedia);
+    QAction* menuItem = sheet->Commands().MenuCommand(CToolBarCtrlTextFormat::kInsertMultimedia);
+    QAction* spellCheck = sheet->Commands().MenuCommand(CEditorCommands::kSpellCheck);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(menuItem, nullptr);
+    ASSERT_NE(spellCheck, nullptr);
+    EXPECT_EQ(menuItem->text(), QStringLiteral("&Insert Multimedia File..."));
+    EXPECT_EQ(spellCheck->text(), QStringLiteral("&Spell Check..."));
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"opened", [] {}},
+        {"an editor active", [&] { sheet->Commands().Activate(QuestionText(sheet.get())); }},
+        {"everything enabled", [&] { bar->EnableAll(true); }},
+        {"a format shown", [&] { bar->ShowFontSetting(*QuestionText(sheet.get())); }},
+        {"the controls refreshed", [&] { sheet->Commands().RefreshFormatControls(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        step();
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_FALSE(menuItem->isEnabled());
+        EXPECT_FALSE(spellCheck->isEnabled());
+    }
+    // The commands beside them do come alive.
+    EXPECT_TRUE(bar->Button(CToolBarCtrlTextFormat::kInsertSymbol)->isEnabled());
+    EXPECT_TRUE(sheet->Commands().MenuCommand(CToolBarCtrlTextFormat::kInsertSymbol)->isEnabled());
+    const QString before = QuestionText(sheet.get())->GetRTF();
+    button->trigger();
+    menuItem->trigger();
+    EXPECT_EQ(QuestionText(sheet.get())->GetRTF(), before);
+    EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
 TEST_F(EditorCommandsWidgetTest, AFaceAndASizeChosenInTheBoxesApplyToTheSelection) {

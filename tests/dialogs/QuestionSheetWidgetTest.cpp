@@ -391,3 +391,44 @@ TEST_F(QuestionSheetWidgetTest, FillInExplanationAndKeepQuestionOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MultipleChoiceMoreDialogTest, OkTakesTheCheckMarkOfEveryEntryHoweverItChanged) {
+    struct Case {
+        const char* what;
+        int currentRow;                          // the entry the list has selected
+        std::vector<std::pair<int, bool>> marks; // check marks set on entries, in order
+        bool ok;
+        AnswerLetterSet expected; // the caller's mask afterwards
+    };
+    // The caller's mask marks A; its bit 31 is not one of the dialog's and passes through.
+    constexpr AnswerLetterSet kOther = 1u << 31;
+    const Case cases[] = {
+        {"an entry that is not selected marked", 0, {{2, true}}, true, kOther | 0x1 | 0x4},
+        {"the selected entry unmarked", 0, {{0, false}}, true, kOther},
+        {"marks changed on the selected and another entry", 1, {{1, true}, {0, false}}, true, kOther | 0x2},
+        {"a mark changed, then Cancel", 0, {{2, true}}, false, kOther | 0x1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList choices{QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue")};
+        AnswerLetterSet mask = kOther | 0x1;
+        CMultipleChoiceMoreDlg dialog;
+        dialog.SetChoices(&choices, &mask);
+        dialog.show();
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("list700"));
+        ASSERT_NE(list, nullptr);
+        list->setCurrentRow(c.currentRow);
+        for (const auto& [row, checked] : c.marks)
+            list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        if (c.ok)
+            dialog.accept();
+        else
+            dialog.reject();
+        EXPECT_EQ(mask, c.expected);
+        EXPECT_EQ(choices.size(), 3);
+    }
+}
+
+} // namespace

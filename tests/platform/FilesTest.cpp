@@ -130,6 +130,30 @@ TEST_F(FilesTest, NoReplaceOperationsRefuseAnExistingTarget) {
     EXPECT_EQ(ReadFile(At("e")), "A");
 }
 
+TEST_F(FilesTest, AFileIsRemovedOnlyWhileNoOneMarksItOpen) {
+    WriteFile(At("bank"), "rows");
+    {
+        FileOpenMark first(At("bank"));
+        FileOpenMark second(At("bank"));
+        ASSERT_TRUE(first.IsHeld());
+        ASSERT_TRUE(second.IsHeld()) << "any number of connections share the file";
+        EXPECT_EQ(RemoveFileUnlessOpen(At("bank")), FileError::InUse);
+        EXPECT_EQ(ReadFile(At("bank")), "rows");
+    }
+    {
+        // Closing another descriptor of the file, as the database engine does, keeps the mark.
+        FileOpenMark mark(At("bank"));
+        QFile other(At("bank"));
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        other.close();
+        EXPECT_EQ(RemoveFileUnlessOpen(At("bank")), FileError::InUse);
+    }
+    EXPECT_EQ(RemoveFileUnlessOpen(At("bank")), FileError::None);
+    EXPECT_FALSE(QFileInfo::exists(At("bank")));
+    EXPECT_EQ(RemoveFileUnlessOpen(At("bank")), FileError::SourceMissing);
+    EXPECT_FALSE(FileOpenMark(At("bank")).IsHeld());
+}
+
 TEST_F(FilesTest, CreatesNewFilesExclusively) {
     EXPECT_EQ(CreateNewFile(At("u")), FileError::None);
     EXPECT_EQ(CreateNewFile(At("u")), FileError::TargetExists);

@@ -2,14 +2,18 @@
 // order and the quick preview of a selected row.
 #include "shell/ViewListTestQuestion.h"
 
+#include "model/Question.h"
+#include "model/ShellServices.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "model/UserInfo.h"
+#include "platform/Files.h"
 #include "system/UserPreference.h"
 #include "tests/shell/WorkbenchFixture.h"
 
 #include <QHeaderView>
+#include <QTest>
 
 namespace {
 
@@ -185,6 +189,183 @@ TEST_F(ViewListTestQuestionTest, WithoutAnOpenTestThereIsNothingToSave) {
     list->SetOrderChanged(true);
     EXPECT_EQ(list->SaveChangedOrder(true), 1);
     EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+// --- Deleting rows ------------------------------------------------------------------------------------
+
+TEST_F(ViewListTestQuestionTest, SelectedRowsAreDeletedFromTheUngeneratedTestAfterOneQuestion) {
+    struct Case {
+        const char* what;
+        int versions;
+        int access;
+        std::vector<int> rows; // selected
+        int answer;            // to the Yes/No question; 0 when none is asked
+        QString message;       // the box shown, when any
+        QStringList labels;    // afterwards
+    };
+    const QStringList all{QStringLiteral("Directions"), QStringLiteral("  1. Nucleus"),
+                          QStringLiteral("  2. Pairs"), QStringLiteral("  4. Largest")};
+    const Case cases[] = {
+        {"a generated test",
+         2,
+         kPrimaryAccess,
+         {1},
+         0,
+         QStringLiteral("Test must be ungenerated to delete test question.\nSelect Tools, Generate Test "
+                        "Versions..., and Undo Generated."),
+         all},
+        {"another owner's test",
+         0,
+         kSecondaryAccess,
+         {0, 1},
+         0,
+         QStringLiteral("You do not have the right to delete the selected instruction \"Directions\" from "
+                        "this test."),
+         all},
+        {"declined",
+         0,
+         kPrimaryAccess,
+         {1, 3},
+         platform::IDNO,
+         QStringLiteral("Do you want to delete the selected test questions from the test?"),
+         all},
+        {"two questions",
+         0,
+         kPrimaryAccess,
+         {1, 3},
+         platform::IDYES,
+         QStringLiteral("Do you want to delete the selected test questions from the test?"),
+         {QStringLiteral("Directions"), QStringLiteral("  1. Pairs")}},
+        {"the instruction first",
+         0,
+         kPrimaryAccess,
+         {0},
+         platform::IDYES,
+         QStringLiteral("Do you want to delete the selected instructions from the test?"),
+         {QStringLiteral("  1. Nucleus"), QStringLiteral("  2. Pairs"), QStringLiteral("  4. Largest")}},
+    };
+    // Every case starts from the test file as it was.
+    ASSERT_EQ(list->CloseTest(), 1);
+    const QString original = TestFile(midterm) + QStringLiteral(".before");
+    ASSERT_EQ(platform::CopyFileReplace(TestFile(midterm), original), platform::FileError::None);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(system->LoadTest(test), 1);
+        test->SetVersionCount(c.versions);
+        test->SetAccessState(c.access);
+        list->ShowTest(*test);
+        int told = 0;
+        list->SetEntriesDeletedHandler([&](const CTest&) { ++told; });
+        for (const int row : c.rows)
+            list->topLevelItem(row)->setSelected(true);
+        if (c.answer)
+            fakes.prompt.ExpectYesNo(c.answer);
+        else
+            fakes.prompt.ExpectOk();
+        const bool deletes = c.answer == platform::IDYES;
+        EXPECT_EQ(list->DeleteSelectedRows(), deletes ? 1 : 2);
+        EXPECT_EQ(LastBox(), c.message);
+        EXPECT_EQ(Labels(), c.labels);
+        const int stored =
+            Scalar(
+                TestFile(midterm),
+                QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT ques_type, ques_index FROM QUESTIONS)"))
+                .toInt();
+        EXPECT_EQ(stored, deletes ? 4 - static_cast<int>(c.rows.size()) : 4);
+        EXPECT_EQ(test->GetTestQuestions().GetSize(), c.labels.size());
+        EXPECT_EQ(told, deletes ? 1 : 0);
+        if (deletes) {
+            EXPECT_EQ(test->GetItemCount(), c.rows.size() == 1 ? 4 : 2) << "numbered items, pairs counted";
+            // The row at the last deleted row's place, or the last row, is selected.
+            EXPECT_EQ(list->GetSingleSelectedRow(), std::min(c.rows.back(), list->RowCount() - 1));
+        }
+        test->SetAccessState(kPrimaryAccess);
+        ASSERT_EQ(list->CloseTest(), 1);
+        ASSERT_EQ(platform::CopyFileReplace(original, TestFile(midterm)), platform::FileError::None);
+    }
+}
+
+TEST_F(ViewListTestQuestionTest, TheDeleteKeyDeletesTheSelectedRows) {
+    test->SetVersionCount(0);
+    list->ShowTest(*test);
+    list->topLevelItem(2)->setSelected(true);
+    fakes.prompt.ExpectYesNo(platform::IDYES);
+    QTest::keyClick(list.get(), Qt::Key_Delete);
+    EXPECT_EQ(Labels(), (QStringList{QStringLiteral("Directions"), QStringLiteral("  1. Nucleus"),
+                                     QStringLiteral("  2. Largest")}));
+}
+
+// --- Editing the question of a row -----------------------------------------------------------------
+
+TEST_F(ViewListTestQuestionTest, AnEditedQuestionIsWrittenToItsEntryAndTheTestFile) {
+    list->ShowTest(*test);
+    const int row = 1; // Nucleus
+    CQuestion* edited = nullptr;
+    list->SetQuestionEditor([&](CQuestion& question) {
+        edited = &question;
+        EXPECT_EQ(question.GetName(), QStringLiteral("Nucleus"));
+        EXPECT_TRUE(question.GetText().contains(QStringLiteral("Text of Nucleus.")))
+            << "the whole question is read from its item bank";
+        question.SetName(QStringLiteral("Core"));
+        return 1;
+    });
+    list->topLevelItem(row)->setSelected(true);
+    EXPECT_EQ(list->EditSelectedRow(false), 1);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(list->EntryOfRow(row)->GetName(), QStringLiteral("Core"));
+    EXPECT_EQ(list->RowLabel(row), QStringLiteral("  1. Core"));
+    EXPECT_EQ(
+        Scalar(TestFile(midterm),
+               QStringLiteral("SELECT ques_name FROM QUESTIONS WHERE ques_type = 1 AND ques_index = ?1"),
+               {questions[0]})
+            .toString(),
+        QStringLiteral("Core"));
+}
+
+TEST_F(ViewListTestQuestionTest, AnEditThatDidNotStoreLeavesTheEntryAndTheFile) {
+    struct Case {
+        const char* what;
+        int result; // of the editor
+        std::function<void()> before;
+        QString message;
+    };
+    const Case cases[] = {
+        {"cancelled", 2, [] {}, QString()},
+        {"the question is gone from its item bank", 0,
+         [&] {
+             Execute(ItemBankFile(biology), QStringLiteral("DELETE FROM QUESTIONLINK WHERE ques_index = ?1"),
+                     {questions[0]});
+         },
+         QStringLiteral(
+             "Error retrieving the question from target itembank.\nPlease verify question in the item "
+             "bank and try again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->ShowTest(*test);
+        c.before();
+        bool ran = false;
+        list->SetQuestionEditor([&](CQuestion& question) {
+            ran = true;
+            question.SetName(QStringLiteral("Core"));
+            return c.result;
+        });
+        list->clearSelection();
+        list->topLevelItem(1)->setSelected(true);
+        fakes.prompt.AllowOkBoxes();
+        EXPECT_NE(list->EditSelectedRow(false), 1);
+        EXPECT_EQ(ran, c.message.isEmpty());
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(LastBox(), c.message);
+        }
+        EXPECT_EQ(list->EntryOfRow(1)->GetName(), QStringLiteral("Nucleus"));
+        EXPECT_EQ(
+            Scalar(TestFile(midterm),
+                   QStringLiteral("SELECT ques_name FROM QUESTIONS WHERE ques_type = 1 AND ques_index = ?1"),
+                   {questions[0]})
+                .toString(),
+            QStringLiteral("Nucleus"));
+    }
 }
 
 } // namespace

@@ -1,19 +1,27 @@
 // The question, objective and delete commands of the item-bank tree on a data folder: the real
 // question editor, Objective Information and Find Question dialogs driven through the tree, the
 // items inserted, relabelled and sorted, the rows written, and the refusals with their messages.
+#include "database/AdoConnection.h"
+#include "database/DatabasePassword.h"
 #include "dialogs/FindQuestionDlg.h"
 #include "dialogs/ObjectiveInformationDlg.h"
 #include "dialogs/PropertySheetQuestionEdit.h"
 #include "dialogs/QuestionEditCommand.h"
 #include "dialogs/QuestionTypeDlg.h"
+#include "model/BankSystemServices.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
 #include "model/ShellServices.h"
 #include "model/Status.h"
+#include "model/Test.h"
+#include "model/TestQuestion.h"
+#include "model/TestQuestionList.h"
 #include "richtext/RichTextEx.h"
+#include "shell/ViewListTestQuestion.h"
 #include "shell/ViewTreeItemBank.h"
+#include "shell/WorkbenchFrames.h"
 #include "system/UserPreference.h"
 #include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
@@ -656,6 +664,276 @@ TEST_F(TreeQuestionsTest, DeletingATestOrAnInstructionAsksAndRemovesItsRecord) {
     }
     EXPECT_FALSE(CViewTreeItemBank::ItemHasChildren(view->GetTestFolder()));
     EXPECT_FALSE(CViewTreeItemBank::ItemHasChildren(view->GetInstructionFolder()));
+}
+
+// --- Other workstations -------------------------------------------------------------------------------
+
+TEST_F(TreeQuestionsTest, AQuestionAnotherWorkstationMarksInUseIsRefusedAsTheGuardSays) {
+    const int loans = Scalar(ItemBankFile(shared), QStringLiteral("SELECT obj_index FROM OBJECTIVE")).toInt();
+    const int lent = AddQuestion(shared, loans, kEssayProblemType, QStringLiteral("Lent"));
+    StoreCounts(shared);
+    struct Case {
+        const char* what;
+        QString bank;
+        int bankIndex;
+        QString objective;
+        QString label;
+        int questionIndex;
+        int mark; // written by the other workstation
+        bool refused;
+    };
+    const Case cases[] = {
+        {"owner, the owner's mark", QStringLiteral("Science"), science, QStringLiteral("Cells"),
+         QStringLiteral("[EP] Bravo"), ids[QStringLiteral("Bravo")], kQuestionInUseByOwner, false},
+        {"owner, a secondary user's mark", QStringLiteral("Science"), science, QStringLiteral("Cells"),
+         QStringLiteral("[EP] Bravo"), ids[QStringLiteral("Bravo")], kQuestionInUseBySecondaryUser, true},
+        {"secondary user, the owner's mark", QStringLiteral("Shared"), shared, QStringLiteral("Loans"),
+         QStringLiteral("[EP] Lent"), lent, kQuestionInUseByOwner, true},
+        {"secondary user, another secondary user's mark", QStringLiteral("Shared"), shared,
+         QStringLiteral("Loans"), QStringLiteral("[EP] Lent"), lent, kQuestionInUseBySecondaryUser, true},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString markSql = QStringLiteral("SELECT extra_f4 FROM QUESTIONLINK WHERE ques_index = ?1");
+        // The other workstation keeps its connection while it edits.
+        AdoConnectionPtr other =
+            CAdoConnection::Open(ItemBankFile(c.bankIndex), database::DatabasePassword());
+        other->Execute(QStringLiteral("UPDATE QUESTIONLINK SET extra_f4 = ?1 WHERE ques_index = ?2"),
+                       {c.mark, c.questionIndex});
+        QTreeWidgetItem* item = Child(Expand(c.bank, c.objective), c.label);
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        view->sheets = 0;
+        view->sheet = [&](CPropertySheetQuestionEdit& sheet) { return NameAndOk(sheet, c.label.mid(5)); };
+        if (c.refused)
+            fakes.prompt.ExpectOk();
+        view->OnDoubleClick();
+        EXPECT_EQ(view->sheets, c.refused ? 0 : 1);
+        if (c.refused) {
+            EXPECT_EQ(fakes.prompt.Texts().last(), CQuestionEditCommand::kInUseMessage);
+            EXPECT_EQ(Scalar(ItemBankFile(c.bankIndex), markSql, {c.questionIndex}).toInt(), c.mark)
+                << "the other workstation's mark stays";
+        } else {
+            EXPECT_EQ(Scalar(ItemBankFile(c.bankIndex), markSql, {c.questionIndex}).toInt(),
+                      kQuestionNotInUse)
+                << "the owner's own mark is cleared when the sheet closes";
+        }
+        other->Execute(QStringLiteral("UPDATE QUESTIONLINK SET extra_f4 = 0"));
+    }
+}
+
+TEST_F(TreeQuestionsTest, OkAndCancelOfANormalEditFreeTheQuestion) {
+    const QString markSql = QStringLiteral("SELECT extra_f4 FROM QUESTIONLINK WHERE ques_index = ?1");
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        view->setCurrentItem(Child(objective, QStringLiteral("[EP] Bravo")));
+        ASSERT_NE(view->currentItem(), nullptr);
+        int markWhileOpen = -1;
+        view->sheet = [&](CPropertySheetQuestionEdit& sheet) {
+            markWhileOpen = Scalar(ItemBankFile(science), markSql, {ids[QStringLiteral("Bravo")]}).toInt();
+            return ok ? NameAndOk(sheet, QStringLiteral("Bravo")) : Cancel(sheet);
+        };
+        view->OnDoubleClick();
+        EXPECT_EQ(markWhileOpen, kQuestionInUseByOwner);
+        EXPECT_EQ(Scalar(ItemBankFile(science), markSql, {ids[QStringLiteral("Bravo")]}).toInt(),
+                  kQuestionNotInUse);
+    }
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+TEST_F(TreeQuestionsTest, AnItemBankOrTestAnotherWorkstationHoldsOpenIsNotDeleted) {
+    struct Case {
+        const char* what;
+        QString file;
+        std::function<QTreeWidgetItem*()> item;
+        QString message;
+    };
+    const Case cases[] = {
+        {"item bank", ItemBankFile(science), [&] { return BankItem(QStringLiteral("Science")); },
+         QStringLiteral(
+             "Error deleting the selected item bank \"Science\".\nPossible cause: The item bank file "
+             "may be opened by other application(s).\nPlease verify and try again.")},
+        {"test", TestFile(quiz), [&] { return Child(view->GetTestFolder(), QStringLiteral("Quiz")); },
+         QStringLiteral("Error deleting the selected test \"Quiz\".\nPossible causes: The test file may be "
+                        "opened by other application(s).\nPlease verify and try again.")},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdoConnectionPtr other = CAdoConnection::Open(c.file, database::DatabasePassword());
+        view->setCurrentItem(c.item());
+        fakes.prompt.ExpectYesNo(IDYES);
+        fakes.prompt.ExpectOk();
+        view->OnEditDelete();
+        EXPECT_EQ(fakes.prompt.Texts().last(), c.message);
+        EXPECT_TRUE(QFile::exists(c.file));
+        EXPECT_NE(c.item(), nullptr);
+        other->Close();
+        fakes.prompt.ExpectYesNo(IDYES);
+        view->OnEditDelete();
+        EXPECT_FALSE(QFile::exists(c.file)) << "deleted once the other workstation has closed it";
+        EXPECT_EQ(c.item(), nullptr);
+    }
+}
+
+TEST_F(TreeQuestionsTest, AUsedQuestionOfTheCurrentTestIsDeletedAfterAWarningAndTheTestRevalidated) {
+    Execute(ItemBankFile(science),
+            QStringLiteral("UPDATE QUESTIONLINK SET date_accessed = '2020-01-02' WHERE ques_name = 'Alpha'"));
+    Build();
+    CTest* current = Test(quiz);
+    ASSERT_EQ(system->LoadTest(current), 1);
+    ASSERT_EQ(system->GetCurrentTest(), current);
+    ASSERT_FALSE(current->GetTestQuestions().GetAt(0)->IsInvalid());
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    for (const int answer : {IDNO, IDYES}) {
+        QTreeWidgetItem* item = Child(objective, QStringLiteral("[MC] Alpha"));
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        view->SetMarksOfChildren(objective, false);
+        view->SetMark(item, true);
+        fakes.prompt.ExpectYesNo(answer);
+        if (answer == IDYES)
+            fakes.prompt.ExpectOk();
+        const qsizetype before = fakes.prompt.Texts().size();
+        view->OnEditDelete();
+        const QStringList texts = fakes.prompt.Texts().mid(before);
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_EQ(
+            texts.first(),
+            QStringLiteral("The selected question \"Alpha\" is PROTECTED and\nbeing used in current test "
+                           "\"Quiz\".\nDeleting the question will corrupt the current test.\nDo you want to "
+                           "delete it anyway?"));
+        if (answer == IDYES) {
+            EXPECT_EQ(texts.value(1),
+                      QStringLiteral("The following 1 test question(s) are not found in their "
+                                     "respective item banks:\nAlpha"))
+                << "the test is validated again";
+        }
+        EXPECT_EQ(Child(objective, QStringLiteral("[MC] Alpha")) == nullptr, answer == IDYES);
+        EXPECT_EQ(current->GetTestQuestions().GetAt(0)->IsInvalid(), answer == IDYES)
+            << "the entry of the deleted question is marked invalid";
+    }
+}
+
+TEST_F(TreeQuestionsTest, ASecondaryUserMayNotDeleteAUsedQuestion) {
+    const int loans = Scalar(ItemBankFile(shared), QStringLiteral("SELECT obj_index FROM OBJECTIVE")).toInt();
+    AddQuestion(shared, loans, kEssayProblemType, QStringLiteral("Lent"));
+    StoreCounts(shared);
+    Execute(ItemBankFile(shared), QStringLiteral("UPDATE QUESTIONLINK SET date_accessed = '2020-01-02'"));
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Shared"), QStringLiteral("Loans"));
+    QTreeWidgetItem* item = Child(objective, QStringLiteral("[EP] Lent"));
+    ASSERT_NE(item, nullptr);
+    view->setCurrentItem(item);
+    view->SetMark(item, true);
+    fakes.prompt.ExpectOk();
+    view->OnEditDelete();
+    EXPECT_EQ(
+        fakes.prompt.Texts(),
+        QStringList{QStringLiteral("You do not have the right to delete the selected, PROTECTED question "
+                                   "\"Lent\" from this item bank.")});
+    EXPECT_NE(Child(objective, QStringLiteral("[EP] Lent")), nullptr);
+    EXPECT_EQ(Scalar(ItemBankFile(shared), QStringLiteral("SELECT count(*) FROM QUESTIONLINK")).toInt(), 1);
+}
+
+// --- The test question list --------------------------------------------------------------------------
+
+TEST_F(TreeQuestionsTest, AQuestionEditedFromTheTestListIsStoredWithoutTheInUseMark) {
+    Build();
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    ASSERT_NE(Child(objective, QStringLiteral("[EP] Bravo")), nullptr);
+    const QString markSql = QStringLiteral("SELECT extra_f4 FROM QUESTIONLINK WHERE ques_index = ?1");
+    const int bravo = ids[QStringLiteral("Bravo")];
+    struct Case {
+        const char* what;
+        int mark; // another workstation's
+        bool ok;
+        int result;
+        QString stored; // name afterwards
+        QString label;  // of the tree's item afterwards
+    };
+    const Case cases[] = {
+        {"another user edits it in the tree", kQuestionInUseBySecondaryUser, true, 2, QStringLiteral("Bravo"),
+         QStringLiteral("[EP] Bravo")},
+        {"cancelled", kQuestionNotInUse, false, 2, QStringLiteral("Bravo"), QStringLiteral("[EP] Bravo")},
+        {"stored", kQuestionNotInUse, true, 1, QStringLiteral("Apex"), QStringLiteral("[EP] Apex")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Execute(ItemBankFile(science),
+                QStringLiteral("UPDATE QUESTIONLINK SET extra_f4 = ?1 WHERE ques_index = ?2"),
+                {c.mark, bravo});
+        // The question as the test list reads it: a record of its own.
+        CQuestion question(kEssayProblemType);
+        question.SetItemBankIndex(science);
+        question.SetObjectiveIndex(cells);
+        question.SetQuestionIndex(bravo);
+        ASSERT_EQ(system->FetchItemBankQuestion(nullptr, question, CBankSystem::kReadWhole, 0), 1);
+        QString caption;
+        int markWhileOpen = -1;
+        view->sheets = 0;
+        view->sheet = [&](CPropertySheetQuestionEdit& sheet) {
+            caption = sheet.windowTitle();
+            markWhileOpen = Stored(markSql, {bravo}).toInt();
+            return c.ok ? NameAndOk(sheet, QStringLiteral("Apex")) : Cancel(sheet);
+        };
+        const bool refused = c.mark != kQuestionNotInUse;
+        if (refused)
+            fakes.prompt.ExpectOk();
+        EXPECT_EQ(view->EditQuestionFromTestList(question), c.result);
+        EXPECT_EQ(view->sheets, refused ? 0 : 1);
+        if (refused) {
+            EXPECT_EQ(fakes.prompt.Texts().last(), CQuestionEditCommand::kInUseMessage);
+        } else {
+            EXPECT_EQ(caption, QStringLiteral("Question Edit"));
+            EXPECT_EQ(markWhileOpen, kQuestionNotInUse) << "the question is not marked in use";
+        }
+        EXPECT_EQ(Stored(QStringLiteral("SELECT ques_name FROM QUESTIONLINK WHERE ques_index = ?1"), {bravo})
+                      .toString(),
+                  c.stored);
+        EXPECT_EQ(Stored(markSql, {bravo}).toInt(), c.mark) << "the mark is neither set nor cleared";
+        EXPECT_TRUE(Labels(objective).contains(c.label));
+    }
+}
+
+TEST_F(TreeQuestionsTest, EditingFromTheTestListAQuestionWhoseObjectiveIsGoneIsRefused) {
+    Build();
+    CQuestion question(kEssayProblemType);
+    question.SetItemBankIndex(science);
+    question.SetObjectiveIndex(cells + 100);
+    question.SetQuestionIndex(ids[QStringLiteral("Bravo")]);
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(view->EditQuestionFromTestList(question), CViewTreeItemBank::kTestObjectiveNotFound);
+    EXPECT_EQ(fakes.prompt.Texts(),
+              QStringList{QStringLiteral("The target objective is not found. It might have been deleted!")});
+    EXPECT_EQ(view->sheets, 0);
+}
+
+TEST_F(TreeQuestionsTest, EditDeleteWhileTheTestListIsActiveDeletesItsRowsOnly) {
+    Build();
+    shell_testing::RecordingFrame frame;
+    CViewListTestQuestion list(*system);
+    view->SetWorkbenchFrame(&frame);
+    view->SetTestQuestionList(&list);
+    ASSERT_EQ(system->LoadTest(Test(quiz)), 1);
+    list.ShowTest(*Test(quiz));
+    ASSERT_EQ(list.RowCount(), 1);
+    QTreeWidgetItem* objective = Expand(QStringLiteral("Science"), QStringLiteral("Cells"));
+    view->setCurrentItem(Child(objective, QStringLiteral("[MC] Alpha")));
+    list.topLevelItem(0)->setSelected(true);
+    frame.activePane = pane_kind::kTestQuestionList;
+    fakes.prompt.ExpectYesNo(IDYES);
+    view->OnEditDelete();
+    EXPECT_EQ(fakes.prompt.Texts(), QStringList{QStringLiteral(
+                                        "Do you want to delete the selected test questions from the test?")});
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(Scalar(TestFile(quiz), QStringLiteral("SELECT count(*) FROM QUESTIONS")).toInt(), 0);
+    EXPECT_NE(Child(objective, QStringLiteral("[MC] Alpha")), nullptr) << "the tree's question stays";
+    EXPECT_EQ(QuestionCount(), 6);
+    view->SetTestQuestionList(nullptr);
 }
 
 // --- Go to Question -----------------------------------------------------------------------------------

@@ -85,7 +85,12 @@ public:
         ++saves;
         return 1;
     }
+    int DeleteSelectedRows() override {
+        ++deletes;
+        return 1;
+    }
     CTest* shown = nullptr;
+    int deletes = 0;
     int closes = 0;
     int clears = 0;
     int saves = 0;

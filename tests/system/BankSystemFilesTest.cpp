@@ -1,5 +1,7 @@
 // Item-bank and test files: made, deleted, opened and closed one at a time, their date stamps, and
 // the item-bank questions behind test entries.
+#include "database/AdoConnection.h"
+#include "database/DatabasePassword.h"
 #include "database/MidItemBankEx.h"
 #include "database/MidTestEx.h"
 #include "model/DifficultyDiscriminationLevels.h"
@@ -227,6 +229,33 @@ TEST_F(FilesTest, DeletingAnItemBankFileClosesItFirst) {
     EXPECT_FALSE(QFile::exists(ItemBankFile(geology)));
     EXPECT_FALSE(system->GetOpenItemBank());
     EXPECT_EQ(system->DeleteItemBankFile(Bank(geology)), 4010) << "the file is gone already";
+}
+
+TEST_F(FilesTest, AFileAnotherConnectionHoldsOpenIsNotDeleted) {
+    struct Case {
+        const char* what;
+        QString file;
+        std::function<int()> remove;
+        int refused;
+    };
+    const Case cases[] = {
+        {"item bank", ItemBankFile(geology), [&] { return system->DeleteItemBankFile(Bank(geology)); },
+         CBankSystem::kItemBankFileNotDeleted},
+        {"test", TestFile(quiz), [&] { return system->DeleteTestFile(Test(quiz)); },
+         CBankSystem::kTestFileNotDeleted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // Another workstation's connection, idle between its statements.
+            AdoConnectionPtr other = CAdoConnection::Open(c.file, database::DatabasePassword());
+            EXPECT_EQ(c.remove(), c.refused);
+            EXPECT_TRUE(QFile::exists(c.file));
+            EXPECT_EQ(other->Execute(QStringLiteral("PRAGMA user_version = 7")), 0) << "its file still works";
+        }
+        EXPECT_EQ(c.remove(), 1) << "once it has closed";
+        EXPECT_FALSE(QFile::exists(c.file));
+    }
 }
 
 TEST_F(FilesTest, AnItemBankIsFullAt2000Questions) {
