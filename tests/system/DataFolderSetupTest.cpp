@@ -386,8 +386,9 @@ protected:
         }
         failing_ = true;
         for (const QString& path : moved_) {
-            if (QFileInfo(path).isDir() && QDir(path).removeRecursively())
+            if (QFileInfo(path).isDir() && QDir(path).removeRecursively()) {
                 EXPECT_TRUE(QFile::link(elsewhere_, path));
+            }
         }
         return platform::FileError::Io;
     }
