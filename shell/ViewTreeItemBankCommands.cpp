@@ -199,7 +199,6 @@ int CViewTreeItemBank::EditItemBank(CItemBank& itemBank, bool isNew) {
     form.SetItemBankList(list);
     form.SetDataFolder(system_->GetDataFolder());
     form.SetCurrentUserId(user->GetUserId());
-    form.Init();
     const int result = RunItemBankDialog(dialog);
     if (!owner) {
         if (const int status = switchAttributes(user->GetUserId()); status != status::kOk)

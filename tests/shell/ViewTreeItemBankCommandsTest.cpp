@@ -7,6 +7,8 @@
 #include "dialogs/KeywordForms.h"
 #include "dialogs/LevelsDlg.h"
 #include "dialogs/TermListDlgs.h"
+#include "dialogs/ViewCriteriaDlg.h"
+#include "model/AttributePack.h"
 #include "model/Instruction.h"
 #include "model/ItemBank.h"
 #include "model/KeywordPack.h"
@@ -23,10 +25,17 @@
 #include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -67,6 +76,9 @@ public:
     std::function<void(CEditKeywordLabelsDlg&)> keywordLabelsScript;
     std::function<void(CEditKeywordListDlg&)> keywordListScript;
     std::function<void(CLevelsDlg&)> levelsScript;
+    std::function<void(CViewCriteriaDlg&)> viewCriteriaScript;
+    std::function<void(CEditAttributeListDlg&)> attributeListScript;
+    std::function<void(CEditAttributeLabelsDlg&)> attributeLabelsScript;
     // The answer of the file dialog (empty: Cancel).
     QString chosenFile;
     int instructionRuns = 0;
@@ -95,6 +107,18 @@ protected:
     int RunKeywordListDialog(CEditKeywordListDlg& dialog) override {
         ++optionDialogRuns;
         return Run(dialog, keywordListScript);
+    }
+    int RunViewCriteriaDialog(CViewCriteriaDlg& dialog) override {
+        ++optionDialogRuns;
+        return Run(dialog, viewCriteriaScript);
+    }
+    int RunAttributeListDialog(CEditAttributeListDlg& dialog) override {
+        ++optionDialogRuns;
+        return Run(dialog, attributeListScript);
+    }
+    int RunAttributeLabelsDialog(CEditAttributeLabelsDlg& dialog) override {
+        ++optionDialogRuns;
+        return Run(dialog, attributeLabelsScript);
     }
 
 private:
@@ -138,6 +162,33 @@ std::function<void(CItemBankInformationDlg&)> NameItemBank(const QString& name) 
         Retype(Control<QLineEdit>(dialog, "edit1709"), name);
         dialog.Ok();
     };
+}
+
+// Answers the next modal dialog (a term dialog the list dialog runs): types the text into the edit
+// and presses OK.
+void AnswerNextDialog(const QString& editName, const QString& text) {
+    QTimer::singleShot(0, [editName, text] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        auto* edit = modal->findChild<QLineEdit*>(editName);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("btn1")), Qt::LeftButton);
+    });
+}
+
+// Checks the category's box and chooses the entry of its list by its text.
+void ChooseCategory(QWidget& dialog, const char* check, const char* list, const QString& entry) {
+    Control<QCheckBox>(dialog, check)->setChecked(true);
+    auto* box = Control<QComboBox>(dialog, list);
+    const int position = box->findText(entry);
+    ASSERT_GE(position, 0) << entry.toStdString();
+    box->setCurrentIndex(position);
+}
+
+void PressOk(QWidget& dialog, const char* okButton = "btn1") {
+    QTest::mouseClick(Control<QPushButton>(dialog, okButton), Qt::LeftButton);
 }
 
 // A teacher with the item bank "Science" (one objective), another user's "Shared" open to the
@@ -690,6 +741,259 @@ TEST_F(TreeCommandsTest, InstructionsBackedUpComeBackIntoTheTreeAfterBeingDelete
     EXPECT_EQ(InstructionRows(QStringLiteral("Read carefully")), 1);
     EXPECT_EQ(Labels(view->GetInstructionFolder()), (QStringList{"Read carefully", "Work alone"}));
     EXPECT_TRUE(view->GetInstructionFolder()->isExpanded());
+}
+
+// --- View criteria dialogs ---------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, AttributeOptionsListTheChosenItemBanksOrFallBackToTheNameView) {
+    Execute(MainFile(data),
+            QStringLiteral("INSERT INTO ATTRIB1 (\"index\", data1, primary_userid) VALUES (5, 'Ohio', ?1)"),
+            {teacher});
+    Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET attrib_1 = 5 WHERE bank_index = ?1"), {science});
+    Build(teacher);
+    struct Case {
+        const char* what;
+        std::function<void(CViewCriteriaDlg&)> script;
+        int command;
+        int code;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"State is Ohio",
+         [](CViewCriteriaDlg& dialog) {
+             ChooseCategory(dialog, "check919", "combo309", QStringLiteral("Ohio"));
+             PressOk(dialog);
+         },
+         tree_command::kViewItemBankOptions,
+         CViewTreeItemBank::kCriteriaItemBankAttributes,
+         {"Science"}},
+        // Cancel after changing the choice: the criteria and the tree stay as they were.
+        {"cancelled",
+         [](CViewCriteriaDlg& dialog) { Control<QCheckBox>(dialog, "check919")->setChecked(false); },
+         tree_command::kViewItemBankOptions,
+         CViewTreeItemBank::kCriteriaItemBankAttributes,
+         {"Science"}},
+        {"nothing chosen",
+         [](CViewCriteriaDlg& dialog) {
+             Control<QCheckBox>(dialog, "check919")->setChecked(false);
+             PressOk(dialog);
+         },
+         tree_command::kViewItemBankName,
+         CViewTreeItemBank::kCriteriaItemBankName,
+         {"Science", "Shared"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->viewCriteriaScript = c.script;
+        view->OnViewAttributeOptions();
+        const CSelectionCriteria& criteria = system->GetItemBankViewCriteria();
+        EXPECT_EQ(view->GetItemBankViewCommand(), c.command);
+        EXPECT_EQ(criteria.GetCode(), c.code);
+        EXPECT_EQ(Labels(view->GetItemBankFolder()), c.shown);
+    }
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, KeywordOptionsFilterTheCaretsItemBankEveryTimeTheyAreConfirmed) {
+    AddKeyword(science, 1, 7, QStringLiteral("Mitosis"));
+    AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Division"), 7);
+    StoreCounts(science);
+    Build(teacher);
+    QTreeWidgetItem* objective = ExpandCells();
+    ASSERT_NE(objective, nullptr);
+    ASSERT_EQ(Labels(objective).size(), 3);
+    view->setCurrentItem(objective);
+    const auto chooseMitosis = [](CViewCriteriaDlg& dialog) {
+        ChooseCategory(dialog, "check3610", "combo301", QStringLiteral("Mitosis"));
+        PressOk(dialog);
+    };
+
+    // The dialog refuses OK with no category; cancelled then, nothing changes.
+    fakes.prompt.ExpectOk();
+    view->viewCriteriaScript = [](CViewCriteriaDlg& dialog) { PressOk(dialog); };
+    view->OnViewByKeywords();
+    EXPECT_EQ(LastBox(), CViewCriteriaForm::kNoCriterionMessage);
+    EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), CViewTreeItemBank::kCriteriaQuestionName);
+    EXPECT_EQ(Labels(objective).size(), 3);
+
+    view->viewCriteriaScript = chooseMitosis;
+    view->OnViewByKeywords();
+    EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), CSelectionCriteria::kCodeViewByKeywords);
+    EXPECT_EQ(view->GetQuestionViewCommand(), 3309);
+    objective = Child(Child(view->GetItemBankFolder(), QStringLiteral("Science")), QStringLiteral("Cells"));
+    ASSERT_NE(objective, nullptr);
+    ASSERT_EQ(Labels(objective).size(), 1);
+    EXPECT_TRUE(Labels(objective).first().endsWith(QStringLiteral("Division")));
+
+    // The same view confirmed again reads the questions again.
+    AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Spindle"), 7);
+    StoreCounts(science);
+    view->OnViewByKeywords();
+    EXPECT_EQ(Labels(objective).size(), 2);
+    EXPECT_EQ(view->optionDialogRuns, 3);
+}
+
+TEST_F(TreeCommandsTest, CompoundCriteriaNeedAnExpandedItemBankAndFilterIt) {
+    Build(teacher);
+    fakes.prompt.ExpectOk();
+    view->OnViewByCompoundCriteria();
+    EXPECT_EQ(LastBox(), QStringLiteral("Error getting the expanded item bank information."));
+    EXPECT_EQ(view->optionDialogRuns, 0);
+
+    QTreeWidgetItem* objective = ExpandCells();
+    ASSERT_NE(objective, nullptr);
+    view->setCurrentItem(view->GetInstructionFolder());
+    // A date that is no day is refused; the user then cancels: the criteria stay as they were.
+    fakes.prompt.ExpectOk();
+    QString shownName;
+    view->viewCriteriaScript = [&shownName](CViewCriteriaDlg& dialog) {
+        shownName = Control<QLabel>(dialog, "static974")->text();
+        Control<QComboBox>(dialog, "combo1041")->setCurrentIndex(2);
+        QTest::keyClicks(Control<QLineEdit>(dialog, "edit812"), QStringLiteral("2/30/01"));
+        PressOk(dialog);
+    };
+    view->OnViewByCompoundCriteria();
+    EXPECT_EQ(shownName, QStringLiteral("Item Bank: Science"));
+    EXPECT_EQ(LastBox(), CViewCriteriaForm::kInvalidDateMessage);
+    EXPECT_EQ(system->GetQuestionViewCriteria().GetQuestionType(), -1);
+    EXPECT_EQ(Labels(objective).size(), 2);
+
+    // Multiple Choice only: the objective's True-False questions go.
+    view->viewCriteriaScript = [](CViewCriteriaDlg& dialog) {
+        Control<QComboBox>(dialog, "combo1041")->setCurrentIndex(2);
+        PressOk(dialog);
+    };
+    view->OnViewByCompoundCriteria();
+    const CSelectionCriteria& criteria = system->GetQuestionViewCriteria();
+    EXPECT_EQ(criteria.GetCode(), CSelectionCriteria::kCodeCompound);
+    EXPECT_EQ(criteria.GetQuestionType(), 2);
+    EXPECT_EQ(view->GetQuestionViewCommand(), 3340);
+    QTreeWidgetItem* bank = Child(view->GetItemBankFolder(), QStringLiteral("Science"));
+    EXPECT_EQ(criteria.GetTargetItem(), ToTreeItemHandle(bank));
+    EXPECT_EQ(Child(bank, QStringLiteral("Cells"))->childCount(), 0);
+    EXPECT_EQ(view->currentItem(), bank);
+}
+
+// --- Attribute set and default keyword set -----------------------------------------------------------
+
+TEST_F(TreeCommandsTest, AttributeListOkStoresTheTermAndCancelForgetsIt) {
+    Build(teacher);
+    const auto rows = [this](const QString& term) {
+        return MainValue(
+                   QStringLiteral("SELECT count(*) FROM ATTRIB2 WHERE data2 = ?1 AND primary_userid = ?2"),
+                   {term, teacher})
+            .toInt();
+    };
+    const auto addTerm = [](const QString& term, bool ok) {
+        return [term, ok](CEditAttributeListDlg& dialog) {
+            Control<QComboBox>(dialog, "combo896")->setCurrentIndex(1);
+            AnswerNextDialog(QStringLiteral("edit903"), term);
+            QTest::mouseClick(Control<QPushButton>(dialog, "btn1715"), Qt::LeftButton);
+            if (ok)
+                PressOk(dialog);
+        };
+    };
+    struct Case {
+        const char* term;
+        bool ok;
+        int stored;
+    };
+    const Case cases[] = {{"Algebra", false, 0}, {"Geometry", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        view->attributeListScript = addTerm(QString::fromLatin1(c.term), c.ok);
+        view->OnAttributeList();
+        EXPECT_EQ(rows(QString::fromLatin1(c.term)), c.stored);
+        // The set in memory is what is stored.
+        const CAttributeArray* list = system->GetAttributes()->GetCategoryList(2);
+        ASSERT_NE(list, nullptr);
+        bool held = false;
+        for (const CAttributeItem& item : *list)
+            held = held || item.text == QString::fromLatin1(c.term);
+        EXPECT_EQ(held, c.stored == 1);
+        EXPECT_FALSE(system->GetAttributes()->IsChanged());
+    }
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, AttributeLabelsAreStoredAndNameTheViewMenuOrRefusedWithNothingWritten) {
+    Build(teacher);
+    const auto storedLabel = [this] {
+        return MainValue(QStringLiteral("SELECT attrib_label FROM ATTRLABEL WHERE rowid = 1")).toString();
+    };
+    const QString firstLabel = dialog_widgets::ControlName("edit", kAttributeDialogIds.labelEdits[0]);
+    const QString original = storedLabel();
+    struct Case {
+        const char* typed;
+        const char* message;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Re|gion", "Pipe (|) is not allowed in the attribute label. Please try again.", nullptr},
+        {"  ", "Attribute label cannot be blank. Please try again.", nullptr},
+        {" Region ", nullptr, "Region"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.message)
+            fakes.prompt.ExpectOk();
+        view->attributeLabelsScript = [&firstLabel, &c](CEditAttributeLabelsDlg& dialog) {
+            Retype(dialog.findChild<QLineEdit*>(firstLabel), QString::fromLatin1(c.typed));
+            PressOk(dialog);
+        };
+        view->OnDefaultAttributeLabels();
+        if (c.message) {
+            EXPECT_EQ(LastBox(), QString::fromLatin1(c.message));
+        }
+        EXPECT_EQ(storedLabel(), c.stored ? QString::fromLatin1(c.stored) : original);
+    }
+    EXPECT_EQ(frame.commands.value(tree_command::kFirstAttributeItem), QStringLiteral("Region"));
+}
+
+TEST_F(TreeCommandsTest, TheAdministratorEditsTheDefaultKeywords) {
+    Execute(MainFile(data),
+            QStringLiteral("INSERT INTO SYSKEYW1 (\"index\", data1, primary_userid) VALUES (4, 'Lab', 0)"));
+    Build(0);
+    const auto stored = [this](const QString& sql) { return MainValue(sql); };
+    const QString firstLabel = dialog_widgets::ControlName("edit", kKeywordDialogIds.labelEdits[0]);
+
+    // Labels: Cancel writes nothing, OK writes.
+    view->keywordLabelsScript = [&firstLabel](CEditKeywordLabelsDlg& dialog) {
+        Retype(dialog.findChild<QLineEdit*>(firstLabel), QStringLiteral("Unit"));
+    };
+    view->OnDefaultKeywordLabels();
+    EXPECT_NE(stored(QStringLiteral("SELECT key_label FROM SYSKEYWLABEL WHERE rowid = 1")).toString(),
+              QStringLiteral("Unit"));
+    view->keywordLabelsScript = [&firstLabel](CEditKeywordLabelsDlg& dialog) {
+        Retype(dialog.findChild<QLineEdit*>(firstLabel), QStringLiteral("Unit"));
+        PressOk(dialog, "btn1008");
+    };
+    view->OnDefaultKeywordLabels();
+    EXPECT_EQ(stored(QStringLiteral("SELECT key_label FROM SYSKEYWLABEL WHERE rowid = 1")).toString(),
+              QStringLiteral("Unit"));
+
+    // The list: the stored keyword is deleted without asking about questions; Cancel keeps it.
+    const auto deleteLab = [](bool ok) {
+        return [ok](CEditKeywordListDlg& dialog) {
+            auto* list = Control<QListWidget>(dialog, "list5221");
+            const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Lab"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            list->setCurrentItem(found.first());
+            QTest::mouseClick(Control<QPushButton>(dialog, "btn1321"), Qt::LeftButton);
+            if (ok)
+                PressOk(dialog);
+        };
+    };
+    const QString labRows = QStringLiteral("SELECT count(*) FROM SYSKEYW1 WHERE data1 = 'Lab'");
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        fakes.prompt.ExpectYesNo(IDYES);
+        view->keywordListScript = deleteLab(ok);
+        view->OnDefaultKeywordList();
+        EXPECT_EQ(LastBox(), QStringLiteral("Do you want to delete the selected keyword?"));
+        EXPECT_EQ(stored(labRows).toInt(), ok ? 0 : 1);
+        EXPECT_FALSE(system->GetSystemKeywords()->IsChanged());
+    }
 }
 
 } // namespace
