@@ -219,13 +219,18 @@ int CViewTreeItemBank::EditItemBank(CItemBank& itemBank, bool isNew) {
             Message(QStringLiteral("Error adding new item bank information to main database."));
             return status::kCancelled;
         }
+        // The row gives the item bank its id, which the file records; the item bank joins the list
+        // and the tree only once its file is there, and a file that cannot be made takes the row
+        // with it, so that no item bank is listed without a file.
+        if (const int status = system_->CreateItemBankFile(&itemBank, true); status != status::kOk) {
+            Message(QStringLiteral("Error creating new itembank."));
+            system_->DeleteItemBankFile(&itemBank);
+            mainBank->DeleteMainBankRecordByIndex(itemBank.GetId());
+            return status;
+        }
         itemBank.SetListNumber(static_cast<int>(list->GetSize()) + 1);
         list->Add(std::move(newItemBank_));
         InsertItemBankItem(itemBankFolder_, itemBank);
-        if (const int status = system_->CreateItemBankFile(&itemBank, true); status != status::kOk) {
-            Message(QStringLiteral("Error creating new itembank."));
-            return status;
-        }
     } else {
         if (const int status = WriteItemBankRows(itemBank); status != status::kOk)
             return status;
@@ -331,11 +336,11 @@ int CViewTreeItemBank::OnNewItemBank() {
     newItemBank_->UpdateAccessState(user->GetUserId());
     const int status = EditItemBank(*newItemBank_, true);
     if (newItemBank_) {
-        // Cancelled, refused or not stored: the record never joined the list.
+        // Cancelled, refused or not stored (its row and file undone): it never joined the list.
         newItemBank_.reset();
         return status;
     }
-    // Stored, but its file or its item could not be made: the message has been shown.
+    // Stored, but its items could not be brought in line: the message has been shown.
     if (status != status::kOk && status != kItemBankHiddenByView)
         return status;
     if (const int loaded = system_->LoadItemBankKeywords(); loaded != status::kOk) {

@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -379,6 +381,52 @@ TEST_F(TreeCommandsTest, NewItemBankThatIsNotStoredLeavesNoTrace) {
         EXPECT_EQ(system->GetItemBankList()->GetSize(), listed);
         EXPECT_EQ(Labels(view->GetItemBankFolder()), (QStringList{"Science", "Shared"}));
     }
+}
+
+TEST_F(TreeCommandsTest, NewItemBankWhoseFileCannotBeMadeLeavesNoRowListEntryItemOrFile) {
+    struct Case {
+        const char* what;
+        // Spoils the template the file is copied from.
+        std::function<void(const QString& templateFile)> spoil;
+    };
+    const Case cases[] = {
+        {"no template", [](const QString& file) { ASSERT_TRUE(QFile::remove(file)); }},
+        // The copy is made but is no database: the copy must go too.
+        {"template no database",
+         [](const QString& file) {
+             QFile out(file);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             out.write("not a database");
+         }},
+    };
+    Build(teacher);
+    const QString templateFile = data.FilePath(CBankSystem::kTemplateItemBank);
+    const QString saved = templateFile + QStringLiteral(".saved");
+    ASSERT_TRUE(QFile::copy(templateFile, saved));
+    const QDir userFolder(data.FilePath(UserFolderOf(teacher)));
+    const QStringList filesBefore = userFolder.entryList(QDir::Files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil(templateFile);
+        const int rows = MainValue(QStringLiteral("SELECT count(*) FROM MAIN")).toInt();
+        const int listed = system->GetItemBankList()->GetSize();
+        fakes.prompt.AllowOkBoxes();
+        view->itemBankScript = NameItemBank(QStringLiteral("Zoology"));
+        EXPECT_NE(view->OnNewItemBank(), 1);
+        EXPECT_EQ(LastBox(), QStringLiteral("Error creating new itembank."));
+        EXPECT_EQ(MainValue(QStringLiteral("SELECT count(*) FROM MAIN")).toInt(), rows);
+        EXPECT_EQ(ItemBankRows(QStringLiteral("Zoology")), 0);
+        EXPECT_EQ(system->GetItemBankList()->GetSize(), listed);
+        EXPECT_EQ(Labels(view->GetItemBankFolder()), (QStringList{"Science", "Shared"}));
+        EXPECT_EQ(userFolder.entryList(QDir::Files), filesBefore);
+        QFile::remove(templateFile);
+        ASSERT_TRUE(QFile::copy(saved, templateFile));
+    }
+    // With the template back the same name is taken.
+    fakes.prompt.AllowOkBoxes(false);
+    view->itemBankScript = NameItemBank(QStringLiteral("Zoology"));
+    EXPECT_EQ(view->OnNewItemBank(), 1);
+    EXPECT_EQ(ItemBankRows(QStringLiteral("Zoology")), 1);
 }
 
 TEST_F(TreeCommandsTest, NewItemBankUnderAnAttributeViewResetsTheViewFirst) {
