@@ -76,15 +76,24 @@ int CViewTreeItemBank::EditInstruction(CInstruction& instruction, bool isNew) {
         form.SetMultimediaPath(preferences->GetMultimediaFolder());
     form.SetCurrentUserId(user->GetUserId());
     form.Init();
+    // The record as it was: the dialog may have rewritten the open test's entry on OK, and when the
+    // row cannot be written both are put back.
+    const CInstruction before = instruction;
     if (!Accepted(RunInstructionDialog(dialog))) {
         instruction.ReleaseContents();
         return status::kCancelled;
     }
+    const auto undo = [&instruction, &before, &form] {
+        form.UndoTestEntryRewrite();
+        instruction = before;
+        instruction.ReleaseContents();
+    };
 
     if (isNew) {
         const int status = mainBank->CreateInstructionWithRetry(instruction);
         if (status != status::kOk) {
             Message(QStringLiteral("Error adding instruction information to main database."));
+            undo();
             return status;
         }
         instruction.SetListNumber(static_cast<int>(list->GetSize()) + 1);
@@ -94,6 +103,7 @@ int CViewTreeItemBank::EditInstruction(CInstruction& instruction, bool isNew) {
         const int status = mainBank->UpdateInstructionWithRetry(instruction);
         if (status != status::kOk) {
             Message(QStringLiteral("Error updating instruction information to main database."));
+            undo();
             return status;
         }
         if (QTreeWidgetItem* item = tree_records::ItemOf(instruction)) {

@@ -15,8 +15,11 @@
 #include "model/QuestionParts.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
+#include "model/Test.h"
+#include "model/TestQuestion.h"
 #include "model/UserInfo.h"
 #include "richtext/RichTextEx.h"
+#include "shell/TreeRecords.h"
 #include "shell/ViewTreeItemBank.h"
 #include "shell/WorkbenchFrames.h"
 #include "shell/WorkbenchPanes.h"
@@ -315,6 +318,58 @@ TEST_F(TreeCommandsTest, EditedInstructionIsWrittenRelabelledAndSortedAgain) {
     EXPECT_EQ(InstructionRows(QStringLiteral("Read carefully")), 0);
     EXPECT_EQ(Labels(view->GetInstructionFolder()), (QStringList{"Work alone", "Zero talking"}));
     EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, AnInstructionOfTheOpenTestKeepsItsEntryInStepWithItsRow) {
+    struct Case {
+        const char* what;
+        // Another workstation deletes the instruction while it is being edited.
+        bool rowDeleted;
+        const char* name;
+        const char* typed;
+        const char* entryAfter;
+    };
+    const Case cases[] = {
+        {"row written", false, "Directions", "Renamed", "Renamed"},
+        {"row gone: the entry is put back", true, "Guidance", "Retitled", "Guidance"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString::fromLatin1(c.name);
+        const int index = AddInstruction(name, teacher);
+        const int quiz =
+            AddTest(QStringLiteral("Quiz %1").arg(index), teacher, {InstructionEntry(index, name)});
+        Build(teacher);
+        ASSERT_EQ(system->LoadTest(Test(quiz)), 1);
+        CTest* test = system->GetCurrentTest();
+        ASSERT_TRUE(test && test->IsOpen());
+        CInstruction* instruction = system->GetInstructionList()->FindByIndex(index);
+        ASSERT_NE(instruction, nullptr);
+        view->setCurrentItem(tree_records::ItemOf(*instruction));
+        view->instructionScript = [this, &c, index](CEditInstructionDlg& dialog) {
+            if (c.rowDeleted)
+                DeleteInstructionRow(index);
+            TypeInstruction(QString::fromLatin1(c.typed), QStringLiteral(" Slowly."))(dialog);
+        };
+        fakes.prompt.ExpectYesNo(IDYES); // the instruction is in the open test
+        // The editor tells of the failed write, Properties that the edit failed.
+        fakes.prompt.AllowOkBoxes(c.rowDeleted);
+        view->OnProperties();
+        if (c.rowDeleted) {
+            EXPECT_TRUE(fakes.prompt.Texts().contains(
+                QStringLiteral("Error updating instruction information to main database.")));
+            EXPECT_EQ(instruction->GetName(), name);
+        }
+        EXPECT_EQ(
+            Scalar(TestFile(quiz),
+                   QStringLiteral("SELECT ques_name FROM QUESTIONS WHERE ques_type = 0 AND ques_index = ?1"),
+                   {index})
+                .toString(),
+            QString::fromLatin1(c.entryAfter));
+        EXPECT_EQ(test->GetTestQuestion(0)->GetName(), QString::fromLatin1(c.entryAfter));
+        view.reset();
+        ASSERT_EQ(system->CloseTest(test), 1);
+    }
 }
 
 TEST_F(TreeCommandsTest, EditingAnInstructionDeletedByAnotherUserTellsSoAndOpensNoDialog) {
