@@ -531,6 +531,68 @@ TEST_F(TreeCommandsTest, ItemBankEditorRunsOnlyOnAnItemBankCaretAndCancelKeepsTh
     EXPECT_EQ(ItemBankRows(QStringLiteral("Science")), 1);
 }
 
+TEST_F(TreeCommandsTest, ARefusedOkThenCancelWritesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedTreeView&)> command;
+        // Types into the dialog's edit and presses OK.
+        const char* edit;
+        QString typed;
+        QString message;
+        // What the files hold of the command's object.
+        std::function<QVariant()> stored;
+    };
+    const auto itemBanks = [this] {
+        return MainValue(QStringLiteral("SELECT group_concat(bank_name, '|') FROM MAIN"));
+    };
+    const auto scienceValue = [this](const char* sql) {
+        return [this, sql] { return Scalar(ItemBankFile(science), QString::fromLatin1(sql)); };
+    };
+    const Case cases[] = {
+        {"item bank name with a full stop", [](ScriptedTreeView& v) { v.OnNewItemBank(); }, "edit1709",
+         QStringLiteral("Unit 1.2"),
+         QStringLiteral("The character (.) is not allowed in the item bank name. Please try again."),
+         itemBanks},
+        {"own item bank name in other letters", [](ScriptedTreeView& v) { v.OnNewItemBank(); }, "edit1709",
+         QStringLiteral("SCIENCE"),
+         QStringLiteral("Item bank name has already been used. Please try a different name"), itemBanks},
+        {"keyword label with a quote", [](ScriptedTreeView& v) { v.OnKeywordLabels(); }, "edit5223",
+         QStringLiteral("Unit's"),
+         QStringLiteral("Single quote (') is not allowed in the keyword label. Please try again."),
+         scienceValue("SELECT group_concat(key_label, '|') FROM KEYWLABEL")},
+        {"equal difficulty bounds", [](ScriptedTreeView& v) { v.OnItemBankDifficultyLevels(); }, "edit1719",
+         QStringLiteral("80"),
+         QStringLiteral("Invalid range entered for True False difficulty setting.\nThe Easy value must be "
+                        "greater than the Medium value.\nPlease try again."),
+         scienceValue("SELECT group_concat(difficulty_L || '/' || difficulty_H, '|') FROM DIFFDISCRIM")},
+    };
+    Build(teacher);
+    const auto typeAndPressOk = [](const Case& c) {
+        return [&c](QDialog& dialog) {
+            Retype(Control<QLineEdit>(dialog, c.edit), c.typed);
+            QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("btn1"));
+            if (!ok)
+                ok = Control<QPushButton>(dialog, "btn1008");
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_TRUE(dialog.isVisible());
+        };
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+        const QVariant before = c.stored();
+        const auto script = typeAndPressOk(c);
+        view->itemBankScript = script;
+        view->keywordLabelsScript = script;
+        view->levelsScript = script;
+        fakes.prompt.ExpectOk();
+        c.command(*view);
+        EXPECT_EQ(fakes.prompt.Texts().constLast(), c.message);
+        EXPECT_EQ(c.stored(), before);
+        EXPECT_EQ(Labels(view->GetItemBankFolder()), (QStringList{"Science", "Shared"}));
+    }
+}
+
 // --- Quick Preview -----------------------------------------------------------------------------------
 
 TEST_F(TreeCommandsTest, QuickPreviewOffClearsThePaneFirstAndOnComposesTheCaretAtOnce) {
