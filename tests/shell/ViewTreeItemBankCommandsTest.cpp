@@ -84,6 +84,7 @@ public:
     std::function<void(CViewCriteriaDlg&)> viewCriteriaScript;
     std::function<void(CEditAttributeListDlg&)> attributeListScript;
     std::function<void(CEditAttributeLabelsDlg&)> attributeLabelsScript;
+    std::function<void(CItemBankInformationBriefDlg&)> briefScript;
     // The answer of the file dialog (empty: Cancel).
     QString chosenFile;
     int instructionRuns = 0;
@@ -124,6 +125,10 @@ protected:
     int RunAttributeLabelsDialog(CEditAttributeLabelsDlg& dialog) override {
         ++optionDialogRuns;
         return Run(dialog, attributeLabelsScript);
+    }
+    int RunItemBankBriefDialog(CItemBankInformationBriefDlg& dialog) override {
+        ++itemBankRuns;
+        return Run(dialog, briefScript);
     }
 
 private:
@@ -591,6 +596,74 @@ TEST_F(TreeCommandsTest, ARefusedOkThenCancelWritesNothing) {
         EXPECT_EQ(c.stored(), before);
         EXPECT_EQ(Labels(view->GetItemBankFolder()), (QStringList{"Science", "Shared"}));
     }
+}
+
+TEST_F(TreeCommandsTest, ASecondaryUserTheAdministratorDeletedIsDroppedOnlyByOk) {
+    constexpr int kDeletedUser = 999;
+    Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET secondary3_userid = ?1 WHERE bank_index = ?2"),
+            {kDeletedUser, science});
+    Build(teacher);
+    const auto storedSlot = [this] {
+        return MainValue(QStringLiteral("SELECT secondary3_userid FROM MAIN WHERE bank_index = ?1"),
+                         {science})
+            .toInt();
+    };
+    struct Case {
+        const char* what;
+        bool ok;
+        int stored;
+    };
+    const Case cases[] = {{"cancelled", false, kDeletedUser}, {"confirmed", true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTreeWidgetItem* item = Child(view->GetItemBankFolder(), QStringLiteral("Science"));
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        CItemBank* bank = view->GetItemBankOfItem(item);
+        ASSERT_NE(bank, nullptr);
+        view->itemBankScript = [&c](CItemBankInformationDlg& dialog) {
+            if (c.ok)
+                dialog.Ok();
+        };
+        fakes.prompt.ExpectOk(); // the owner is told of the deleted account
+        EXPECT_EQ(view->EditItemBank(*bank, false), c.ok ? 1 : 2);
+        EXPECT_TRUE(fakes.prompt.Texts().constLast().startsWith(
+            QStringLiteral("Secondary user #3 has been deleted by the Administrator")));
+        EXPECT_EQ(storedSlot(), c.stored);
+        EXPECT_EQ(system->GetItemBankList()->FindByBankIndex(science)->GetSecondaryUserId(3), c.stored);
+    }
+}
+
+TEST_F(TreeCommandsTest, TheBriefEditorNamesANewItemBankAndLeavesTheStoringToItsCaller) {
+    Build(teacher);
+    CItemBank imported;
+    imported.SetPrimaryUserId(teacher);
+    imported.SetPrimaryLoginName(QStringLiteral("Teacher"));
+    for (int slot = 1; slot <= 5; ++slot)
+        imported.SetSecondaryUserId(slot, -1);
+    imported.SetPath(UserFolderOf(teacher));
+    imported.SetName(QStringLiteral("Science"));
+    const int rows = MainValue(QStringLiteral("SELECT count(*) FROM MAIN")).toInt();
+
+    // The name in use is refused, a pipe too; then a free name is taken.
+    fakes.prompt.ExpectOk();
+    fakes.prompt.ExpectOk();
+    view->briefScript = [](CItemBankInformationBriefDlg& dialog) {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg421"));
+        dialog.Ok();
+        Retype(Control<QLineEdit>(dialog, "edit1709"), QStringLiteral("Imported|1"));
+        dialog.Ok();
+        Retype(Control<QLineEdit>(dialog, "edit1709"), QStringLiteral("Imported 1"));
+        dialog.Ok();
+    };
+    EXPECT_EQ(view->EditItemBankBrief(imported, true), QDialog::Accepted);
+    EXPECT_EQ(fakes.prompt.Texts(),
+              (QStringList{"Item bank name has already been used. Please try a different name",
+                           "Pip (|) is not allowed in the item bank name. Please try again."}));
+    EXPECT_EQ(imported.GetName(), QStringLiteral("Imported 1"));
+    EXPECT_TRUE(imported.GetPath().startsWith(UserFolderOf(teacher))) << imported.GetPath().toStdString();
+    EXPECT_FALSE(imported.GetPath().endsWith(QStringLiteral("\\")));
+    EXPECT_EQ(MainValue(QStringLiteral("SELECT count(*) FROM MAIN")).toInt(), rows);
 }
 
 // --- Quick Preview -----------------------------------------------------------------------------------
