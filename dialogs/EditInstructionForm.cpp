@@ -10,6 +10,26 @@
 #include "model/TestQuestionList.h"
 #include "platform/Services.h"
 
+#include <memory>
+
+namespace {
+
+// The fields of a test entry that come from its instruction.
+void CopyInstructionIdentity(const CTestQuestion& from, CTestQuestion& to) {
+    to.SetName(from.GetName());
+    to.SetDateModified(from.GetDateModified());
+    to.SetQuestionIndex(from.GetQuestionIndex());
+    to.SetPrimaryUserId(from.GetPrimaryUserId());
+    for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
+        to.SetSecondaryUserId(slot, from.GetSecondaryUserId(slot));
+    to.SetPublic(from.IsPublic() ? 1 : 0);
+}
+
+} // namespace
+
+CEditInstructionForm::CEditInstructionForm() = default;
+CEditInstructionForm::~CEditInstructionForm() = default;
+
 void CEditInstructionForm::Init() {
     if (!instruction_)
         return;
@@ -54,6 +74,8 @@ void CEditInstructionForm::ApplyValues(CInstruction& target) const {
 int CEditInstructionForm::Submit() {
     if (!instruction_)
         return status::kInternalLogicError;
+    rewrittenEntry_ = nullptr;
+    previousEntry_.reset();
     name_ = name_.trimmed();
     if (int refused = data_exchange::CheckName(
             name_, kMaxNameLength,
@@ -145,22 +167,28 @@ int CEditInstructionForm::RewriteTestEntry(CTestQuestion& entry, const CTestQues
         platform::Prompt().Ok(kTestNotOpenedMessage);
         return kTestNotOpened;
     }
-    const auto copyIdentity = [](const CTestQuestion& from, CTestQuestion& to) {
-        to.SetName(from.GetName());
-        to.SetDateModified(from.GetDateModified());
-        to.SetQuestionIndex(from.GetQuestionIndex());
-        to.SetPrimaryUserId(from.GetPrimaryUserId());
-        for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
-            to.SetSecondaryUserId(slot, from.GetSecondaryUserId(slot));
-        to.SetPublic(from.IsPublic() ? 1 : 0);
-    };
-    CTestQuestion previous;
-    copyIdentity(entry, previous);
-    copyIdentity(edited, entry);
+    auto previous = std::make_unique<CTestQuestion>();
+    CopyInstructionIdentity(entry, *previous);
+    CopyInstructionIdentity(edited, entry);
     if (database->UpdateTestQuestionRecord(entry) != 1) {
-        copyIdentity(previous, entry);
+        CopyInstructionIdentity(*previous, entry);
         platform::Prompt().Ok(kTestEntryNotUpdatedMessage);
         return kTestEntryNotUpdated;
     }
+    rewrittenEntry_ = &entry;
+    previousEntry_ = std::move(previous);
+    return 1;
+}
+
+int CEditInstructionForm::UndoTestEntryRewrite() {
+    if (!rewrittenEntry_ || !previousEntry_)
+        return 1;
+    CTestQuestion& entry = *rewrittenEntry_;
+    rewrittenEntry_ = nullptr;
+    CopyInstructionIdentity(*previousEntry_, entry);
+    previousEntry_.reset();
+    CMidTestEx* database = currentTest_ ? currentTest_->GetDatabase() : nullptr;
+    if (!database || database->UpdateTestQuestionRecord(entry) != 1)
+        return kTestEntryNotUpdated;
     return 1;
 }

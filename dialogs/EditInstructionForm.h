@@ -3,6 +3,7 @@
 #include "dialogs/SecondaryUserChoices.h"
 
 #include <QString>
+#include <memory>
 
 class CInstruction;
 class CInstructionArray;
@@ -18,7 +19,9 @@ class CUserArray;
 // Submit that passes every check, so a refused OK or a Cancel leaves it as it was. When the
 // instruction is part of the open test, Submit checks that the test's secondary users keep their
 // access and, once the user agrees, rewrites the instruction's entry in that test (its list and its
-// file); the instruction's own row is the opener's to write.
+// file); the instruction's own row is the opener's to write afterwards. When that write fails the
+// opener undoes the entry's rewrite (UndoTestEntryRewrite), so that the test and the instruction's
+// row never disagree.
 //
 // Use: set the inputs, Init(), let the user change the values through the setters, Submit() on
 // OK. A refused Submit has shown its message; the dialog stays open.
@@ -64,7 +67,8 @@ public:
     inline static const QString kProtectedText = QStringLiteral("Protected");
     inline static const QString kUnprotectedText = QStringLiteral("Unprotected");
 
-    CEditInstructionForm() = default;
+    CEditInstructionForm();
+    ~CEditInstructionForm();
     CEditInstructionForm(const CEditInstructionForm&) = delete;
     CEditInstructionForm& operator=(const CEditInstructionForm&) = delete;
 
@@ -86,6 +90,9 @@ public:
     // OK: 1 when every check passed and the instruction holds the values, else the status of the
     // refusal, which has been shown.
     int Submit();
+    // Puts the open test's entry back as it was before the last Submit rewrote it (nothing when it
+    // did not): 1, or kTestEntryNotUpdated when the test's file could not be written.
+    int UndoTestEntryRewrite();
     // The Protected button: switches the guard; while it is on the user must confirm first.
     // 1 when it switched, kDeclined when the user did not confirm.
     int ToggleProtected();
@@ -149,4 +156,7 @@ private:
     bool isOwner_ = false;
     bool protected_ = false;
     bool protectButtonVisible_ = false;
+    // The entry the last Submit rewrote, and its fields before.
+    CTestQuestion* rewrittenEntry_ = nullptr;
+    std::unique_ptr<CTestQuestion> previousEntry_;
 };

@@ -169,7 +169,7 @@ void CItemBankInformationForm::Init() {
         }
     }
     if (IsOwner()) {
-        ClearDeletedSecondaryUsers();
+        NoteDeletedSecondaryUsers();
     } else {
         nameReadOnly_ = true;
         ownerControlsEnabled_ = false;
@@ -181,19 +181,22 @@ void CItemBankInformationForm::Init() {
     }
 }
 
-void CItemBankInformationForm::ClearDeletedSecondaryUsers() {
+void CItemBankInformationForm::NoteDeletedSecondaryUsers() {
+    deletedSlots_.fill(false);
     if (!users_)
         return;
     for (int slot = 1; slot <= kSecondaryUserCount; ++slot) {
         const int id = itemBank_->GetSecondaryUserId(slot);
         if (id == -1 || users_->ContainsId(id))
             continue;
+        // The box shows "<None>"; the record keeps the account until OK stores the boxes, so
+        // that Cancel leaves the item bank as it was.
+        deletedSlots_[slot - 1] = true;
         platform::Prompt().Ok(
             QStringLiteral("Secondary user #%1 has been deleted by the Administrator\nand is no longer "
                            "associated to this item bank.\nPlease verify the new secondary user setting "
                            "and\nsave the new item bank information.\n")
                 .arg(slot));
-        itemBank_->SetSecondaryUserId(slot, -1);
     }
 }
 
@@ -203,7 +206,8 @@ bool CItemBankInformationForm::ConfirmSecondaryUserChanges() const {
     for (int slot = 1; slot <= kSecondaryUserCount; ++slot) {
         const int previous = itemBank_->GetSecondaryUserId(slot);
         const int chosen = secondaryUsers_.GetChosenUserId(slot);
-        if (previous == -1 || previous == chosen)
+        // A deleted account's slot was reset when the dialog opened, and the owner was told.
+        if (previous == -1 || previous == chosen || deletedSlots_[slot - 1])
             continue;
         (chosen == -1 ? resetList : changedList) += u'\n' + AccountName(users_, previous);
     }

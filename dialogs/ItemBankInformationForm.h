@@ -171,8 +171,8 @@ public:
     void SetAttributeSelection(int category, int position);
 
 private:
-    // The deleted-account notices of the owner's secondary-user slots.
-    void ClearDeletedSecondaryUsers();
+    // The deleted-account notices of the owner's secondary-user slots; the slots are remembered.
+    void NoteDeletedSecondaryUsers();
     // Step 6 of OK: the question about changed secondary users; false when declined.
     bool ConfirmSecondaryUserChanges() const;
 
@@ -180,4 +180,6 @@ private:
     std::array<QString, kCategoryCount> attributeLabels_;
     std::array<std::vector<AttributeChoice>, kCategoryCount> attributeChoices_;
     std::array<int, kCategoryCount> attributeSelections_{-1, -1, -1, -1, -1, -1, -1, -1};
+    // The slots whose account the Administrator has deleted: their boxes start on "<None>".
+    std::array<bool, kSecondaryUserCount> deletedSlots_{};
 };

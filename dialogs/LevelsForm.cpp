@@ -117,26 +117,6 @@ int CLevelsForm::Submit() {
             return kLabelBlank;
         }
     }
-    if (difficulty) {
-        levels_->SetEasyLabel(labels_[0]);
-        levels_->SetMediumDifficultyLabel(labels_[1]);
-        levels_->SetDifficultLabel(labels_[2]);
-    } else {
-        levels_->SetLowDiscriminationLabel(labels_[0]);
-        levels_->SetMediumDiscriminationLabel(labels_[1]);
-        levels_->SetHighDiscriminationLabel(labels_[2]);
-    }
-    for (int type = 1; type <= kTypeCount; ++type) {
-        const auto lower = static_cast<float>(lower_[type - 1]);
-        const auto upper = static_cast<float>(upper_[type - 1]);
-        if (difficulty) {
-            levels_->SetDifficultyLowerBound(type, lower);
-            levels_->SetDifficultyUpperBound(type, upper);
-        } else {
-            levels_->SetDiscriminationLowerBound(type, lower);
-            levels_->SetDiscriminationUpperBound(type, upper);
-        }
-    }
     const QString kindWord = difficulty ? QStringLiteral("difficulty") : QStringLiteral("discrimination");
     const auto inRange = [](int value) { return value >= kMinBound && value <= kMaxBound; };
     for (const int type : kTestedTypes) {
@@ -169,6 +149,27 @@ int CLevelsForm::Submit() {
                     .arg(TypeName(type));
         platform::Prompt().Ok(text, platform::PromptIcon::Error);
         return kRangeRefused;
+    }
+    // Written only now: a refused OK leaves the caller's object as it was.
+    if (difficulty) {
+        levels_->SetEasyLabel(labels_[0]);
+        levels_->SetMediumDifficultyLabel(labels_[1]);
+        levels_->SetDifficultLabel(labels_[2]);
+    } else {
+        levels_->SetLowDiscriminationLabel(labels_[0]);
+        levels_->SetMediumDiscriminationLabel(labels_[1]);
+        levels_->SetHighDiscriminationLabel(labels_[2]);
+    }
+    for (int type = 1; type <= kTypeCount; ++type) {
+        const auto lower = static_cast<float>(lower_[type - 1]);
+        const auto upper = static_cast<float>(upper_[type - 1]);
+        if (difficulty) {
+            levels_->SetDifficultyLowerBound(type, lower);
+            levels_->SetDifficultyUpperBound(type, upper);
+        } else {
+            levels_->SetDiscriminationLowerBound(type, lower);
+            levels_->SetDiscriminationUpperBound(type, upper);
+        }
     }
     return 1;
 }

@@ -35,8 +35,9 @@ public:
     QString GetCaption() const;
 
     void Init();
-    // OK: the values are exchanged, the labels tested, everything written into the levels object,
-    // then the ranges and order of the three shown types tested. 1, or the refusal (shown).
+    // OK: the values are exchanged, the labels tested, the ranges and order of the three shown
+    // types tested, and only then everything written into the levels object. 1, or the refusal
+    // (shown), which leaves the object as it was.
     int Submit();
 
     // The label edits in the order OK tests them (difficulty: easy, medium, difficult; discrimination:

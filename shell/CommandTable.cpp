@@ -216,7 +216,7 @@ std::vector<CCommandEntry> BuildTable() {
     for (int i = 0; i < 8; ++i)
         check(viewAttributes, 2001 + i, attributes[i], NotAdmin);
     separator(viewAttributes);
-    add(viewAttributes, 2009, "Options...", NotAdmin);
+    check(viewAttributes, 2009, "Options...", NotAdmin);
     separator({view});
     check({view}, 3324, "Question Name", NotAdmin);
     // Fill - In is 3315 and Essay - Problem 3314, in this menu order.
@@ -240,8 +240,8 @@ std::vector<CCommandEntry> BuildTable() {
     for (int i = 0; i < 8; ++i)
         check(viewKeyword, command_id::kViewKeywordFirst + i, keywords[i], ViewByKeyword);
     separator(viewKeyword);
-    add(viewKeyword, 3309, "Options...", ViewByKeyword);
-    add({view}, 3340, "Compound Criteria...", CompoundCriteria);
+    check(viewKeyword, 3309, "Options...", ViewByKeyword);
+    check({view}, 3340, "Compound Criteria...", CompoundCriteria);
     separator({view});
     add({view}, 3338, "Properties", Properties);
     // Refresh is greyed for the Administrator when the tree is built, and has no rule of its own.

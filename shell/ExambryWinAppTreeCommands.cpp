@@ -1,6 +1,6 @@
 // The commands of the main menu that the item-bank tree carries out: New Instruction and New Item
-// Bank, the item-bank and question views, Quick Preview, the keyword and levels commands, the
-// close commands and the instruction backup.
+// Bank, the item-bank and question views with their option dialogs, Quick Preview, the attribute,
+// keyword and levels commands, the close commands and the instruction backup.
 #include "model/ItemBank.h"
 #include "model/SelectionCriteria.h"
 #include "shell/CommandTable.h"
@@ -23,6 +23,10 @@ constexpr int kItemBankDifficultyLevels = 32879;
 constexpr int kItemBankDiscriminationLevels = 32884;
 constexpr int kDefaultDifficultyLevels = 32888;
 constexpr int kDefaultDiscriminationLevels = 32887;
+constexpr int kAttributeList = 32869;
+constexpr int kDefaultAttributeLabels = 32883;
+constexpr int kDefaultKeywordLabels = 32877;
+constexpr int kDefaultKeywordList = 32875;
 constexpr int kBackupInstructions = 32915;
 constexpr int kRestoreInstructions = 32916;
 constexpr int kViewModifiedDate = 3325;
@@ -62,6 +66,13 @@ void CExambryWinApp::BindTreeCommands() {
         tree.ViewItemBanksByAttribute(0, CViewTreeItemBank::kCriteriaItemBankName,
                                       tree_command::kViewItemBankName);
     });
+    bind(tree_command::kViewItemBankOptions, [](CViewTreeItemBank& tree) { tree.OnViewAttributeOptions(); });
+    bind(id::kViewKeywordOptions, [](CViewTreeItemBank& tree) { tree.OnViewByKeywords(); });
+    bind(id::kViewCompoundCriteria, [](CViewTreeItemBank& tree) { tree.OnViewByCompoundCriteria(); });
+    bind(id::kAttributeList, [](CViewTreeItemBank& tree) { tree.OnAttributeList(); });
+    bind(id::kDefaultAttributeLabels, [](CViewTreeItemBank& tree) { tree.OnDefaultAttributeLabels(); });
+    bind(id::kDefaultKeywordLabels, [](CViewTreeItemBank& tree) { tree.OnDefaultKeywordLabels(); });
+    bind(id::kDefaultKeywordList, [](CViewTreeItemBank& tree) { tree.OnDefaultKeywordList(); });
     for (int attribute = 1; attribute <= CItemBank::kAttributeCount; ++attribute)
         bind(tree_command::kFirstAttributeItem - 1 + attribute,
              [attribute](CViewTreeItemBank& tree) { tree.OnViewAttribute(attribute); });

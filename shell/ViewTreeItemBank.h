@@ -15,6 +15,10 @@ class CBankSystem;
 class CEditInstructionDlg;
 class CEditKeywordLabelsDlg;
 class CEditKeywordListDlg;
+class CEditAttributeLabelsDlg;
+class CEditAttributeListDlg;
+class CItemBankInformationBriefDlg;
+class CViewCriteriaDlg;
 class CItemBankInformationDlg;
 class CLevelsDlg;
 class CFontResources;
@@ -498,4 +502,38 @@ private:
     std::unique_ptr<CQuestion> newQuestion_;
     std::unique_ptr<CObjective> newObjective_;
     // --- End of the question, objective and delete commands ----------------------------------
+
+    // --- View options, attribute and default keyword commands (ViewTreeItemBankCommandsOptions.cpp)
+public:
+    // View > Item Bank Attributes > Options: item banks by the attributes chosen, or by name when
+    // none is; Cancel changes nothing.
+    void OnViewAttributeOptions();
+    // View > Keyword > Options: the caret's item bank's questions by the keywords chosen.
+    void OnViewByKeywords();
+    // View > Compound Criteria: the first expanded item bank's questions by keywords, type, levels
+    // and a not-used-since date.
+    void OnViewByCompoundCriteria();
+    // Options > Attribute List and Default Attribute Labels: the logged-in user's attribute set,
+    // written to the main database on OK.
+    void OnAttributeList();
+    void OnDefaultAttributeLabels();
+    // Options > Default Keyword Labels and Default Keyword List: the main database's default set.
+    void OnDefaultKeywordLabels();
+    void OnDefaultKeywordList();
+    // The item-bank information without attributes, for the importers and the restore, which store
+    // the item bank themselves: the dialog's result.
+    int EditItemBankBrief(CItemBank& itemBank, bool isNew);
+
+protected:
+    virtual int RunViewCriteriaDialog(CViewCriteriaDlg& dialog);
+    virtual int RunAttributeListDialog(CEditAttributeListDlg& dialog);
+    virtual int RunAttributeLabelsDialog(CEditAttributeLabelsDlg& dialog);
+    virtual int RunItemBankBriefDialog(CItemBankInformationBriefDlg& dialog);
+
+private:
+    // The item bank opened with its keyword sets read; false after the message.
+    bool OpenItemBankForView(CItemBank& itemBank);
+    // After the default keyword set's dialog: written on OK, read again after a cancelled change.
+    void FinishDefaultKeywordDialog(bool accepted);
+    // --- End of the view options, attribute and default keyword commands ---------------------
 };

@@ -76,15 +76,24 @@ int CViewTreeItemBank::EditInstruction(CInstruction& instruction, bool isNew) {
         form.SetMultimediaPath(preferences->GetMultimediaFolder());
     form.SetCurrentUserId(user->GetUserId());
     form.Init();
+    // The record as it was: the dialog may have rewritten the open test's entry on OK, and when the
+    // row cannot be written both are put back.
+    const CInstruction before = instruction;
     if (!Accepted(RunInstructionDialog(dialog))) {
         instruction.ReleaseContents();
         return status::kCancelled;
     }
+    const auto undo = [&instruction, &before, &form] {
+        form.UndoTestEntryRewrite();
+        instruction = before;
+        instruction.ReleaseContents();
+    };
 
     if (isNew) {
         const int status = mainBank->CreateInstructionWithRetry(instruction);
         if (status != status::kOk) {
             Message(QStringLiteral("Error adding instruction information to main database."));
+            undo();
             return status;
         }
         instruction.SetListNumber(static_cast<int>(list->GetSize()) + 1);
@@ -94,6 +103,7 @@ int CViewTreeItemBank::EditInstruction(CInstruction& instruction, bool isNew) {
         const int status = mainBank->UpdateInstructionWithRetry(instruction);
         if (status != status::kOk) {
             Message(QStringLiteral("Error updating instruction information to main database."));
+            undo();
             return status;
         }
         if (QTreeWidgetItem* item = tree_records::ItemOf(instruction)) {
@@ -199,7 +209,6 @@ int CViewTreeItemBank::EditItemBank(CItemBank& itemBank, bool isNew) {
     form.SetItemBankList(list);
     form.SetDataFolder(system_->GetDataFolder());
     form.SetCurrentUserId(user->GetUserId());
-    form.Init();
     const int result = RunItemBankDialog(dialog);
     if (!owner) {
         if (const int status = switchAttributes(user->GetUserId()); status != status::kOk)
@@ -220,13 +229,18 @@ int CViewTreeItemBank::EditItemBank(CItemBank& itemBank, bool isNew) {
             Message(QStringLiteral("Error adding new item bank information to main database."));
             return status::kCancelled;
         }
+        // The row gives the item bank its id, which the file records; the item bank joins the list
+        // and the tree only once its file is there, and a file that cannot be made takes the row
+        // with it, so that no item bank is listed without a file.
+        if (const int status = system_->CreateItemBankFile(&itemBank, true); status != status::kOk) {
+            Message(QStringLiteral("Error creating new itembank."));
+            system_->DeleteItemBankFile(&itemBank);
+            mainBank->DeleteMainBankRecordByIndex(itemBank.GetId());
+            return status;
+        }
         itemBank.SetListNumber(static_cast<int>(list->GetSize()) + 1);
         list->Add(std::move(newItemBank_));
         InsertItemBankItem(itemBankFolder_, itemBank);
-        if (const int status = system_->CreateItemBankFile(&itemBank, true); status != status::kOk) {
-            Message(QStringLiteral("Error creating new itembank."));
-            return status;
-        }
     } else {
         if (const int status = WriteItemBankRows(itemBank); status != status::kOk)
             return status;
@@ -332,11 +346,11 @@ int CViewTreeItemBank::OnNewItemBank() {
     newItemBank_->UpdateAccessState(user->GetUserId());
     const int status = EditItemBank(*newItemBank_, true);
     if (newItemBank_) {
-        // Cancelled, refused or not stored: the record never joined the list.
+        // Cancelled, refused or not stored (its row and file undone): it never joined the list.
         newItemBank_.reset();
         return status;
     }
-    // Stored, but its file or its item could not be made: the message has been shown.
+    // Stored, but its items could not be brought in line: the message has been shown.
     if (status != status::kOk && status != kItemBankHiddenByView)
         return status;
     if (const int loaded = system_->LoadItemBankKeywords(); loaded != status::kOk) {

@@ -180,20 +180,34 @@ TEST(ItemBankInformationFormTest, PublicAccessDecidesWhichQuestionIsAsked) {
     }
 }
 
-TEST(ItemBankInformationFormTest, TheOwnerIsToldOfDeletedSecondaryUsers) {
-    testing_support::FakeServices fakes;
-    Fixture f;
-    f.bank->SetSecondaryUserId(4, 42); // an account no longer listed
-    CItemBankInformationForm form;
-    fakes.prompt.ExpectOk();
-    f.Prepare(form);
-    EXPECT_EQ(fakes.prompt.Texts(),
-              QStringList{
-                  "Secondary user #4 has been deleted by the Administrator\nand is no longer associated to "
-                  "this item bank.\nPlease verify the new secondary user setting and\nsave the new item bank "
-                  "information.\n"});
-    EXPECT_EQ(f.bank->GetSecondaryUserId(4), -1);
-    EXPECT_TRUE(form.IsOkEnabled());
+TEST(ItemBankInformationFormTest, TheOwnerIsToldOfDeletedSecondaryUsersAndOnlyOkResetsThem) {
+    struct Case {
+        const char* what;
+        bool ok;
+        int stored; // slot 4 afterwards
+    };
+    const Case cases[] = {{"cancel keeps the slot", false, 42}, {"OK resets it without asking", true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::FakeServices fakes;
+        Fixture f;
+        f.bank->SetSecondaryUserId(4, 42); // an account no longer listed
+        CItemBankInformationForm form;
+        fakes.prompt.ExpectOk();
+        f.Prepare(form);
+        EXPECT_EQ(fakes.prompt.Texts(),
+                  QStringList{"Secondary user #4 has been deleted by the Administrator\nand is no longer "
+                              "associated to this item bank.\nPlease verify the new secondary user setting "
+                              "and\nsave the new item bank information.\n"});
+        EXPECT_TRUE(form.IsOkEnabled());
+        EXPECT_EQ(form.SecondaryUsers().GetChosenUserId(4), -1);
+        if (c.ok) {
+            EXPECT_EQ(form.Submit(), 1);
+        }
+        EXPECT_EQ(f.bank->GetSecondaryUserId(4), c.stored);
+        EXPECT_EQ(f.bank->GetSecondaryUserId(1), 4); // the other slots as they were
+        EXPECT_EQ(fakes.prompt.Texts().size(), 1);
+    }
 }
 
 TEST(ItemBankInformationFormTest, ANonOwnerSeesTheRecordReadOnly) {

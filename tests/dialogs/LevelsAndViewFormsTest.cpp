@@ -31,6 +31,22 @@ CDifficultyDiscriminationLevels SampleLevels() {
     return levels;
 }
 
+// Every label and bound of both kinds, to compare a levels object with what it was.
+QStringList Contents(const CDifficultyDiscriminationLevels& levels) {
+    QStringList contents{levels.GetEasyLabel(),
+                         levels.GetMediumDifficultyLabel(),
+                         levels.GetDifficultLabel(),
+                         levels.GetLowDiscriminationLabel(),
+                         levels.GetMediumDiscriminationLabel(),
+                         levels.GetHighDiscriminationLabel()};
+    for (int type = 1; type <= 5; ++type)
+        contents << QString::number(levels.GetDifficultyLowerBound(type))
+                 << QString::number(levels.GetDifficultyUpperBound(type))
+                 << QString::number(levels.GetDiscriminationLowerBound(type))
+                 << QString::number(levels.GetDiscriminationUpperBound(type));
+    return contents;
+}
+
 TEST(LevelsFormTest, RowsShowTheTruncatedBoundsAndFollowTheEdits) {
     CDifficultyDiscriminationLevels levels = SampleLevels();
     CLevelsForm form(CLevelsForm::Kind::Difficulty);
@@ -81,6 +97,14 @@ TEST(LevelsFormTest, OkRefusalsInTheirOrder) {
              f.SetLabel(0, QString());
          },
          {"Label for Easy Level cannot be blank. Please try again."}},
+        {"a typed label is not kept when a bound is refused",
+         Kind::Difficulty,
+         [](CLevelsForm& f) {
+             f.SetLabel(0, QStringLiteral("Simple"));
+             f.SetLowerBoundText(1, QStringLiteral("90"));
+         },
+         {"Invalid range entered for True False difficulty setting.\nThe Easy value must be greater than "
+          "the Medium value.\nPlease try again."}},
         {"discrimination high blank",
          Kind::Discrimination,
          [](CLevelsForm& f) { f.SetLabel(2, QString()); },
@@ -129,10 +153,14 @@ TEST(LevelsFormTest, OkRefusalsInTheirOrder) {
         form.SetLevels(&levels);
         form.Init();
         c.edit(form);
-        EXPECT_EQ(form.Submit(),
-                  c.messages.isEmpty() || (c.messages.size() == 1 && c.messages[0].startsWith("Please")) ? 1
-                                                                                                         : 0);
+        const bool accepted =
+            c.messages.isEmpty() || (c.messages.size() == 1 && c.messages[0].startsWith("Please"));
+        EXPECT_EQ(form.Submit(), accepted ? 1 : 0);
         EXPECT_EQ(fakes.prompt.Texts(), c.messages);
+        // A refused OK writes nothing, not even the values that passed.
+        if (!accepted) {
+            EXPECT_EQ(Contents(levels), Contents(SampleLevels()));
+        }
     }
 }
 

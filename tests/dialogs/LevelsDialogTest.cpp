@@ -40,8 +40,19 @@ TEST(LevelsDialogTest, TypedBoundsUpdateTheRowAndOkWritesThem) {
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("static2057"))->text(), QStringLiteral("Below 65"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("static2050"))->text(),
               QStringLiteral("to less than 79"));
+    // On the way to a value an edit may hold no number, or one out of range: nothing is said
+    // until OK (an unexpected message box fails the test).
+    lower->selectAll();
+    QTest::keyClick(lower, Qt::Key_Backspace);
+    QTest::keyClicks(lower, QStringLiteral("0"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("static2057"))->text(), QStringLiteral("Below  0"));
+    QTest::keyClick(lower, Qt::Key_Backspace);
+    QTest::keyClicks(lower, QStringLiteral("65"));
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
     auto* easy = dialog.findChild<QLineEdit*>(QStringLiteral("edit980"));
     easy->selectAll();
+    QTest::keyClick(easy, Qt::Key_Backspace);
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
     QTest::keyClicks(easy, QStringLiteral("Simple"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("static1030"))->text(), QStringLiteral("Simple"));
 

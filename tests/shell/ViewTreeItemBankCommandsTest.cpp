@@ -7,14 +7,19 @@
 #include "dialogs/KeywordForms.h"
 #include "dialogs/LevelsDlg.h"
 #include "dialogs/TermListDlgs.h"
+#include "dialogs/ViewCriteriaDlg.h"
+#include "model/AttributePack.h"
 #include "model/Instruction.h"
 #include "model/ItemBank.h"
 #include "model/KeywordPack.h"
 #include "model/QuestionParts.h"
 #include "model/RecordLists.h"
 #include "model/SelectionCriteria.h"
+#include "model/Test.h"
+#include "model/TestQuestion.h"
 #include "model/UserInfo.h"
 #include "richtext/RichTextEx.h"
+#include "shell/TreeRecords.h"
 #include "shell/ViewTreeItemBank.h"
 #include "shell/WorkbenchFrames.h"
 #include "shell/WorkbenchPanes.h"
@@ -23,10 +28,19 @@
 #include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -67,6 +81,10 @@ public:
     std::function<void(CEditKeywordLabelsDlg&)> keywordLabelsScript;
     std::function<void(CEditKeywordListDlg&)> keywordListScript;
     std::function<void(CLevelsDlg&)> levelsScript;
+    std::function<void(CViewCriteriaDlg&)> viewCriteriaScript;
+    std::function<void(CEditAttributeListDlg&)> attributeListScript;
+    std::function<void(CEditAttributeLabelsDlg&)> attributeLabelsScript;
+    std::function<void(CItemBankInformationBriefDlg&)> briefScript;
     // The answer of the file dialog (empty: Cancel).
     QString chosenFile;
     int instructionRuns = 0;
@@ -95,6 +113,22 @@ protected:
     int RunKeywordListDialog(CEditKeywordListDlg& dialog) override {
         ++optionDialogRuns;
         return Run(dialog, keywordListScript);
+    }
+    int RunViewCriteriaDialog(CViewCriteriaDlg& dialog) override {
+        ++optionDialogRuns;
+        return Run(dialog, viewCriteriaScript);
+    }
+    int RunAttributeListDialog(CEditAttributeListDlg& dialog) override {
+        ++optionDialogRuns;
+        return Run(dialog, attributeListScript);
+    }
+    int RunAttributeLabelsDialog(CEditAttributeLabelsDlg& dialog) override {
+        ++optionDialogRuns;
+        return Run(dialog, attributeLabelsScript);
+    }
+    int RunItemBankBriefDialog(CItemBankInformationBriefDlg& dialog) override {
+        ++itemBankRuns;
+        return Run(dialog, briefScript);
     }
 
 private:
@@ -138,6 +172,33 @@ std::function<void(CItemBankInformationDlg&)> NameItemBank(const QString& name) 
         Retype(Control<QLineEdit>(dialog, "edit1709"), name);
         dialog.Ok();
     };
+}
+
+// Answers the next modal dialog (a term dialog the list dialog runs): types the text into the edit
+// and presses OK.
+void AnswerNextDialog(const QString& editName, const QString& text) {
+    QTimer::singleShot(0, [editName, text] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        auto* edit = modal->findChild<QLineEdit*>(editName);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("btn1")), Qt::LeftButton);
+    });
+}
+
+// Checks the category's box and chooses the entry of its list by its text.
+void ChooseCategory(QWidget& dialog, const char* check, const char* list, const QString& entry) {
+    Control<QCheckBox>(dialog, check)->setChecked(true);
+    auto* box = Control<QComboBox>(dialog, list);
+    const int position = box->findText(entry);
+    ASSERT_GE(position, 0) << entry.toStdString();
+    box->setCurrentIndex(position);
+}
+
+void PressOk(QWidget& dialog, const char* okButton = "btn1") {
+    QTest::mouseClick(Control<QPushButton>(dialog, okButton), Qt::LeftButton);
 }
 
 // A teacher with the item bank "Science" (one objective), another user's "Shared" open to the
@@ -264,6 +325,58 @@ TEST_F(TreeCommandsTest, EditedInstructionIsWrittenRelabelledAndSortedAgain) {
     EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
 }
 
+TEST_F(TreeCommandsTest, AnInstructionOfTheOpenTestKeepsItsEntryInStepWithItsRow) {
+    struct Case {
+        const char* what;
+        // Another workstation deletes the instruction while it is being edited.
+        bool rowDeleted;
+        const char* name;
+        const char* typed;
+        const char* entryAfter;
+    };
+    const Case cases[] = {
+        {"row written", false, "Directions", "Renamed", "Renamed"},
+        {"row gone: the entry is put back", true, "Guidance", "Retitled", "Guidance"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString::fromLatin1(c.name);
+        const int index = AddInstruction(name, teacher);
+        const int quiz =
+            AddTest(QStringLiteral("Quiz %1").arg(index), teacher, {InstructionEntry(index, name)});
+        Build(teacher);
+        ASSERT_EQ(system->LoadTest(Test(quiz)), 1);
+        CTest* test = system->GetCurrentTest();
+        ASSERT_TRUE(test && test->IsOpen());
+        CInstruction* instruction = system->GetInstructionList()->FindByIndex(index);
+        ASSERT_NE(instruction, nullptr);
+        view->setCurrentItem(tree_records::ItemOf(*instruction));
+        view->instructionScript = [this, &c, index](CEditInstructionDlg& dialog) {
+            if (c.rowDeleted)
+                DeleteInstructionRow(index);
+            TypeInstruction(QString::fromLatin1(c.typed), QStringLiteral(" Slowly."))(dialog);
+        };
+        fakes.prompt.ExpectYesNo(IDYES); // the instruction is in the open test
+        // The editor tells of the failed write, Properties that the edit failed.
+        fakes.prompt.AllowOkBoxes(c.rowDeleted);
+        view->OnProperties();
+        if (c.rowDeleted) {
+            EXPECT_TRUE(fakes.prompt.Texts().contains(
+                QStringLiteral("Error updating instruction information to main database.")));
+            EXPECT_EQ(instruction->GetName(), name);
+        }
+        EXPECT_EQ(
+            Scalar(TestFile(quiz),
+                   QStringLiteral("SELECT ques_name FROM QUESTIONS WHERE ques_type = 0 AND ques_index = ?1"),
+                   {index})
+                .toString(),
+            QString::fromLatin1(c.entryAfter));
+        EXPECT_EQ(test->GetTestQuestion(0)->GetName(), QString::fromLatin1(c.entryAfter));
+        view.reset();
+        ASSERT_EQ(system->CloseTest(test), 1);
+    }
+}
+
 TEST_F(TreeCommandsTest, EditingAnInstructionDeletedByAnotherUserTellsSoAndOpensNoDialog) {
     Build(teacher);
     CInstruction* instruction = system->GetInstructionList()->FindByIndex(readCarefully);
@@ -330,6 +443,52 @@ TEST_F(TreeCommandsTest, NewItemBankThatIsNotStoredLeavesNoTrace) {
     }
 }
 
+TEST_F(TreeCommandsTest, NewItemBankWhoseFileCannotBeMadeLeavesNoRowListEntryItemOrFile) {
+    struct Case {
+        const char* what;
+        // Spoils the template the file is copied from.
+        std::function<void(const QString& templateFile)> spoil;
+    };
+    const Case cases[] = {
+        {"no template", [](const QString& file) { ASSERT_TRUE(QFile::remove(file)); }},
+        // The copy is made but is no database: the copy must go too.
+        {"template no database",
+         [](const QString& file) {
+             QFile out(file);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             out.write("not a database");
+         }},
+    };
+    Build(teacher);
+    const QString templateFile = data.FilePath(CBankSystem::kTemplateItemBank);
+    const QString saved = templateFile + QStringLiteral(".saved");
+    ASSERT_TRUE(QFile::copy(templateFile, saved));
+    const QDir userFolder(data.FilePath(UserFolderOf(teacher)));
+    const QStringList filesBefore = userFolder.entryList(QDir::Files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil(templateFile);
+        const int rows = MainValue(QStringLiteral("SELECT count(*) FROM MAIN")).toInt();
+        const int listed = system->GetItemBankList()->GetSize();
+        fakes.prompt.AllowOkBoxes();
+        view->itemBankScript = NameItemBank(QStringLiteral("Zoology"));
+        EXPECT_NE(view->OnNewItemBank(), 1);
+        EXPECT_EQ(LastBox(), QStringLiteral("Error creating new itembank."));
+        EXPECT_EQ(MainValue(QStringLiteral("SELECT count(*) FROM MAIN")).toInt(), rows);
+        EXPECT_EQ(ItemBankRows(QStringLiteral("Zoology")), 0);
+        EXPECT_EQ(system->GetItemBankList()->GetSize(), listed);
+        EXPECT_EQ(Labels(view->GetItemBankFolder()), (QStringList{"Science", "Shared"}));
+        EXPECT_EQ(userFolder.entryList(QDir::Files), filesBefore);
+        QFile::remove(templateFile);
+        ASSERT_TRUE(QFile::copy(saved, templateFile));
+    }
+    // With the template back the same name is taken.
+    fakes.prompt.AllowOkBoxes(false);
+    view->itemBankScript = NameItemBank(QStringLiteral("Zoology"));
+    EXPECT_EQ(view->OnNewItemBank(), 1);
+    EXPECT_EQ(ItemBankRows(QStringLiteral("Zoology")), 1);
+}
+
 TEST_F(TreeCommandsTest, NewItemBankUnderAnAttributeViewResetsTheViewFirst) {
     Build(teacher);
     system->GetItemBankViewCriteria().SetCode(CViewTreeItemBank::kCriteriaItemBankAttributes);
@@ -375,6 +534,136 @@ TEST_F(TreeCommandsTest, ItemBankEditorRunsOnlyOnAnItemBankCaretAndCancelKeepsTh
     EXPECT_EQ(view->itemBankRuns, 1);
     EXPECT_EQ(bank->GetName(), QStringLiteral("Science"));
     EXPECT_EQ(ItemBankRows(QStringLiteral("Science")), 1);
+}
+
+TEST_F(TreeCommandsTest, ARefusedOkThenCancelWritesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedTreeView&)> command;
+        // Types into the dialog's edit and presses OK.
+        const char* edit;
+        QString typed;
+        QString message;
+        // What the files hold of the command's object.
+        std::function<QVariant()> stored;
+    };
+    const auto itemBanks = [this] {
+        return MainValue(QStringLiteral("SELECT group_concat(bank_name, '|') FROM MAIN"));
+    };
+    const auto scienceValue = [this](const char* sql) {
+        return [this, sql] { return Scalar(ItemBankFile(science), QString::fromLatin1(sql)); };
+    };
+    const Case cases[] = {
+        {"item bank name with a full stop", [](ScriptedTreeView& v) { v.OnNewItemBank(); }, "edit1709",
+         QStringLiteral("Unit 1.2"),
+         QStringLiteral("The character (.) is not allowed in the item bank name. Please try again."),
+         itemBanks},
+        {"own item bank name in other letters", [](ScriptedTreeView& v) { v.OnNewItemBank(); }, "edit1709",
+         QStringLiteral("SCIENCE"),
+         QStringLiteral("Item bank name has already been used. Please try a different name"), itemBanks},
+        {"keyword label with a quote", [](ScriptedTreeView& v) { v.OnKeywordLabels(); }, "edit5223",
+         QStringLiteral("Unit's"),
+         QStringLiteral("Single quote (') is not allowed in the keyword label. Please try again."),
+         scienceValue("SELECT group_concat(key_label, '|') FROM KEYWLABEL")},
+        {"equal difficulty bounds", [](ScriptedTreeView& v) { v.OnItemBankDifficultyLevels(); }, "edit1719",
+         QStringLiteral("80"),
+         QStringLiteral("Invalid range entered for True False difficulty setting.\nThe Easy value must be "
+                        "greater than the Medium value.\nPlease try again."),
+         scienceValue("SELECT group_concat(difficulty_L || '/' || difficulty_H, '|') FROM DIFFDISCRIM")},
+    };
+    Build(teacher);
+    const auto typeAndPressOk = [](const Case& c) {
+        return [&c](QDialog& dialog) {
+            Retype(Control<QLineEdit>(dialog, c.edit), c.typed);
+            QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("btn1"));
+            if (!ok)
+                ok = Control<QPushButton>(dialog, "btn1008");
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_TRUE(dialog.isVisible());
+        };
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setCurrentItem(Child(view->GetItemBankFolder(), QStringLiteral("Science")));
+        const QVariant before = c.stored();
+        const auto script = typeAndPressOk(c);
+        view->itemBankScript = script;
+        view->keywordLabelsScript = script;
+        view->levelsScript = script;
+        fakes.prompt.ExpectOk();
+        c.command(*view);
+        EXPECT_EQ(fakes.prompt.Texts().constLast(), c.message);
+        EXPECT_EQ(c.stored(), before);
+        EXPECT_EQ(Labels(view->GetItemBankFolder()), (QStringList{"Science", "Shared"}));
+    }
+}
+
+TEST_F(TreeCommandsTest, ASecondaryUserTheAdministratorDeletedIsDroppedOnlyByOk) {
+    constexpr int kDeletedUser = 999;
+    Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET secondary3_userid = ?1 WHERE bank_index = ?2"),
+            {kDeletedUser, science});
+    Build(teacher);
+    const auto storedSlot = [this] {
+        return MainValue(QStringLiteral("SELECT secondary3_userid FROM MAIN WHERE bank_index = ?1"),
+                         {science})
+            .toInt();
+    };
+    struct Case {
+        const char* what;
+        bool ok;
+        int stored;
+    };
+    const Case cases[] = {{"cancelled", false, kDeletedUser}, {"confirmed", true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTreeWidgetItem* item = Child(view->GetItemBankFolder(), QStringLiteral("Science"));
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        CItemBank* bank = view->GetItemBankOfItem(item);
+        ASSERT_NE(bank, nullptr);
+        view->itemBankScript = [&c](CItemBankInformationDlg& dialog) {
+            if (c.ok)
+                dialog.Ok();
+        };
+        fakes.prompt.ExpectOk(); // the owner is told of the deleted account
+        EXPECT_EQ(view->EditItemBank(*bank, false), c.ok ? 1 : 2);
+        EXPECT_TRUE(fakes.prompt.Texts().constLast().startsWith(
+            QStringLiteral("Secondary user #3 has been deleted by the Administrator")));
+        EXPECT_EQ(storedSlot(), c.stored);
+        EXPECT_EQ(system->GetItemBankList()->FindByBankIndex(science)->GetSecondaryUserId(3), c.stored);
+    }
+}
+
+TEST_F(TreeCommandsTest, TheBriefEditorNamesANewItemBankAndLeavesTheStoringToItsCaller) {
+    Build(teacher);
+    CItemBank imported;
+    imported.SetPrimaryUserId(teacher);
+    imported.SetPrimaryLoginName(QStringLiteral("Teacher"));
+    for (int slot = 1; slot <= 5; ++slot)
+        imported.SetSecondaryUserId(slot, -1);
+    imported.SetPath(UserFolderOf(teacher));
+    imported.SetName(QStringLiteral("Science"));
+    const int rows = MainValue(QStringLiteral("SELECT count(*) FROM MAIN")).toInt();
+
+    // The name in use is refused, a pipe too; then a free name is taken.
+    fakes.prompt.ExpectOk();
+    fakes.prompt.ExpectOk();
+    view->briefScript = [](CItemBankInformationBriefDlg& dialog) {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("dlg421"));
+        dialog.Ok();
+        Retype(Control<QLineEdit>(dialog, "edit1709"), QStringLiteral("Imported|1"));
+        dialog.Ok();
+        Retype(Control<QLineEdit>(dialog, "edit1709"), QStringLiteral("Imported 1"));
+        dialog.Ok();
+    };
+    EXPECT_EQ(view->EditItemBankBrief(imported, true), QDialog::Accepted);
+    EXPECT_EQ(fakes.prompt.Texts(),
+              (QStringList{"Item bank name has already been used. Please try a different name",
+                           "Pip (|) is not allowed in the item bank name. Please try again."}));
+    EXPECT_EQ(imported.GetName(), QStringLiteral("Imported 1"));
+    EXPECT_TRUE(imported.GetPath().startsWith(UserFolderOf(teacher))) << imported.GetPath().toStdString();
+    EXPECT_FALSE(imported.GetPath().endsWith(QStringLiteral("\\")));
+    EXPECT_EQ(MainValue(QStringLiteral("SELECT count(*) FROM MAIN")).toInt(), rows);
 }
 
 // --- Quick Preview -----------------------------------------------------------------------------------
@@ -690,6 +979,259 @@ TEST_F(TreeCommandsTest, InstructionsBackedUpComeBackIntoTheTreeAfterBeingDelete
     EXPECT_EQ(InstructionRows(QStringLiteral("Read carefully")), 1);
     EXPECT_EQ(Labels(view->GetInstructionFolder()), (QStringList{"Read carefully", "Work alone"}));
     EXPECT_TRUE(view->GetInstructionFolder()->isExpanded());
+}
+
+// --- View criteria dialogs ---------------------------------------------------------------------------
+
+TEST_F(TreeCommandsTest, AttributeOptionsListTheChosenItemBanksOrFallBackToTheNameView) {
+    Execute(MainFile(data),
+            QStringLiteral("INSERT INTO ATTRIB1 (\"index\", data1, primary_userid) VALUES (5, 'Ohio', ?1)"),
+            {teacher});
+    Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET attrib_1 = 5 WHERE bank_index = ?1"), {science});
+    Build(teacher);
+    struct Case {
+        const char* what;
+        std::function<void(CViewCriteriaDlg&)> script;
+        int command;
+        int code;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"State is Ohio",
+         [](CViewCriteriaDlg& dialog) {
+             ChooseCategory(dialog, "check919", "combo309", QStringLiteral("Ohio"));
+             PressOk(dialog);
+         },
+         tree_command::kViewItemBankOptions,
+         CViewTreeItemBank::kCriteriaItemBankAttributes,
+         {"Science"}},
+        // Cancel after changing the choice: the criteria and the tree stay as they were.
+        {"cancelled",
+         [](CViewCriteriaDlg& dialog) { Control<QCheckBox>(dialog, "check919")->setChecked(false); },
+         tree_command::kViewItemBankOptions,
+         CViewTreeItemBank::kCriteriaItemBankAttributes,
+         {"Science"}},
+        {"nothing chosen",
+         [](CViewCriteriaDlg& dialog) {
+             Control<QCheckBox>(dialog, "check919")->setChecked(false);
+             PressOk(dialog);
+         },
+         tree_command::kViewItemBankName,
+         CViewTreeItemBank::kCriteriaItemBankName,
+         {"Science", "Shared"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->viewCriteriaScript = c.script;
+        view->OnViewAttributeOptions();
+        const CSelectionCriteria& criteria = system->GetItemBankViewCriteria();
+        EXPECT_EQ(view->GetItemBankViewCommand(), c.command);
+        EXPECT_EQ(criteria.GetCode(), c.code);
+        EXPECT_EQ(Labels(view->GetItemBankFolder()), c.shown);
+    }
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, KeywordOptionsFilterTheCaretsItemBankEveryTimeTheyAreConfirmed) {
+    AddKeyword(science, 1, 7, QStringLiteral("Mitosis"));
+    AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Division"), 7);
+    StoreCounts(science);
+    Build(teacher);
+    QTreeWidgetItem* objective = ExpandCells();
+    ASSERT_NE(objective, nullptr);
+    ASSERT_EQ(Labels(objective).size(), 3);
+    view->setCurrentItem(objective);
+    const auto chooseMitosis = [](CViewCriteriaDlg& dialog) {
+        ChooseCategory(dialog, "check3610", "combo301", QStringLiteral("Mitosis"));
+        PressOk(dialog);
+    };
+
+    // The dialog refuses OK with no category; cancelled then, nothing changes.
+    fakes.prompt.ExpectOk();
+    view->viewCriteriaScript = [](CViewCriteriaDlg& dialog) { PressOk(dialog); };
+    view->OnViewByKeywords();
+    EXPECT_EQ(LastBox(), CViewCriteriaForm::kNoCriterionMessage);
+    EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), CViewTreeItemBank::kCriteriaQuestionName);
+    EXPECT_EQ(Labels(objective).size(), 3);
+
+    view->viewCriteriaScript = chooseMitosis;
+    view->OnViewByKeywords();
+    EXPECT_EQ(system->GetQuestionViewCriteria().GetCode(), CSelectionCriteria::kCodeViewByKeywords);
+    EXPECT_EQ(view->GetQuestionViewCommand(), 3309);
+    objective = Child(Child(view->GetItemBankFolder(), QStringLiteral("Science")), QStringLiteral("Cells"));
+    ASSERT_NE(objective, nullptr);
+    ASSERT_EQ(Labels(objective).size(), 1);
+    EXPECT_TRUE(Labels(objective).first().endsWith(QStringLiteral("Division")));
+
+    // The same view confirmed again reads the questions again.
+    AddQuestion(science, cells, kTrueFalseType, QStringLiteral("Spindle"), 7);
+    StoreCounts(science);
+    view->OnViewByKeywords();
+    EXPECT_EQ(Labels(objective).size(), 2);
+    EXPECT_EQ(view->optionDialogRuns, 3);
+}
+
+TEST_F(TreeCommandsTest, CompoundCriteriaNeedAnExpandedItemBankAndFilterIt) {
+    Build(teacher);
+    fakes.prompt.ExpectOk();
+    view->OnViewByCompoundCriteria();
+    EXPECT_EQ(LastBox(), QStringLiteral("Error getting the expanded item bank information."));
+    EXPECT_EQ(view->optionDialogRuns, 0);
+
+    QTreeWidgetItem* objective = ExpandCells();
+    ASSERT_NE(objective, nullptr);
+    view->setCurrentItem(view->GetInstructionFolder());
+    // A date that is no day is refused; the user then cancels: the criteria stay as they were.
+    fakes.prompt.ExpectOk();
+    QString shownName;
+    view->viewCriteriaScript = [&shownName](CViewCriteriaDlg& dialog) {
+        shownName = Control<QLabel>(dialog, "static974")->text();
+        Control<QComboBox>(dialog, "combo1041")->setCurrentIndex(2);
+        QTest::keyClicks(Control<QLineEdit>(dialog, "edit812"), QStringLiteral("2/30/01"));
+        PressOk(dialog);
+    };
+    view->OnViewByCompoundCriteria();
+    EXPECT_EQ(shownName, QStringLiteral("Item Bank: Science"));
+    EXPECT_EQ(LastBox(), CViewCriteriaForm::kInvalidDateMessage);
+    EXPECT_EQ(system->GetQuestionViewCriteria().GetQuestionType(), -1);
+    EXPECT_EQ(Labels(objective).size(), 2);
+
+    // Multiple Choice only: the objective's True-False questions go.
+    view->viewCriteriaScript = [](CViewCriteriaDlg& dialog) {
+        Control<QComboBox>(dialog, "combo1041")->setCurrentIndex(2);
+        PressOk(dialog);
+    };
+    view->OnViewByCompoundCriteria();
+    const CSelectionCriteria& criteria = system->GetQuestionViewCriteria();
+    EXPECT_EQ(criteria.GetCode(), CSelectionCriteria::kCodeCompound);
+    EXPECT_EQ(criteria.GetQuestionType(), 2);
+    EXPECT_EQ(view->GetQuestionViewCommand(), 3340);
+    QTreeWidgetItem* bank = Child(view->GetItemBankFolder(), QStringLiteral("Science"));
+    EXPECT_EQ(criteria.GetTargetItem(), ToTreeItemHandle(bank));
+    EXPECT_EQ(Child(bank, QStringLiteral("Cells"))->childCount(), 0);
+    EXPECT_EQ(view->currentItem(), bank);
+}
+
+// --- Attribute set and default keyword set -----------------------------------------------------------
+
+TEST_F(TreeCommandsTest, AttributeListOkStoresTheTermAndCancelForgetsIt) {
+    Build(teacher);
+    const auto rows = [this](const QString& term) {
+        return MainValue(
+                   QStringLiteral("SELECT count(*) FROM ATTRIB2 WHERE data2 = ?1 AND primary_userid = ?2"),
+                   {term, teacher})
+            .toInt();
+    };
+    const auto addTerm = [](const QString& term, bool ok) {
+        return [term, ok](CEditAttributeListDlg& dialog) {
+            Control<QComboBox>(dialog, "combo896")->setCurrentIndex(1);
+            AnswerNextDialog(QStringLiteral("edit903"), term);
+            QTest::mouseClick(Control<QPushButton>(dialog, "btn1715"), Qt::LeftButton);
+            if (ok)
+                PressOk(dialog);
+        };
+    };
+    struct Case {
+        const char* term;
+        bool ok;
+        int stored;
+    };
+    const Case cases[] = {{"Algebra", false, 0}, {"Geometry", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        view->attributeListScript = addTerm(QString::fromLatin1(c.term), c.ok);
+        view->OnAttributeList();
+        EXPECT_EQ(rows(QString::fromLatin1(c.term)), c.stored);
+        // The set in memory is what is stored.
+        const CAttributeArray* list = system->GetAttributes()->GetCategoryList(2);
+        ASSERT_NE(list, nullptr);
+        bool held = false;
+        for (const CAttributeItem& item : *list)
+            held = held || item.text == QString::fromLatin1(c.term);
+        EXPECT_EQ(held, c.stored == 1);
+        EXPECT_FALSE(system->GetAttributes()->IsChanged());
+    }
+    EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
+}
+
+TEST_F(TreeCommandsTest, AttributeLabelsAreStoredAndNameTheViewMenuOrRefusedWithNothingWritten) {
+    Build(teacher);
+    const auto storedLabel = [this] {
+        return MainValue(QStringLiteral("SELECT attrib_label FROM ATTRLABEL WHERE rowid = 1")).toString();
+    };
+    const QString firstLabel = dialog_widgets::ControlName("edit", kAttributeDialogIds.labelEdits[0]);
+    const QString original = storedLabel();
+    struct Case {
+        const char* typed;
+        const char* message;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Re|gion", "Pipe (|) is not allowed in the attribute label. Please try again.", nullptr},
+        {"  ", "Attribute label cannot be blank. Please try again.", nullptr},
+        {" Region ", nullptr, "Region"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.message)
+            fakes.prompt.ExpectOk();
+        view->attributeLabelsScript = [&firstLabel, &c](CEditAttributeLabelsDlg& dialog) {
+            Retype(dialog.findChild<QLineEdit*>(firstLabel), QString::fromLatin1(c.typed));
+            PressOk(dialog);
+        };
+        view->OnDefaultAttributeLabels();
+        if (c.message) {
+            EXPECT_EQ(LastBox(), QString::fromLatin1(c.message));
+        }
+        EXPECT_EQ(storedLabel(), c.stored ? QString::fromLatin1(c.stored) : original);
+    }
+    EXPECT_EQ(frame.commands.value(tree_command::kFirstAttributeItem), QStringLiteral("Region"));
+}
+
+TEST_F(TreeCommandsTest, TheAdministratorEditsTheDefaultKeywords) {
+    Execute(MainFile(data),
+            QStringLiteral("INSERT INTO SYSKEYW1 (\"index\", data1, primary_userid) VALUES (4, 'Lab', 0)"));
+    Build(0);
+    const auto stored = [this](const QString& sql) { return MainValue(sql); };
+    const QString firstLabel = dialog_widgets::ControlName("edit", kKeywordDialogIds.labelEdits[0]);
+
+    // Labels: Cancel writes nothing, OK writes.
+    view->keywordLabelsScript = [&firstLabel](CEditKeywordLabelsDlg& dialog) {
+        Retype(dialog.findChild<QLineEdit*>(firstLabel), QStringLiteral("Unit"));
+    };
+    view->OnDefaultKeywordLabels();
+    EXPECT_NE(stored(QStringLiteral("SELECT key_label FROM SYSKEYWLABEL WHERE rowid = 1")).toString(),
+              QStringLiteral("Unit"));
+    view->keywordLabelsScript = [&firstLabel](CEditKeywordLabelsDlg& dialog) {
+        Retype(dialog.findChild<QLineEdit*>(firstLabel), QStringLiteral("Unit"));
+        PressOk(dialog, "btn1008");
+    };
+    view->OnDefaultKeywordLabels();
+    EXPECT_EQ(stored(QStringLiteral("SELECT key_label FROM SYSKEYWLABEL WHERE rowid = 1")).toString(),
+              QStringLiteral("Unit"));
+
+    // The list: the stored keyword is deleted without asking about questions; Cancel keeps it.
+    const auto deleteLab = [](bool ok) {
+        return [ok](CEditKeywordListDlg& dialog) {
+            auto* list = Control<QListWidget>(dialog, "list5221");
+            const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Lab"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            list->setCurrentItem(found.first());
+            QTest::mouseClick(Control<QPushButton>(dialog, "btn1321"), Qt::LeftButton);
+            if (ok)
+                PressOk(dialog);
+        };
+    };
+    const QString labRows = QStringLiteral("SELECT count(*) FROM SYSKEYW1 WHERE data1 = 'Lab'");
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        fakes.prompt.ExpectYesNo(IDYES);
+        view->keywordListScript = deleteLab(ok);
+        view->OnDefaultKeywordList();
+        EXPECT_EQ(LastBox(), QStringLiteral("Do you want to delete the selected keyword?"));
+        EXPECT_EQ(stored(labRows).toInt(), ok ? 0 : 1);
+        EXPECT_FALSE(system->GetSystemKeywords()->IsChanged());
+    }
 }
 
 } // namespace
