@@ -31,6 +31,7 @@ class CObjectiveArray;
 class CObjectiveInformationDlg;
 class CFindQuestionDlg;
 class CPropertySheetQuestionEdit;
+class CQuestionEditCommand;
 class CQuestionTypeDlg;
 class CQuestion;
 class CQuestionArray;
@@ -496,6 +497,10 @@ protected:
     virtual int RunFindQuestionDialog(CFindQuestionDlg& dialog);
 
 private:
+    // Readies the question editor as the tree runs it: the real sheet and pages, the preferences'
+    // multimedia folder, the registry's fonts, and the page it last showed, read into `lastPage`
+    // (which must outlive the command's run).
+    void PrepareQuestionEditCommand(CQuestionEditCommand& command, int& lastPage);
     // Stores the objective list read again and its items, sorted: 1, or the failure.
     int ArrangeObjectiveItems(QTreeWidgetItem* itemBankItem);
     // The question not yet stored while NewQuestion runs the editor on it.

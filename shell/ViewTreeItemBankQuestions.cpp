@@ -168,6 +168,18 @@ int CViewTreeItemBank::ArrangeObjectiveItems(QTreeWidgetItem* itemBankItem) {
 
 // --- Questions ---------------------------------------------------------------------------------------
 
+void CViewTreeItemBank::PrepareQuestionEditCommand(CQuestionEditCommand& command, int& lastPage) {
+    command.SetSheetRunner([this](CPropertySheetQuestionEdit& sheet) { return RunQuestionSheet(sheet); });
+    command.SetPageFactories(MakeQuestionInfoPageFactories(true));
+    command.SetParentWidget(this);
+    if (const CUserPreference* preferences = system_->GetPreferences())
+        command.SetMultimediaFolder(preferences->GetMultimediaFolder());
+    lastPage = registry_ ? registry_->GetLastPage() : 0;
+    command.SetLastPage(&lastPage);
+    if (registry_)
+        command.SetFontList(registry_->GetFontList());
+}
+
 int CViewTreeItemBank::EditQuestion(CQuestion& question, bool isNew) {
     QTreeWidgetItem* caret = currentItem();
     if (!isNew && !tree_kind::IsQuestion(KindOf(caret)))
@@ -180,15 +192,8 @@ int CViewTreeItemBank::EditQuestion(CQuestion& question, bool isNew) {
         return status::kCancelled;
 
     CQuestionEditCommand command(*system_);
-    command.SetSheetRunner([this](CPropertySheetQuestionEdit& sheet) { return RunQuestionSheet(sheet); });
-    command.SetPageFactories(MakeQuestionInfoPageFactories(true));
-    command.SetParentWidget(this);
-    if (const CUserPreference* preferences = system_->GetPreferences())
-        command.SetMultimediaFolder(preferences->GetMultimediaFolder());
-    int lastPage = registry_ ? registry_->GetLastPage() : 0;
-    command.SetLastPage(&lastPage);
-    if (registry_)
-        command.SetFontList(registry_->GetFontList());
+    int lastPage = 0;
+    PrepareQuestionEditCommand(command, lastPage);
 
     const int questionId = question.GetQuestionIndex();
     int result = status::kCancelled;
@@ -260,15 +265,8 @@ int CViewTreeItemBank::EditQuestionFromTestList(CQuestion& question) {
     }
 
     CQuestionEditCommand command(*system_);
-    command.SetSheetRunner([this](CPropertySheetQuestionEdit& sheet) { return RunQuestionSheet(sheet); });
-    command.SetPageFactories(MakeQuestionInfoPageFactories(true));
-    command.SetParentWidget(this);
-    if (const CUserPreference* preferences = system_->GetPreferences())
-        command.SetMultimediaFolder(preferences->GetMultimediaFolder());
-    int lastPage = registry_ ? registry_->GetLastPage() : 0;
-    command.SetLastPage(&lastPage);
-    if (registry_)
-        command.SetFontList(registry_->GetFontList());
+    int lastPage = 0;
+    PrepareQuestionEditCommand(command, lastPage);
     const int result = command.EditTestQuestion(*itemBank, *objective, question);
     if (registry_)
         registry_->SetLastPage(lastPage);
