@@ -34,11 +34,8 @@ const QString kQuestionLockedMessage =
 } // namespace
 
 // --- Editors: the dialogs come with their own commands (questions and objectives:
-// ViewTreeItemBankQuestions.cpp; instructions and item banks: ViewTreeItemBankCommands.cpp) -------
-
-int CViewTreeItemBank::EditTest(CTest& /*test*/, bool /*isNew*/) {
-    return status::kCancelled;
-}
+// ViewTreeItemBankQuestions.cpp; instructions and item banks: ViewTreeItemBankCommands.cpp; tests:
+// ViewTreeItemBankTests.cpp) -------------------------------------------------------------------------
 
 // --- Expansion ---------------------------------------------------------------------------------------
 
