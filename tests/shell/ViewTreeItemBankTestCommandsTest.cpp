@@ -312,4 +312,48 @@ TEST_F(TestCommandsTest, PropertiesNeedATestCaretAndCancelWritesNothing) {
         ListValue(QStringLiteral("SELECT count(*) FROM TESTLIST WHERE test_desc = 'not stored'")).toInt(), 0);
 }
 
+TEST_F(TestCommandsTest, PropertiesOnATestItemPutTheOpenTestBack) {
+    struct Case {
+        const char* what;
+        bool finalOpen; // else no test is open
+        bool ok;        // else Cancel
+    };
+    const Case cases[] = {
+        {"no test open, OK", false, true},
+        {"no test open, Cancel", false, false},
+        {"another test open, OK", true, true},
+        {"another test open, Cancel", true, false},
+    };
+    const int final = AddTest(QStringLiteral("Final"), teacher);
+    Build(teacher);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTest* test = system->GetTestList()->FindByIndex(midterm);
+        CTest* other = system->GetTestList()->FindByIndex(final);
+        ASSERT_NE(test, nullptr);
+        ASSERT_NE(other, nullptr);
+        if (c.finalOpen)
+            ASSERT_EQ(system->OpenTest(other), 1);
+        else
+            ASSERT_EQ(system->CloseTest(system->GetCurrentTest()), 1);
+        testList.calls.clear();
+        view->setCurrentItem(Child(view->GetTestFolder(), QStringLiteral("Midterm")));
+        const QString description = QString::fromLatin1(c.what);
+        view->testScript = [&](CTestInformationDlg& dialog) {
+            QTest::keyClicks(Control<QLineEdit>(dialog, "edit1721"), description);
+            if (c.ok)
+                PressOk(dialog);
+        };
+        view->OnProperties();
+        EXPECT_TRUE(fakes.prompt.Texts().isEmpty()) << fakes.prompt.Texts().join(u'|').toStdString();
+        EXPECT_FALSE(test->IsOpen());
+        EXPECT_EQ(other->IsOpen(), c.finalOpen);
+        EXPECT_EQ(system->GetCurrentTest() == other, c.finalOpen);
+        EXPECT_EQ(testList.calls, c.finalOpen ? QStringList{"show Final"} : QStringList{});
+        EXPECT_EQ(Scalar(TestFile(midterm), QStringLiteral("SELECT test_desc FROM INFO")).toString() ==
+                      description,
+                  c.ok);
+    }
+}
+
 } // namespace
