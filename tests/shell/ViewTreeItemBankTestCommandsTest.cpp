@@ -356,4 +356,58 @@ TEST_F(TestCommandsTest, PropertiesOnATestItemPutTheOpenTestBack) {
     }
 }
 
+TEST_F(TestCommandsTest, RefusedNamesShowTheirMessageAndWriteNothing) {
+    struct Case {
+        const char* what;
+        QString typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {"blanks only", "   ", "Test name is empty. Please enter a test name."},
+        {"double quote", "The \"best\"",
+         "The character (\") is not allowed in the test name. Please try again."},
+        {"full stop", "Unit 1.2", "The character (.) is not allowed in the test name. Please try again."},
+        {"own test in other letters", " MIDTERM ",
+         "Test name has already been used. Please try a different name"},
+    };
+    Build(teacher);
+    const QStringList filesBefore = TestFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int rows = AllTestRows();
+        int okStatus = 0;
+        view->testScript = [&](CTestInformationDlg& dialog) {
+            QTest::keyClicks(Control<QLineEdit>(dialog, "edit1719"), c.typed);
+            okStatus = dialog.Ok();
+            EXPECT_TRUE(dialog.isVisible());
+        };
+        fakes.prompt.ExpectOk();
+        EXPECT_EQ(view->OnNewTest(), 2);
+        EXPECT_NE(okStatus, 1);
+        EXPECT_EQ(fakes.prompt.Texts().constLast(), c.message);
+        EXPECT_EQ(AllTestRows(), rows);
+        EXPECT_EQ(TestFiles(), filesBefore);
+        EXPECT_EQ(Labels(view->GetTestFolder()), QStringList{"Midterm"});
+    }
+}
+
+TEST_F(TestCommandsTest, ASecondaryUserSeesTheTestsPropertiesReadOnly) {
+    const int shared = AddTest(QStringLiteral("Shared quiz"), teacher, {}, {other, -1, -1, -1, -1});
+    Build(other);
+    QTreeWidgetItem* item = Child(view->GetTestFolder(), QStringLiteral("Shared quiz"));
+    ASSERT_NE(item, nullptr);
+    view->setCurrentItem(item);
+    bool okEnabled = true;
+    QString caption;
+    view->testScript = [&](CTestInformationDlg& dialog) {
+        okEnabled = Control<QPushButton>(dialog, "btn1")->isEnabled();
+        caption = dialog.windowTitle();
+    };
+    view->OnProperties();
+    EXPECT_EQ(view->testDialogRuns, 1);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(caption, QStringLiteral("Test Information (read only for secondary users)"));
+    EXPECT_FALSE(system->GetTestList()->FindByIndex(shared)->IsOpen());
+}
+
 } // namespace
