@@ -11,26 +11,14 @@
 namespace {
 
 using dialog_widgets::ControlName;
+using dialog_widgets::InformationValue;
+using dialog_widgets::ReadOnlyEdit;
 
 QRadioButton* Radio(QWidget* parent, const QString& text, int id, bool checked) {
     auto* radio = new QRadioButton(text, parent);
     radio->setObjectName(ControlName("radio", id));
     radio->setChecked(checked);
     return radio;
-}
-
-QLineEdit* ReadOnlyEdit(QWidget* parent, int id, const QString& text) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(ControlName("edit", id));
-    edit->setReadOnly(true);
-    edit->setCursorPosition(0);
-    return edit;
-}
-
-QLabel* Value(QWidget* parent, int id, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(ControlName("static", id));
-    return label;
 }
 
 } // namespace
@@ -52,8 +40,9 @@ void CAddRestoreTestDlg::Build() {
     fields->addRow(QStringLiteral("File:"), ReadOnlyEdit(this, 816, form_.GetFileName()));
     fields->addRow(QStringLiteral("Test Name:"), ReadOnlyEdit(this, 1719, form_.GetTestName()));
     fields->addRow(QStringLiteral("Date Last Added/Restored:"),
-                   Value(this, 238, form_.GetDateLastAddedRestored()));
-    fields->addRow(QStringLiteral("Date Last Duplicated:"), Value(this, 237, form_.GetDateLastDuplicated()));
+                   InformationValue(this, 238, form_.GetDateLastAddedRestored()));
+    fields->addRow(QStringLiteral("Date Last Duplicated:"),
+                   InformationValue(this, 237, form_.GetDateLastDuplicated()));
     auto* choices = new QGroupBox(this);
     auto* choiceLayout = new QVBoxLayout(choices);
     auto* add = Radio(choices, QStringLiteral("Add New Test"), 1242,
@@ -95,7 +84,7 @@ int CDuplicateBackupTestDlg::exec() {
 void CDuplicateBackupTestDlg::Build() {
     auto* layout = new QVBoxLayout(this);
     auto* name = new QFormLayout;
-    name->addRow(QStringLiteral("Test:"), Value(this, 1245, form_.GetTestName()));
+    name->addRow(QStringLiteral("Test:"), InformationValue(this, 1245, form_.GetTestName()));
     layout->addLayout(name);
     auto* byOwner = Radio(this, QStringLiteral(" Duplicate/Backup By Owner Name"), 854,
                           form_.GetMode() == CDuplicateBackupTestForm::kByOwnerName);

@@ -14,22 +14,8 @@
 namespace {
 
 using dialog_widgets::ControlName;
-
-QLineEdit* ReadOnlyEdit(QWidget* parent, int id, const QString& text) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(ControlName("edit", id));
-    edit->setReadOnly(true);
-    edit->setCursorPosition(0);
-    edit->setToolTip(text);
-    return edit;
-}
-
-QLabel* InformationValue(QWidget* parent, int id, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(ControlName("static", id));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
+using dialog_widgets::InformationValue;
+using dialog_widgets::ReadOnlyEdit;
 
 QComboBox* FontBox(QWidget* parent, int id, const QStringList& entries, int selection, bool enabled) {
     auto* box = new QComboBox(parent);
