@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +32,24 @@ inline QLineEdit* LimitedEdit(QWidget* parent, int id, int limit,
     edit->setMaxLength(limit);
     edit->setEchoMode(echo);
     return edit;
+}
+
+// A read-only edit (edit<id>) showing the text from its start, the whole text as its tool tip.
+inline QLineEdit* ReadOnlyEdit(QWidget* parent, int id, const QString& text) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(ControlName("edit", id));
+    edit->setReadOnly(true);
+    edit->setCursorPosition(0);
+    edit->setToolTip(text);
+    return edit;
+}
+
+// A value shown for information (static<id>), which the user may select and copy.
+inline QLabel* InformationValue(QWidget* parent, int id, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(ControlName("static", id));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
 }
 
 // A check box (check<id>) with its text on the left of the box, as "Public Read Access:".

@@ -14,23 +14,9 @@
 namespace {
 
 using dialog_widgets::ControlName;
+using dialog_widgets::InformationValue;
+using dialog_widgets::ReadOnlyEdit;
 using dialog_widgets::ShowCharacters;
-
-QLineEdit* ReadOnlyEdit(QWidget* parent, int id, const QString& text) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(ControlName("edit", id));
-    edit->setReadOnly(true);
-    edit->setCursorPosition(0);
-    edit->setToolTip(text);
-    return edit;
-}
-
-QLabel* InformationValue(QWidget* parent, int id, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(ControlName("static", id));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
 
 } // namespace
 

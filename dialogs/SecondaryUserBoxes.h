@@ -16,6 +16,10 @@ public:
     QGroupBox* Create(QWidget* parent, const CSecondaryUserChoices& choices, bool enabled);
     // The boxes' selections into the choices.
     void TakeSelections(CSecondaryUserChoices& choices) const;
+    // The box of slot 1..5 (null before Create or outside the slots).
+    QComboBox* Box(int slot) const {
+        return slot >= 1 && slot <= kSecondaryUserCount ? boxes_[slot - 1] : nullptr;
+    }
 
 private:
     std::array<QComboBox*, kSecondaryUserCount> boxes_{};

@@ -1,6 +1,6 @@
-// The commands of the main menu that the item-bank tree carries out: New Instruction and New Item
-// Bank, the item-bank and question views with their option dialogs, Quick Preview, the attribute,
-// keyword and levels commands, the close commands and the instruction backup.
+// The commands of the main menu that the item-bank tree carries out: New Instruction, New Item
+// Bank and New Test, the item-bank and question views with their option dialogs, Quick Preview, the
+// attribute, keyword and levels commands, the close commands and the instruction backup.
 #include "model/ItemBank.h"
 #include "model/SelectionCriteria.h"
 #include "shell/CommandTable.h"
@@ -15,6 +15,7 @@ namespace {
 namespace id {
 constexpr int kNewInstruction = 32610;
 constexpr int kNewItemBank = 32611;
+constexpr int kNewTest = 32619;
 constexpr int kCloseItemBank = 32846;
 constexpr int kCloseTest = 32862;
 constexpr int kKeywordLabels = 32832;
@@ -51,6 +52,7 @@ void CExambryWinApp::BindTreeCommands() {
     };
     bind(id::kNewInstruction, [](CViewTreeItemBank& tree) { tree.OnNewInstruction(); });
     bind(id::kNewItemBank, [](CViewTreeItemBank& tree) { tree.OnNewItemBank(); });
+    bind(id::kNewTest, [](CViewTreeItemBank& tree) { tree.OnNewTest(); });
     bind(command_id::kQuickPreview, [](CViewTreeItemBank& tree) { tree.OnQuickPreview(); });
     bind(id::kCloseItemBank, [](CViewTreeItemBank& tree) { tree.OnCloseItemBank(); });
     bind(id::kCloseTest, [](CViewTreeItemBank& tree) { tree.CloseTestInList(); });

@@ -37,6 +37,7 @@ class CQuestion;
 class CQuestionArray;
 class CTest;
 class CTestArray;
+class CTestInformationDlg;
 class IQuickPreview;
 class ITestQuestionList;
 class IWorkbenchFrame;
@@ -197,8 +198,7 @@ public:
     // Closes the open test through the test question list.
     int CloseTestInList();
 
-    // The editors of the records. Until their dialogs are there the question, objective and test
-    // editors return status::kCancelled.
+    // The editors of the records: 1 stored, 2 cancelled or not applicable, else a failure status.
     virtual int EditInstruction(CInstruction& instruction, bool isNew);
     virtual int EditQuestion(CQuestion& question, bool isNew);
     virtual int EditItemBank(CItemBank& itemBank, bool isNew);
@@ -541,4 +541,30 @@ private:
     // After the default keyword set's dialog: written on OK, read again after a cancelled change.
     void FinishDefaultKeywordDialog(bool accepted);
     // --- End of the view options, attribute and default keyword commands ---------------------
+
+    // --- Test commands (ViewTreeItemBankTests.cpp) --------------------------------------------
+public:
+    // The test items could not be brought in line with the test list.
+    static constexpr int kTestItemsNotRedrawn = 1103;
+
+    // File > New > Test: a new test of the logged-in user named in the Test Information dialog;
+    // once stored, the test question list shows it. 1 stored, 2 cancelled or not stored, else the
+    // failure status after its message.
+    int OnNewTest();
+
+protected:
+    virtual int RunTestInformationDialog(CTestInformationDlg& dialog);
+
+private:
+    // A new test's file made from the template, then its test-list row: a row that cannot be
+    // written takes the file with it, so that no test is listed without a file and no file is
+    // left without a row. 1, or the status after the message.
+    int StoreNewTest(CTest& test);
+    // An existing test's test-list row and information row written again, and its item relabelled.
+    int WriteTestRows(CTest& test);
+    // The test list read again and the test items brought in line with it and sorted.
+    int RedrawTestItems();
+    // The test New Test runs the dialog on, until it joins the test list.
+    std::unique_ptr<CTest> newTest_;
+    // --- End of the test commands ------------------------------------------------------------
 };

@@ -34,11 +34,8 @@ const QString kQuestionLockedMessage =
 } // namespace
 
 // --- Editors: the dialogs come with their own commands (questions and objectives:
-// ViewTreeItemBankQuestions.cpp; instructions and item banks: ViewTreeItemBankCommands.cpp) -------
-
-int CViewTreeItemBank::EditTest(CTest& /*test*/, bool /*isNew*/) {
-    return status::kCancelled;
-}
+// ViewTreeItemBankQuestions.cpp; instructions and item banks: ViewTreeItemBankCommands.cpp; tests:
+// ViewTreeItemBankTests.cpp) -------------------------------------------------------------------------
 
 // --- Expansion ---------------------------------------------------------------------------------------
 
@@ -369,22 +366,26 @@ void CViewTreeItemBank::EditItemProperties() {
         CTest* test = GetTestOfItem(caret);
         if (!test || !system_ || system_->ReadTestInformation(test) != status::kOk)
             return;
+        // The editor opens the edited test's file, which closes the open test's: whatever the
+        // editor's result, the test that was open before is the open one again afterwards.
+        CTest* current = system_->GetCurrentTest();
+        CTest* openBefore = current && current->IsOpen() ? current : nullptr;
         const int status = EditTest(*test, false);
+        if (!openBefore) {
+            if (test->IsOpen() && system_->CloseTest(test) != status::kOk)
+                Message(QStringLiteral("Error closing test database."));
+        } else if (openBefore != test && !openBefore->IsOpen() &&
+                   system_->OpenTest(openBefore) != status::kOk) {
+            Message(QStringLiteral("Error opening current opened test database."));
+        }
         if (!EditorSucceeded(status)) {
             Message(QStringLiteral("Error editing test."));
             return;
         }
-        if (testList_ && system_->GetCurrentTest() && system_->GetCurrentTest()->IsOpen())
-            testList_->ShowTest(*system_->GetCurrentTest());
+        if (testList_ && openBefore && openBefore->IsOpen())
+            testList_->ShowTest(*openBefore);
         if (status == status::kCancelled)
             return;
-        CTest* current = system_->GetCurrentTest();
-        if (!current || !current->IsOpen()) {
-            if (test->IsOpen() && system_->CloseTest(test) != status::kOk)
-                Message(QStringLiteral("Error closing test database."));
-        } else if (current != test && system_->OpenTest(current) != status::kOk) {
-            Message(QStringLiteral("Error opening current opened test database."));
-        }
         pane = test->GetName();
         break;
     }
