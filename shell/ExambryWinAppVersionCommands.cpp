@@ -1,5 +1,6 @@
-// The test-version commands of the main window: Tools > Generate Test Versions on the open test,
-// and the toolbar's version list choosing the version the test question list shows.
+// The test-version commands of the main window: Tools > Generate Test Versions and Generate Test
+// for Exambry Online on the open test, and the toolbar's version list choosing the version the
+// test question list shows.
 #include "model/Test.h"
 #include "model/UserInfo.h"
 #include "platform/Services.h"
@@ -12,12 +13,18 @@
 namespace {
 
 constexpr int kGenerateTestVersions = 32791;
+constexpr int kGenerateOnlineTest = 32899;
 
 } // namespace
 
 void CExambryWinApp::BindVersionCommands() {
     CMainFrame* frame = mainFrame_.get();
     frame->BindCommand(kGenerateTestVersions, [this] { OnGenerateTestVersions(); });
+    frame->BindCommand(kGenerateOnlineTest, [this] {
+        CTest* test = system_ ? system_->GetCurrentTest() : nullptr;
+        if (test && test->IsOpen() && testList_)
+            testList_->CreateOnlineTestFile(*test);
+    });
     frame->SetVersionSelectedHandler([this](int version) {
         if (testList_)
             testList_->ShowVersion(version);
@@ -31,6 +38,16 @@ void CExambryWinApp::BindVersionCommands() {
         conditions.currentTestQuestionCount = [openTest] {
             const CTest* test = openTest();
             return test ? test->GetQuestionCount() : 0;
+        };
+    if (!conditions.currentTestHasVersions)
+        conditions.currentTestHasVersions = [openTest] {
+            const CTest* test = openTest();
+            return test && test->HasVersions();
+        };
+    if (!conditions.currentTestHasValidVersions)
+        conditions.currentTestHasValidVersions = [openTest] {
+            const CTest* test = openTest();
+            return test && test->HasValidVersions();
         };
     if (!conditions.currentTestOwned)
         conditions.currentTestOwned = [this, openTest] {

@@ -155,6 +155,20 @@ public:
     int ResetGeneratedTest(CTest& test);
     // --- end of generation ---------------------------------------------------------------------
 
+    // --- The online-test file (ViewListTestQuestionOnline.cpp) ---------------------------------
+    static constexpr int kNotGenerated = 9003;
+    static constexpr int kNotForOnline = 7203;
+    // Chooses the folder of the online-test file: the online test program's folder (empty when it
+    // is not installed), the file name shown, and the proposed folder, replaced by the chosen one.
+    // IDOK or IDCANCEL. Without one the dialog, or only the folder picker, runs.
+    using OnlineFolderChooser =
+        std::function<int(const QString& programFolder, const QString& fileName, QString& directory)>;
+    void SetOnlineFolderChooser(OnlineFolderChooser chooser) { onlineFolderChooser_ = std::move(chooser); }
+    // Tools > Generate Test for Exambry Online on a generated test: 1 when written or when the
+    // choice was cancelled, else the refusal or the writer's status after its message.
+    int CreateOnlineTestFile(CTest& test);
+    // --- end of the online-test file -------------------------------------------------------------
+
     int RowCount() const { return topLevelItemCount(); }
     CTestQuestion* EntryOfRow(int row) const;
     QString RowLabel(int row) const;
@@ -188,5 +202,6 @@ private:
     QuestionEditor questionEditor_;
     std::function<void(const CTest&)> entriesDeleted_;
     GenerateDialog generateDialog_;
+    OnlineFolderChooser onlineFolderChooser_;
     bool orderChanged_ = false;
 };

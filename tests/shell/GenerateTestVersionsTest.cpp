@@ -5,11 +5,16 @@
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
+#include "platform/Paths.h"
 #include "shell/ViewListTestQuestion.h"
+#include "system/UserSettings.h"
 #include "tests/shell/WorkbenchFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 #include <map>
 
 namespace {
@@ -298,6 +303,76 @@ TEST_F(GenerateTestVersionsTest, ARegenerationWhoseWriteFailsKeepsTheVersionsItF
     EXPECT_EQ(Generate(5, 1, 1), 1);
     EXPECT_EQ(StoredState().toString(), QStringLiteral("511"));
     EXPECT_NE(StoredSlots(), before);
+}
+
+TEST_F(GenerateTestVersionsTest, OnlyAGeneratedTestWithoutFillInOrEssayGoesOnline) {
+    int asked = 0;
+    list->SetOnlineFolderChooser([&asked](const QString&, const QString&, QString&) {
+        ++asked;
+        return platform::IDCANCEL;
+    });
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(list->CreateOnlineTestFile(*test), CViewListTestQuestion::kNotGenerated);
+    EXPECT_EQ(fakes.prompt.Texts().back(),
+              QStringLiteral("The test is not generated. Please generate this test first."));
+    ASSERT_EQ(Generate(2, 1, 1), 1);
+    fakes.prompt.ExpectOk();
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(list->CreateOnlineTestFile(*test), CViewListTestQuestion::kNotForOnline);
+    EXPECT_EQ(fakes.prompt.Texts().mid(fakes.prompt.Texts().size() - 2, 1),
+              QStringList{QStringLiteral("There are 1 Fill-In and 1 Essay-Problem questions found in the "
+                                         "current test.\nThe Online test will not be generated.")});
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(GenerateTestVersionsTest, TheOnlineTestFileOfAGeneratedTestReadsBack) {
+    const int online = AddTest(QStringLiteral("Online"), pat,
+                               {InstructionEntry(directions, QStringLiteral("Directions")),
+                                QuestionEntry(biology, cells, questions[0], kNames[0], 1),
+                                QuestionEntry(biology, cells, questions[1], kNames[1], 2),
+                                QuestionEntry(biology, cells, questions[2], kNames[2], 3)});
+    ASSERT_EQ(system->CloseTest(test), 1);
+    ASSERT_EQ(system->LoadTestList(), 1);
+    test = Test(online);
+    ASSERT_EQ(system->LoadTest(test), 1);
+    list->ShowTest(*test);
+    ASSERT_EQ(Generate(3, 1, 1), 1);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString chosen = platform::ToStoredPath(folder.path());
+    QString proposed;
+    QString shownName;
+    list->SetOnlineFolderChooser(
+        [&](const QString& programFolder, const QString& fileName, QString& directory) {
+            EXPECT_TRUE(programFolder.isEmpty()); // no online test program on this workstation
+            proposed = directory;
+            shownName = fileName;
+            directory = chosen;
+            return platform::IDOK;
+        });
+    fakes.prompt.ExpectOk();
+    ASSERT_EQ(list->CreateOnlineTestFile(*test), 1);
+    EXPECT_TRUE(fakes.prompt.Texts().back().startsWith(QStringLiteral("Online Test ")))
+        << fakes.prompt.Texts().back().toStdString();
+    EXPECT_EQ(shownName, test->GetFileName() + QStringLiteral(".TOL"));
+    EXPECT_TRUE(proposed.endsWith(test->GetPath().section(u'\\', 0, -2) + u'\\')) << proposed.toStdString();
+
+    const QString file = QDir(folder.path()).filePath(test->GetFileName() + QStringLiteral(".TOL"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(Scalar(file, QStringLiteral("SELECT count(DISTINCT test_ques_no) FROM QUESTIONS")).toInt(), 4);
+    EXPECT_EQ(Scalar(file, QStringLiteral("SELECT num_versions FROM INFO")).toInt(), 3);
+    EXPECT_EQ(Scalar(file, QStringLiteral("SELECT group_concat(ques_name, ',') FROM (SELECT DISTINCT "
+                                          "ques_name FROM QUESTIONS ORDER BY test_ques_no)"))
+                  .toString(),
+              QStringLiteral("Directions,Nucleus,Largest,Pairs"));
+    // The folder is proposed the next time.
+    EXPECT_EQ(ReadOnlineTestPath(system.get()), chosen);
+
+    // Writing it again asks before the file is overwritten.
+    fakes.prompt.ExpectYesNo(platform::IDNO);
+    EXPECT_EQ(list->CreateOnlineTestFile(*test), 2);
+    EXPECT_EQ(proposed, chosen);
 }
 
 } // namespace
