@@ -91,6 +91,17 @@ int CMidTestEx::SaveTestVersionPositions(const CTest& test) {
     return 1;
 }
 
+int CMidTestEx::SaveGeneratedVersions(CTest& test, int dateMask) {
+    if (!test.IsOpen())
+        return kEntriesNotSaved;
+    return RunInTransaction([&] {
+        const int status = SaveTestVersionPositions(test);
+        if (status != 1)
+            return status;
+        return SaveTestInfo(test, dateMask);
+    });
+}
+
 int CMidTestEx::SaveTestQuestions(const CTest& test) {
     if (!test.IsOpen())
         return kEntriesNotSaved;

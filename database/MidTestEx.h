@@ -46,6 +46,9 @@ public:
     // Rewrites the version slots, or the whole rows, of every entry in list order.
     int SaveTestVersionPositions(const CTest& test);
     int SaveTestQuestions(const CTest& test);
+    // The version slots of every entry, then SaveTestInfo with the date mask, in one transaction: a
+    // failure anywhere leaves the file's versions and generation state as they were.
+    int SaveGeneratedVersions(CTest& test, int dateMask);
     // Adds every entry of a new or imported test, then sets the item count.
     int AddAllTestQuestions(CTest& test);
     // Writes the record's dates chosen by the mask (2 accessed, 4 modified, 8 printed, 0x80

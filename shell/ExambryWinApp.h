@@ -126,6 +126,11 @@ private:
     void ShowViewChecks() const;
     // The questions the command rules ask, answered by the tree and the main frame.
     void AnswerCommandConditions();
+    // --- Test versions (ExambryWinAppVersionCommands.cpp) ---
+    // Tools > Generate Test Versions, the toolbar's version list and the conditions they ask.
+    void BindVersionCommands();
+    void OnGenerateTestVersions();
+    // --- end of test versions ---
     // Log out: the work window set aside before the next login, and made again for the user who
     // logs in.
     void ClearWorkbench();

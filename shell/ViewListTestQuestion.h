@@ -129,6 +129,46 @@ public:
     // The selected row when exactly one is selected, else -1.
     int GetSingleSelectedRow() const;
 
+    // --- Generation of test versions (ViewListTestQuestionVersions.cpp) ---------------------------
+    // Statuses of GenerateTestVersions besides 1 (generated or undone) and kRowWithoutEntry.
+    static constexpr int kGenerationCancelled = 2;
+    static constexpr int kNoShuffleGroup = 9000;
+    static constexpr int kNoScrambleRun = 9004;
+    static constexpr int kTestInvalid = 7019;
+    static constexpr int kScrambleFailed = 1000;
+    // Runs the Generate Test Versions dialog on the test's version count and scramble flags (written
+    // on Generate and Undo Generated) with its locked state: IDOK, IDCANCEL or 14 (Undo Generated).
+    // Without one the dialog widget runs modally.
+    using GenerateDialog = std::function<int(int& count, int& questions, int& answers, bool locked)>;
+    void SetGenerateDialog(GenerateDialog dialog) { generateDialog_ = std::move(dialog); }
+    // Tools > Generate Test Versions on the open test: the dialog, then the versions drawn and
+    // written, or the generation undone. The new versions are written only after all of them were
+    // drawn, in one transaction with the information record; until then the test keeps the versions
+    // it had, and a failed write puts them back in memory as well.
+    int GenerateTestVersions(CTest& test);
+    // Draw the question orders, or the answer arrangements, of every version into the test's
+    // entries (kept: the Multiple-Choice answers stay in their order). 1, or the status after its
+    // message.
+    int ShuffleQuestionPositions(CTest& test);
+    int ShuffleAnswerPositions(CTest& test, bool keep);
+    // The test marked not generated (showing its base order) and its information record written.
+    int ResetGeneratedTest(CTest& test);
+    // --- end of generation ---------------------------------------------------------------------
+
+    // --- The online-test file (ViewListTestQuestionOnline.cpp) ---------------------------------
+    static constexpr int kNotGenerated = 9003;
+    static constexpr int kNotForOnline = 7203;
+    // Chooses the folder of the online-test file: the online test program's folder (empty when it
+    // is not installed), the file name shown, and the proposed folder, replaced by the chosen one.
+    // IDOK or IDCANCEL. Without one the dialog, or only the folder picker, runs.
+    using OnlineFolderChooser =
+        std::function<int(const QString& programFolder, const QString& fileName, QString& directory)>;
+    void SetOnlineFolderChooser(OnlineFolderChooser chooser) { onlineFolderChooser_ = std::move(chooser); }
+    // Tools > Generate Test for Exambry Online on a generated test: 1 when written or when the
+    // choice was cancelled, else the refusal or the writer's status after its message.
+    int CreateOnlineTestFile(CTest& test);
+    // --- end of the online-test file -------------------------------------------------------------
+
     int RowCount() const { return topLevelItemCount(); }
     CTestQuestion* EntryOfRow(int row) const;
     QString RowLabel(int row) const;
@@ -152,6 +192,8 @@ private:
     // exactly the test's entries.
     int RebuildEntryOrder(CTest& test);
     void OnSelectionChanged();
+    // Generation after the dialog: entries refreshed and written, versions drawn and written.
+    int DrawAndWriteVersions(CTest& test, int count, bool questions, bool answers);
 
     CBankSystem& system_;
     IWorkbenchFrame* frame_ = nullptr;
@@ -159,5 +201,7 @@ private:
     std::function<bool()> previewFollowing_;
     QuestionEditor questionEditor_;
     std::function<void(const CTest&)> entriesDeleted_;
+    GenerateDialog generateDialog_;
+    OnlineFolderChooser onlineFolderChooser_;
     bool orderChanged_ = false;
 };

@@ -209,6 +209,9 @@ public:
     int SaveTestQuestions(CTest* test);
     int SaveTestVersionPositions(CTest* test);
     int SaveScrambledTestQuestions(CTest* test);
+    // Newly drawn versions: every entry's version slots and the information record in one
+    // transaction, so that a failed write keeps the versions stored before.
+    int SaveGeneratedTestVersions(CTest* test);
     int RecordTestPrinted(CTest* test);
     int StampTestDates(CTest* test, int dateMask);
 

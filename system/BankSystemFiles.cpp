@@ -360,6 +360,14 @@ int CBankSystem::SaveTestVersionPositions(CTest* test) {
     return midTestEx_->SaveTestVersionPositions(*test);
 }
 
+int CBankSystem::SaveGeneratedTestVersions(CTest* test) {
+    bool skip = false;
+    const int status = CheckOpenCurrentTest(test, skip);
+    if (status != 1 || skip)
+        return status;
+    return midTestEx_->SaveGeneratedVersions(*test, kSavedTestDates);
+}
+
 int CBankSystem::SaveScrambledTestQuestions(CTest* test) {
     bool skip = false;
     const int status = CheckOpenCurrentTest(test, skip);
