@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/TestBuildingList.h"
 #include "shell/WorkbenchPanes.h"
 
 #include <QString>
@@ -7,6 +8,8 @@
 #include <functional>
 
 class CBankSystem;
+class CInstruction;
+class CItemBank;
 class CQuestion;
 class CQuickPreview;
 class CTest;
@@ -22,7 +25,7 @@ class CTestQuestion;
 // commands do; SaveChangedOrder writes such an order back.
 //
 // Operations return a status: 1 success, or the codes below after their message.
-class CViewListTestQuestion : public QTreeWidget, public ITestQuestionList {
+class CViewListTestQuestion : public QTreeWidget, public ITestQuestionList, public ITestBuildingList {
     Q_OBJECT
 
 public:
@@ -104,7 +107,7 @@ public:
     // The row's label, picture and cells again from its entry.
     void RefreshRow(int row);
     // Every row rewritten and numbered (only with an open test).
-    void RefreshAllRows();
+    void RefreshAllRows() override;
     // Shows another version of the open test (its rows sorted and numbered).
     void ShowVersion(int version);
 
@@ -113,24 +116,45 @@ public:
     // "<test>: Test Contents" (or "Test Contents") and the keyword headings.
     int SetColumnHeaders(const CTest* test);
     // The test's labels of the user's two keyword categories, when keywords are shown.
-    int SetKeywordColumnHeadersOfTest(const CTest* test);
+    int SetKeywordColumnHeadersOfTest(const CTest* test) override;
     // Empties the version list, resets the headings and deletes every row.
     int ClearList();
 
-    void SetOrderChanged(bool changed);
+    void SetOrderChanged(bool changed) override;
     bool IsOrderChanged() const { return orderChanged_; }
     // The test's information record and its test-list row.
-    int SaveTestInfoAndList(CTest& test);
+    int SaveTestInfoAndList(CTest& test) override;
 
     // Shows the row's entry in the quick-preview pane (-1 clears the pane).
     int ComposeQuickPreview(int row);
     // Composes the single selected row afresh: 1, or 0 when not exactly one row is selected.
     int ShowSelectionInQuickPreview();
     // The selected row when exactly one is selected, else -1.
-    int GetSingleSelectedRow() const;
+    int GetSingleSelectedRow() const override;
 
-    int RowCount() const { return topLevelItemCount(); }
-    CTestQuestion* EntryOfRow(int row) const;
+    // --- Building the test (ViewListTestQuestionBuild.cpp) -----------------------------------
+    // Status codes of the additions.
+    static constexpr int kQuestionNotAdded = 7006;
+    static constexpr int kQuestionNotStored = 7007;
+    static constexpr int kQuestionAlreadyInTest = 7008;
+    static constexpr int kObjectiveNameNotRead = 7009;
+    static constexpr int kInstructionNotAdded = 7010;
+    static constexpr int kInstructionAlreadyInTest = 7011;
+    static constexpr int kInstructionNotStored = 7012;
+    static constexpr int kInstructionWithoutUserAccess = 7017;
+
+    // ITestBuildingList.
+    int InsertTestQuestion(CItemBank& itemBank, CTest& test, CQuestion& question, int position,
+                           bool isLast) override;
+    int InsertTestInstruction(CTest& test, CInstruction& instruction, int position) override;
+    void EnsureSelectionVisible() override;
+    // A row for an entry already in the test at the position (-1 appends), selected and current;
+    // every row rewritten and numbered.
+    void InsertRow(CTestQuestion& entry, int position, bool scroll);
+    // --- end of building the test ------------------------------------------------------------
+
+    int RowCount() const override { return topLevelItemCount(); }
+    CTestQuestion* EntryOfRow(int row) const override;
     QString RowLabel(int row) const;
 
 protected:
