@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 class CBankSystem;
 class CInstruction;
@@ -14,6 +15,7 @@ class CQuestion;
 class CQuickPreview;
 class CTest;
 class CTestQuestion;
+class QMenu;
 
 // The test question list of the work window: one row per entry of the open test (question or
 // instruction), in the order of the version the test shows, with the entry's number and name, its
@@ -132,6 +134,23 @@ public:
     // The selected row when exactly one is selected, else -1.
     int GetSingleSelectedRow() const override;
 
+    // --- Reordering by drag and the context menu (ViewListTestQuestionDrag.cpp) -------------
+    // The context menu of a row.
+    static constexpr int kContextMenu = 175;
+    static constexpr int kDeleteCommand = 32601;
+    static constexpr int kPropertiesCommand = 3338;
+
+    // Rows may be dragged: the open test's questions and answers are not scrambled and the user is
+    // its primary owner.
+    bool CanDragRows() const;
+    // The drop of a dragged row: the source row's entry moved to the target row (-1: after the
+    // last row; before the target when dropped onto it), the new order written and the dropped row
+    // shown in the quick preview. 1, or the failure status after its message.
+    int DropRow(int source, int target);
+    // "&Delete" and "Properties" on the selected rows (the menu is not shown).
+    std::unique_ptr<QMenu> BuildContextMenu();
+    // --- end of reordering by drag and the context menu --------------------------------------
+
     // --- Building the test (ViewListTestQuestionBuild.cpp) -----------------------------------
     // Status codes of the additions.
     static constexpr int kQuestionNotAdded = 7006;
@@ -160,6 +179,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Reordering by drag and the context menu.
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The open current test, or null.
@@ -184,4 +209,6 @@ private:
     QuestionEditor questionEditor_;
     std::function<void(const CTest&)> entriesDeleted_;
     bool orderChanged_ = false;
+    // The row being dragged; -1 while no drag of a row is in progress.
+    int dragSourceRow_ = -1;
 };
