@@ -342,6 +342,27 @@ TEST_F(TestBuildingTest, NothingIsAddedToAGeneratedTestOrAnotherUsersTestOrWitho
     EXPECT_EQ(Scalar(TestFile(quiz), QStringLiteral("SELECT count(*) FROM QUESTIONS")).toInt(), 0);
 }
 
+TEST_F(TestBuildingTest, AnEntrysKeywordTextsComeFromItsOwnItemBank) {
+    // Keyword 1 of category 1 means one thing in Science and another in Physics.
+    AddKeyword(science, 1, 1, QStringLiteral("Easy reading"));
+    AddKeyword(physics, 1, 1, QStringLiteral("Vectors"));
+    const int vectors = AddQuestion(physics, motion, kTrueFalseType, QStringLiteral("Velocity"), 1);
+    StoreCounts(physics);
+    Build();
+    ASSERT_GT(vectors, 0);
+    // Science's keyword set is the one read last when the Physics question is added.
+    ASSERT_EQ(system->OpenItemBank(Bank(science), false), 1);
+    ASSERT_EQ(system->LoadItemBankKeywords(), 1);
+    ASSERT_EQ(view->AddItemToTest(QuestionItem(QStringLiteral("Physics"), QStringLiteral("Motion"),
+                                               QStringLiteral("Velocity")),
+                                  -1, true),
+              1);
+    ASSERT_EQ(test->GetTestQuestions().GetSize(), 1);
+    EXPECT_EQ(test->GetTestQuestions().GetAt(0)->GetKeywordText(1), QStringLiteral("Vectors"));
+    EXPECT_EQ(Scalar(TestFile(quiz), QStringLiteral("SELECT keyword1 FROM QUESTIONS")).toString(),
+              QStringLiteral("Vectors"));
+}
+
 // --- Quick Pick ---------------------------------------------------------------------------------------
 
 TEST_F(TestBuildingTest, QuickPickOffersTheObjectivesQuestionsNotInTheTestAndAddsThatMany) {
