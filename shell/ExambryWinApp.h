@@ -119,6 +119,10 @@ private:
     // the tree; and the tree's own Delete with the Go to Question rule, once the tree is made.
     void BindQuestionCommands();
     void ConnectQuestionCommands();
+    // Test building: Add Selected Question To Test (and the tree's Insert key) and Quick Pick (F8)
+    // with its rule; ExambryWinAppTestBuilding.cpp.
+    void BindTestBuildingCommands();
+    void ConnectTestBuildingCommands();
     // The item-bank, instruction, view, Quick Preview and close commands of the tree, the
     // conditions they are enabled by, and the View menu's check marks of the views in force.
     void BindTreeCommands();

@@ -62,6 +62,7 @@ int CExambryWinApp::CreateInitialDocuments() {
         [tree = treeView_.data()] { return tree->IsWindowAlive() && tree->IsQuickPreviewOn(); });
     AnswerCommandConditions();
     ConnectQuestionCommands();
+    ConnectTestBuildingCommands();
     testList_->InitializeView();
     treeView_->BuildTree();
     return 1;
@@ -79,6 +80,7 @@ void CExambryWinApp::BindWorkbenchCommands() {
             treeView_->OnProperties();
     });
     BindQuestionCommands();
+    BindTestBuildingCommands();
 }
 
 void CExambryWinApp::AnswerCommandConditions() {

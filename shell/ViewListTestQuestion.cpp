@@ -77,6 +77,11 @@ CViewListTestQuestion::CViewListTestQuestion(CBankSystem& system, QWidget* paren
     header()->setSectionsClickable(false);
     header()->setStretchLastSection(false);
     setColumnCount(0);
+    // A row may be dragged to another place in the list (see startDrag).
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(true);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CViewListTestQuestion::OnSelectionChanged);
 }
 

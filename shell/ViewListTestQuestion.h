@@ -1,16 +1,21 @@
 #pragma once
 
+#include "shell/TestBuildingList.h"
 #include "shell/WorkbenchPanes.h"
 
 #include <QString>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 class CBankSystem;
+class CInstruction;
+class CItemBank;
 class CQuestion;
 class CQuickPreview;
 class CTest;
 class CTestQuestion;
+class QMenu;
 
 // The test question list of the work window: one row per entry of the open test (question or
 // instruction), in the order of the version the test shows, with the entry's number and name, its
@@ -22,7 +27,7 @@ class CTestQuestion;
 // commands do; SaveChangedOrder writes such an order back.
 //
 // Operations return a status: 1 success, or the codes below after their message.
-class CViewListTestQuestion : public QTreeWidget, public ITestQuestionList {
+class CViewListTestQuestion : public QTreeWidget, public ITestQuestionList, public ITestBuildingList {
     Q_OBJECT
 
 public:
@@ -104,7 +109,7 @@ public:
     // The row's label, picture and cells again from its entry.
     void RefreshRow(int row);
     // Every row rewritten and numbered (only with an open test).
-    void RefreshAllRows();
+    void RefreshAllRows() override;
     // Shows another version of the open test (its rows sorted and numbered).
     void ShowVersion(int version);
 
@@ -113,21 +118,21 @@ public:
     // "<test>: Test Contents" (or "Test Contents") and the keyword headings.
     int SetColumnHeaders(const CTest* test);
     // The test's labels of the user's two keyword categories, when keywords are shown.
-    int SetKeywordColumnHeadersOfTest(const CTest* test);
+    int SetKeywordColumnHeadersOfTest(const CTest* test) override;
     // Empties the version list, resets the headings and deletes every row.
     int ClearList();
 
-    void SetOrderChanged(bool changed);
+    void SetOrderChanged(bool changed) override;
     bool IsOrderChanged() const { return orderChanged_; }
     // The test's information record and its test-list row.
-    int SaveTestInfoAndList(CTest& test);
+    int SaveTestInfoAndList(CTest& test) override;
 
     // Shows the row's entry in the quick-preview pane (-1 clears the pane).
     int ComposeQuickPreview(int row);
     // Composes the single selected row afresh: 1, or 0 when not exactly one row is selected.
     int ShowSelectionInQuickPreview();
     // The selected row when exactly one is selected, else -1.
-    int GetSingleSelectedRow() const;
+    int GetSingleSelectedRow() const override;
 
     // --- Generation of test versions (ViewListTestQuestionVersions.cpp) ---------------------------
     // Statuses of GenerateTestVersions besides 1 (generated or undone) and kRowWithoutEntry.
@@ -169,13 +174,57 @@ public:
     int CreateOnlineTestFile(CTest& test);
     // --- end of the online-test file -------------------------------------------------------------
 
-    int RowCount() const { return topLevelItemCount(); }
-    CTestQuestion* EntryOfRow(int row) const;
+    // --- Reordering by drag and the context menu (ViewListTestQuestionDrag.cpp) -------------
+    // The context menu of a row.
+    static constexpr int kContextMenu = 175;
+    static constexpr int kDeleteCommand = 32601;
+    static constexpr int kPropertiesCommand = 3338;
+
+    // Rows may be dragged: the open test's questions and answers are not scrambled and the user is
+    // its primary owner.
+    bool CanDragRows() const;
+    // The drop of a dragged row: the source row's entry moved to the target row (-1: after the
+    // last row; before the target when dropped onto it), the new order written and the dropped row
+    // shown in the quick preview. 1, or the failure status after its message.
+    int DropRow(int source, int target);
+    // "&Delete" and "Properties" on the selected rows (the menu is not shown).
+    std::unique_ptr<QMenu> BuildContextMenu();
+    // --- end of reordering by drag and the context menu --------------------------------------
+
+    // --- Building the test (ViewListTestQuestionBuild.cpp) -----------------------------------
+    // Status codes of the additions.
+    static constexpr int kQuestionNotAdded = 7006;
+    static constexpr int kQuestionNotStored = 7007;
+    static constexpr int kQuestionAlreadyInTest = 7008;
+    static constexpr int kObjectiveNameNotRead = 7009;
+    static constexpr int kInstructionNotAdded = 7010;
+    static constexpr int kInstructionAlreadyInTest = 7011;
+    static constexpr int kInstructionNotStored = 7012;
+    static constexpr int kInstructionWithoutUserAccess = 7017;
+
+    // ITestBuildingList.
+    int InsertTestQuestion(CItemBank& itemBank, CTest& test, CQuestion& question, int position,
+                           bool isLast) override;
+    int InsertTestInstruction(CTest& test, CInstruction& instruction, int position) override;
+    void EnsureSelectionVisible() override;
+    // A row for an entry already in the test at the position (-1 appends), selected and current;
+    // every row rewritten and numbered.
+    void InsertRow(CTestQuestion& entry, int position, bool scroll);
+    // --- end of building the test ------------------------------------------------------------
+
+    int RowCount() const override { return topLevelItemCount(); }
+    CTestQuestion* EntryOfRow(int row) const override;
     QString RowLabel(int row) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Reordering by drag and the context menu.
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The open current test, or null.
@@ -204,4 +253,6 @@ private:
     GenerateDialog generateDialog_;
     OnlineFolderChooser onlineFolderChooser_;
     bool orderChanged_ = false;
+    // The row being dragged; -1 while no drag of a row is in progress.
+    int dragSourceRow_ = -1;
 };

@@ -33,6 +33,8 @@ class CFindQuestionDlg;
 class CPropertySheetQuestionEdit;
 class CQuestionEditCommand;
 class CQuestionTypeDlg;
+class CQuickPickDlg;
+class ITestBuildingList;
 class CQuestion;
 class CQuestionArray;
 class CTest;
@@ -567,4 +569,56 @@ private:
     // The test New Test runs the dialog on, until it joins the test list.
     std::unique_ptr<CTest> newTest_;
     // --- End of the test commands ------------------------------------------------------------
+
+    // --- Test building and Quick Pick (ViewTreeItemBankTestBuilding.cpp) ----------------------------
+public:
+    // A test holds at most this many numbered items (a matching question counts its pairs).
+    static constexpr int kTestItemLimit = 200;
+    static constexpr int kTestFull = 5125;
+    static constexpr int kTestLimitExceeded = 5126;
+    static constexpr int kLastUsedNotStamped = 5127;
+    static constexpr int kQuestionGoneFromItemBank = 7024;
+    static constexpr int kMatchingWithOnePair = 7025;
+
+    // Edit > Add Selected Question To Test and the Insert key: the caret's question with the other
+    // marked questions of its objective, or the caret's instruction, into the current test at the
+    // single selected row of the test list (else after the last row).
+    void OnAddSelectedQuestionToTest();
+    // One question into the current test after the limits are checked; its item bank stamped as
+    // used. 1, or the status after its message.
+    int AddQuestionToTest(CItemBank* itemBank, CObjective* objective, CQuestion& question, int position,
+                          bool isLast);
+    // One instruction into the current test, its date used stamped.
+    void AddInstructionToTest(CInstruction& instruction, int position);
+    // A question or instruction item into the current test: the addition's status (1 for anything
+    // else).
+    int AddItemToTest(QTreeWidgetItem* item, int position, bool isLast);
+    // The marked siblings of a question item, in tree order, from the position on (-1: after the
+    // last row); stops at a full test or a one-pair matching question.
+    int AddMarkedQuestionsToTest(QTreeWidgetItem* item, int position);
+
+    // Edit > Quick Pick Question For Test and F8.
+    bool IsQuickPickPossible() const;
+    // How many questions of the caret's objective may still be picked.
+    int GetQuickPickLimit() const;
+    bool CanQuickPick() const;
+    // Marks (or unmarks) every question of the caret's objective: 1, or 0 after a message.
+    int SetMarksOfObjective(bool marked);
+    int OnQuickPick();
+    // Draws count questions of the objective not yet in the test and adds them: the last
+    // addition's status (1 when nothing was added).
+    int AddRandomQuestionsToTest(QTreeWidgetItem* objectiveItem, int count);
+
+protected:
+    // The Quick Pick dialog run modally: true on OK.
+    virtual bool RunQuickPickDialog(CQuickPickDlg& dialog);
+
+private:
+    // The test question list's building side, when the list offers one.
+    ITestBuildingList* BuildingList() const;
+    // After a run of additions: the order written when the last one failed, the test's count
+    // shown, its keyword labels and headings brought up to date. firstEntry: the record of the
+    // list's first row before the run. 1, or 1000 without the test's database.
+    int FinishTestAdditions(int lastResult, const void* firstEntry);
+    // --- End of test building and Quick Pick -------------------------------------------------
 };
