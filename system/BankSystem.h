@@ -393,8 +393,8 @@ public:
     int CopyQuestionKeywords(CItemBank* itemBank, CQuestion& question, const QStringList& names);
     // A copy of a question from another item bank stored in the item bank: the names merged
     // first and the copy's keywords set by name, so that the copy is added once and never with
-    // the numbers of the item bank it came from. 1, the merge's status, or the addition's status
-    // (2 for a name already used) without a message.
+    // the numbers of the item bank it came from. 1; 2 without a message when the copy's name is
+    // used in its objective; else the failure's status after its message.
     int AddQuestionCopy(CItemBank* itemBank, CQuestion& copy, const QStringList& names);
     // The texts of the question's eight keywords in the open item bank's keyword set.
     QStringList QuestionKeywordNames(const CQuestion& question) const;

@@ -127,11 +127,18 @@ int CBankSystem::AddQuestionCopy(CItemBank* itemBank, CQuestion& copy, const QSt
     int result = MergeKeywordsIntoItemBank(itemBank, names);
     if (result != 1)
         return ShowMessage(
-            QStringLiteral("Error merging the keywords from the question to item bank database."), result);
+            QStringLiteral("Error marking the keyword for the target question \"%1\".").arg(copy.GetName()),
+            result);
     result = MapQuestionKeywordNames(copy, names);
     if (result != 1)
         return result;
-    return itemBank->GetDatabase()->AddQuestion(copy, false);
+    result = itemBank->GetDatabase()->AddQuestion(copy, false);
+    if (result == status::kNameAlreadyUsed || result == 1)
+        return result;
+    return ShowMessage(
+        QStringLiteral("Error adding new selected question \"%1\" to the target item bank database.")
+            .arg(copy.GetName()),
+        result);
 }
 
 QStringList CBankSystem::QuestionKeywordNames(const CQuestion& question) const {

@@ -121,8 +121,7 @@ TEST_F(KeywordMergeTest, ACopyWhoseKeywordsCannotBeMergedIsNotStored) {
     auto copy = Copy(QStringLiteral("Nucleus"));
     EXPECT_NE(system->AddQuestionCopy(Bank(botany), *copy, Names(QStringLiteral("Cells"), {})), 1);
     EXPECT_EQ(StoredQuestions(), 0);
-    EXPECT_EQ(LastBox(),
-              QStringLiteral("Error merging the keywords from the question to item bank database."));
+    EXPECT_EQ(LastBox(), QStringLiteral("Error marking the keyword for the target question \"Nucleus\"."));
 }
 
 // A question stored with the numbers of the item bank it came from gets those of its own.
