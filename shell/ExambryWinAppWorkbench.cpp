@@ -56,9 +56,10 @@ int CExambryWinApp::CreateInitialDocuments() {
     treeView_->SetFontResources(fontResources_.get());
     treeView_->SetQuickPreview(quickPreview_.get());
     treeView_->SetTestQuestionList(testList_.data());
-    // Drops from the tree on the test question list (the filter belongs to the list).
-    new CTreeDropFilter(*testList_, [tree = treeView_.data()](const TreeDragRecord& record, int row) {
-        tree->DropOnTestList(record, row);
+    // Drops from the tree on the test question list (the filter belongs to the list's viewport).
+    new CTreeDropFilter(*testList_, [tree = treeView_](const TreeDragRecord& record, int row) {
+        if (tree)
+            tree->DropOnTestList(record, row);
     });
     treeView_->SetWorkbenchFrame(mainFrame_.get());
     testList_->SetFrame(mainFrame_.get());

@@ -38,16 +38,17 @@ std::optional<TreeDragRecord> TreeDragRecord::FromMimeData(const QMimeData* data
 }
 
 CTreeDropFilter::CTreeDropFilter(QTreeWidget& list, DropHandler handler)
-    : QObject(&list), list_(list), handler_(std::move(handler)) {
+    : QObject(list.viewport()), list_(list), viewport_(list.viewport()), handler_(std::move(handler)) {
     list_.setAcceptDrops(true);
-    list_.viewport()->setAcceptDrops(true);
-    list_.viewport()->installEventFilter(this);
+    viewport_->setAcceptDrops(true);
+    viewport_->installEventFilter(this);
 }
 
 bool CTreeDropFilter::eventFilter(QObject* watched, QEvent* event) {
+    // The type first: the viewport also sees events while the list is taken down.
     const QEvent::Type type = event->type();
-    if (watched != list_.viewport() ||
-        (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+    if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) ||
+        watched != viewport_)
         return false;
     auto* drop = static_cast<QDropEvent*>(event);
     const std::optional<TreeDragRecord> record = TreeDragRecord::FromMimeData(drop->mimeData());

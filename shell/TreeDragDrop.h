@@ -8,6 +8,7 @@
 
 class QMimeData;
 class QTreeWidget;
+class QWidget;
 
 // What a drag out of the item-bank tree carries: the kind of the dragged item and the ids of its
 // record (never a pointer), so that the drop finds the item again, or finds that it is gone.
@@ -28,7 +29,7 @@ struct TreeDragRecord {
 
 // Lets a tree drag drop on another list (the test question list): the list's viewport accepts the
 // tree's data, and a drop hands the record and the row under the cursor (-1 below the last row)
-// to the handler. The filter belongs to the list and lives as long as it.
+// to the handler. The filter belongs to the list's viewport and lives as long as it.
 class CTreeDropFilter : public QObject {
 public:
     using DropHandler = std::function<void(const TreeDragRecord& record, int row)>;
@@ -40,5 +41,6 @@ protected:
 
 private:
     QTreeWidget& list_;
+    QWidget* viewport_;
     DropHandler handler_;
 };
