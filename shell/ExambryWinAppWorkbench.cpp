@@ -8,6 +8,7 @@
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
 #include "shell/QuickPreview.h"
+#include "shell/TreeDragDrop.h"
 #include "shell/TreeItemKinds.h"
 #include "shell/ViewListTestQuestion.h"
 #include "shell/ViewTreeItemBank.h"
@@ -55,6 +56,11 @@ int CExambryWinApp::CreateInitialDocuments() {
     treeView_->SetFontResources(fontResources_.get());
     treeView_->SetQuickPreview(quickPreview_.get());
     treeView_->SetTestQuestionList(testList_.data());
+    // Drops from the tree on the test question list (the filter belongs to the list's viewport).
+    new CTreeDropFilter(*testList_, [tree = treeView_](const TreeDragRecord& record, int row) {
+        if (tree)
+            tree->DropOnTestList(record, row);
+    });
     treeView_->SetWorkbenchFrame(mainFrame_.get());
     testList_->SetFrame(mainFrame_.get());
     testList_->SetQuickPreview(quickPreview_.get());

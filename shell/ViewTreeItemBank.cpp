@@ -75,6 +75,7 @@ CViewTreeItemBank::CViewTreeItemBank(QWidget* parent) : QTreeWidget(parent) {
     connect(this, &QTreeWidget::currentItemChanged, this, &CViewTreeItemBank::OnCurrentItemChangedSignal);
     BindCommand(tree_command::kProperties, [this] { OnProperties(); });
     BindCommand(tree_command::kRefresh, [this] { OnRefresh(); });
+    EnableDragAndDrop();
 }
 
 CViewTreeItemBank::~CViewTreeItemBank() {

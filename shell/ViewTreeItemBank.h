@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QStringList>
 #include <QTreeWidget>
 #include <array>
 #include <functional>
@@ -44,6 +45,8 @@ class IQuickPreview;
 class ITestQuestionList;
 class IWorkbenchFrame;
 class QMenu;
+class QMimeData;
+struct TreeDragRecord;
 
 // Commands the tree carries out or routes from its keys and context menus.
 namespace tree_command {
@@ -509,6 +512,56 @@ private:
     std::unique_ptr<CQuestion> newQuestion_;
     std::unique_ptr<CObjective> newObjective_;
     // --- End of the question, objective and delete commands ----------------------------------
+
+    // --- Drag and drop, and copying questions between objectives (ViewTreeItemBankDragDrop.cpp)
+public:
+    // Results of a question copy that end the copy of the marked questions.
+    static constexpr int kNoRightToAddQuestion = 5121;
+    static constexpr int kItemBankFull = 5123;
+    // Adds the dragged item (the marked questions of its objective, or an instruction) to the
+    // current test at the row (-1 appends); set by whoever builds the test.
+    using TestDropHandler = std::function<int(QTreeWidgetItem* item, int row)>;
+    void SetTestDropHandler(TestDropHandler handler) { testDropHandler_ = std::move(handler); }
+
+    // The data a drag of the item carries; null for an item that cannot be dragged (anything but a
+    // question or an instruction).
+    std::unique_ptr<QMimeData> DragMimeData(QTreeWidgetItem* item) const;
+    // The item the data names, when the tree still shows it.
+    QTreeWidgetItem* FindDraggedItem(const TreeDragRecord& record) const;
+    // A drop on the tree: a question of the normal kind dropped on another objective (or one of
+    // its questions) copies the marked questions of its objective there; 1 when the copy ran,
+    // 2 when nothing was to be done.
+    int DropOnTree(const TreeDragRecord& record, QTreeWidgetItem* target);
+    // A drop on the test question list at the row: the handler runs for a current test without
+    // versions whose primary owner is the user; 1 when it ran, 2 when nothing was to be done.
+    int DropOnTestList(const TreeDragRecord& record, int row);
+    // A drop may reach the test question list (a current test without versions, owned by the user).
+    bool CanDropOnTestList() const;
+
+    // Asks whether the item analysis goes along, then copies every marked question among the
+    // item's siblings into the target objective, stopping on 1000, 5121 and 5123.
+    int CopyMarkedQuestionsToObjective(QTreeWidgetItem* item, QTreeWidgetItem* targetItem);
+    // One question copied into the target objective (of the same or another item bank).
+    int CopyQuestionToObjective(QTreeWidgetItem* questionItem, QTreeWidgetItem* targetItem,
+                                bool keepStatistics);
+    // The texts of the question's eight keywords in its own item bank.
+    int GetQuestionKeywordTexts(CItemBank& itemBank, const CQuestion& question, QStringList& texts);
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Drags go out as copies of our own data type; drops come only from the tree itself.
+    void EnableDragAndDrop();
+    // The stored copy joins the target objective's list and items; the objective and item-bank
+    // rows are written.
+    int AfterQuestionCopied(QTreeWidgetItem* targetItem, CItemBank& itemBank, CObjective& objective,
+                            std::unique_ptr<CQuestion> copy);
+    TestDropHandler testDropHandler_;
+    // --- End of drag and drop, and copying questions between objectives ----------------------
 
     // --- View options, attribute and default keyword commands (ViewTreeItemBankCommandsOptions.cpp)
 public:

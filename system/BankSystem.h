@@ -377,6 +377,32 @@ public:
     int RestoreInstructions(const QString& backupPath, const QString& mainDatabasePath, const CUserInfo* user,
                             const CUserArray* users);
 
+    // --- Keywords of questions that move into another item bank -------------------------------
+    // The names come as a question's eight keyword texts, category 1 first; an empty name or the
+    // "<None>" entry stands for no keyword of that category.
+
+    // Adds to the item bank's keyword lists, marked as added, every name its category lacks
+    // (names compared ignoring case) and writes them into the item bank. 1, or the failure's
+    // status after its message; after a failed write the keyword set is read again, so that it
+    // holds nothing the item bank lacks.
+    int MergeKeywordsIntoItemBank(CItemBank* itemBank, const QStringList& names);
+    // Sets the question's keyword of each category to the open item bank's keyword of that name
+    // (in memory only): 1, or 1000 after the message when one is missing.
+    int MapQuestionKeywordNames(CQuestion& question, const QStringList& names);
+    // The question's keywords set by name, keywords the item bank lacks added first, and the
+    // question written: 1 or the failure's status after its message.
+    int RemapQuestionKeywords(CItemBank* itemBank, CQuestion& question, const QStringList& names);
+    // MergeKeywordsIntoItemBank, then the question's keywords set by name and the question written.
+    int CopyQuestionKeywords(CItemBank* itemBank, CQuestion& question, const QStringList& names);
+    // A copy of a question from another item bank stored in the item bank: the names merged
+    // first and the copy's keywords set by name, so that the copy is added once and never with
+    // the numbers of the item bank it came from. 1; 2 without a message when the copy's name is
+    // used in its objective; else the failure's status after its message.
+    int AddQuestionCopy(CItemBank* itemBank, CQuestion& copy, const QStringList& names);
+    // The texts of the question's eight keywords in the open item bank's keyword set.
+    QStringList QuestionKeywordNames(const CQuestion& question) const;
+    // --- end of the keywords of questions that move into another item bank --------------------
+
 private:
     // Shows the message in an OK box and gives the status.
     static int ShowMessage(const QString& text, int status);
@@ -398,6 +424,9 @@ private:
     int CheckOpenCurrentTest(const CTest* test, bool& skip) const;
     // The item bank of an entry: by id, else by the entry's item-bank name (storing its id).
     CItemBank* FindEntryItemBank(CTestQuestion& entry) const;
+    // Opens the item bank (no date stamped) and reads its keyword set again: 1, or the status
+    // after its message.
+    int OpenItemBankKeywords(CItemBank* itemBank);
     // Reads the open item bank's keyword labels into the test (7004 after the message).
     int ReadTestKeywordLabels(CTest& test);
 
