@@ -518,8 +518,7 @@ public:
     // Results of a question copy that end the copy of the marked questions.
     static constexpr int kNoRightToAddQuestion = 5121;
     static constexpr int kItemBankFull = 5123;
-    // Adds the dragged item (the marked questions of its objective, or an instruction) to the
-    // current test at the row (-1 appends); set by whoever builds the test.
+    // Replaces what a drop on the test question list does (AddToTestAt) with the handler's own.
     using TestDropHandler = std::function<int(QTreeWidgetItem* item, int row)>;
     void SetTestDropHandler(TestDropHandler handler) { testDropHandler_ = std::move(handler); }
 
@@ -637,6 +636,9 @@ public:
     // marked questions of its objective, or the caret's instruction, into the current test at the
     // single selected row of the test list (else after the last row).
     void OnAddSelectedQuestionToTest();
+    // The item (a question with the other marked questions of its objective, or an instruction)
+    // into the current test at the row (-1 appends); what a drop on the test question list does.
+    void AddToTestAt(QTreeWidgetItem* item, int position);
     // One question into the current test after the limits are checked; its item bank stamped as
     // used. 1, or the status after its message.
     int AddQuestionToTest(CItemBank* itemBank, CObjective* objective, CQuestion& question, int position,

@@ -170,12 +170,15 @@ bool CViewTreeItemBank::CanDropOnTestList() const {
 }
 
 int CViewTreeItemBank::DropOnTestList(const TreeDragRecord& record, int row) {
-    if (!CanDropOnTestList() || !testDropHandler_)
+    if (!CanDropOnTestList())
         return status::kCancelled;
     QTreeWidgetItem* dragged = FindDraggedItem(record);
     if (!dragged)
         return status::kCancelled;
-    testDropHandler_(dragged, row);
+    if (testDropHandler_)
+        testDropHandler_(dragged, row);
+    else
+        AddToTestAt(dragged, row);
     return status::kOk;
 }
 

@@ -70,19 +70,22 @@ ITestBuildingList* CViewTreeItemBank::BuildingList() const {
 // --- Add Selected Question To Test -------------------------------------------------------------------
 
 void CViewTreeItemBank::OnAddSelectedQuestionToTest() {
-    QTreeWidgetItem* caret = currentItem();
-    const int kind = KindOf(caret);
+    if (ITestBuildingList* list = BuildingList())
+        AddToTestAt(currentItem(), list->GetSingleSelectedRow());
+}
+
+void CViewTreeItemBank::AddToTestAt(QTreeWidgetItem* item, int position) {
+    const int kind = KindOf(item);
     CTest* test = system_ ? system_->GetCurrentTest() : nullptr;
     ITestBuildingList* list = BuildingList();
     if (!test || !test->IsOpen() || !test->IsPrimaryAccess() || test->HasVersions() || !list)
         return;
-    const int position = list->GetSingleSelectedRow();
     if (tree_kind::IsQuestion(kind)) {
-        if (!GetItemBankOfItem(caret) || !GetObjectiveOfItem(caret))
+        if (!GetItemBankOfItem(item) || !GetObjectiveOfItem(item))
             return;
-        AddMarkedQuestionsToTest(caret, position);
+        AddMarkedQuestionsToTest(item, position);
     } else if (kind == tree_kind::kInstruction) {
-        AddItemToTest(caret, position, true);
+        AddItemToTest(item, position, true);
     } else {
         return;
     }

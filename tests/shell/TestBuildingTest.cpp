@@ -11,6 +11,7 @@
 #include "model/RecordLists.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
+#include "shell/TreeDragDrop.h"
 #include "shell/ViewListTestQuestion.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/UserPreference.h"
@@ -18,6 +19,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -314,6 +316,22 @@ TEST_F(TestBuildingTest, AnInstructionGoesInAtTheSelectedRowAndIsStampedAsUsed) 
     view->OnAddSelectedQuestionToTest();
     EXPECT_EQ(LastBox(), QStringLiteral("The instruction is already in the test."));
     EXPECT_EQ(list->RowCount(), 3);
+}
+
+TEST_F(TestBuildingTest, AQuestionDroppedOnTheListGoesInAtTheDropRow) {
+    Build();
+    view->setCurrentItem(
+        QuestionItem(QStringLiteral("Physics"), QStringLiteral("Motion"), QStringLiteral("Speed")));
+    view->OnAddSelectedQuestionToTest();
+    QTreeWidgetItem* force =
+        QuestionItem(QStringLiteral("Physics"), QStringLiteral("Motion"), QStringLiteral("Force"));
+    view->setCurrentItem(force); // the press that starts the drag
+    const std::unique_ptr<QMimeData> data = view->DragMimeData(force);
+    const std::optional<TreeDragRecord> record = TreeDragRecord::FromMimeData(data.get());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(view->DropOnTestList(*record, 0), 1);
+    EXPECT_EQ(RowLabels(), (QStringList{QStringLiteral("  1. Force"), QStringLiteral("  2. Speed")}));
+    EXPECT_EQ(StoredNames(), (QStringList{QStringLiteral("Force"), QStringLiteral("Speed")}));
 }
 
 TEST_F(TestBuildingTest, NothingIsAddedToAGeneratedTestOrAnotherUsersTestOrWithoutATest) {
