@@ -28,14 +28,6 @@ void CExambryWinApp::ConnectTestBuildingCommands() {
     });
     CCommandConditions& conditions = mainFrame_->CommandConditions();
     conditions.canQuickPick = [tree] { return tree->CanQuickPick(); };
-    // The current test may take entries: its owner is the user and it has no versions.
-    CBankSystem* system = system_.get();
-    conditions.currentTestOwned = [system] {
-        const CTest* test = system->GetCurrentTest();
-        return test && test->IsPrimaryAccess();
-    };
-    conditions.currentTestHasVersions = [system] {
-        const CTest* test = system->GetCurrentTest();
-        return test && test->HasVersions();
-    };
+    // Whether the current test may take entries (its owner is the user and it has no versions) is
+    // answered with the version commands' conditions.
 }
