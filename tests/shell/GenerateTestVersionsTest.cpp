@@ -158,8 +158,9 @@ TEST_F(GenerateTestVersionsTest, EveryVersionShowsEachQuestionWithItsOwnCorrectA
         // The instruction heads the one group; the questions only move inside it.
         EXPECT_EQ(order.front(), QStringLiteral("Directions"));
         EXPECT_EQ(QSet<QString>(order.begin(), order.end()), QSet<QString>(base.begin(), base.end()));
-        if (version > 0)
+        if (version > 0) {
             EXPECT_NE(order, OrderOf(version - 1));
+        }
         for (int i = 0; i < entries.GetSize(); ++i) {
             CTestQuestion& entry = *entries.GetAt(i);
             if (entry.IsInstruction())

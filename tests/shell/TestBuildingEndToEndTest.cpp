@@ -2,9 +2,9 @@
 // the real dialog) on one objective, Edit > Add Selected Question To Test on marked questions of
 // another item bank, an instruction by the Insert key; the rows are then read back from the test
 // file through a fresh login.
-#include "model/Question.h"
 #include "model/Test.h"
 
+#include "model/Question.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "shell/CommandTable.h"
@@ -171,8 +171,9 @@ TEST_F(TestBuildingEndToEndTest, ATeacherBuildsATestFromTwoItemBanksByQuickPickA
     CViewTreeItemBank& again = *app->GetTreeView();
     again.setCurrentItem(ChildEndingWith(again.GetTestFolder(), QStringLiteral("Quiz")));
     CTest* reopened = app->GetBankSystem()->GetCurrentTest();
-    if (!reopened || !reopened->IsOpen())
+    if (!reopened || !reopened->IsOpen()) {
         ASSERT_EQ(again.OnDoubleClick(), 1);
+    }
     CViewListTestQuestion& listAgain = *app->GetTestQuestionList();
     QStringList stored;
     for (int row = 0; row < listAgain.RowCount(); ++row)

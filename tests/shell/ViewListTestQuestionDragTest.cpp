@@ -86,8 +86,9 @@ TEST_F(ViewListTestQuestionDragTest, OnlyTheOwnerOfATestWithoutScrambledVersions
         test->SetQuestionsScrambled(0);
         test->SetAnswersScrambled(0);
         test->SetAccessState(kPrimaryAccess);
-        if (!test->IsOpen())
+        if (!test->IsOpen()) {
             ASSERT_EQ(system->LoadTest(test), 1);
+        }
     }
 }
 

@@ -289,8 +289,9 @@ TEST_F(TestListDropTest, ADropReachesTheTestOnlyWhenTheUserMayBuildIt) {
         drops.clear();
         if (CTest* current = system->GetCurrentTest())
             system->CloseTest(current);
-        if (c.test)
+        if (c.test) {
             ASSERT_EQ(system->LoadTest(Test(c.test)), 1);
+        }
         EXPECT_EQ(view->CanDropOnTestList(), c.reaches);
         EXPECT_TRUE(DropOnList(*data, 1));
         EXPECT_EQ(drops.size(), c.reaches ? 1 : 0);
