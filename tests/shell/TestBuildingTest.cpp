@@ -105,11 +105,9 @@ protected:
         // objective's ten questions lets every number come up.
         fakes.clock.SetTickCount(7);
         ASSERT_EQ(LogIn(teacher), 1);
-        system->GetPreferences()->SetShowAccessRights(false);
         list = std::make_unique<CViewListTestQuestion>(*system);
         list->SetFrame(&frame);
         view = std::make_unique<PickingTreeView>();
-        view->SetBankSystem(system.get());
         view->SetTestQuestionList(list.get());
         view->SetWorkbenchFrame(&frame);
         view->BindCommand(tree_command::kAddSelectedQuestionToTest,
@@ -118,9 +116,7 @@ protected:
             if (view->CanQuickPick())
                 view->OnQuickPick();
         });
-        view->resize(400, 700);
-        view->show();
-        view->BuildTree();
+        ShowTree(*view);
         test = Test(quiz);
         ASSERT_EQ(system->LoadTest(test), 1);
         list->ShowTest(*test);

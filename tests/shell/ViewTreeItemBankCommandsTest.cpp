@@ -222,14 +222,10 @@ protected:
 
     void Build(int userId) {
         ASSERT_EQ(LogIn(userId), 1);
-        system->GetPreferences()->SetShowAccessRights(false);
         view = std::make_unique<ScriptedTreeView>();
-        view->SetBankSystem(system.get());
         view->SetQuickPreview(&preview);
         view->SetWorkbenchFrame(&frame);
-        view->resize(400, 600);
-        view->show();
-        view->BuildTree();
+        ShowTree(*view);
     }
 
     QVariant MainValue(const QString& sql, const QVariantList& params = {}) {

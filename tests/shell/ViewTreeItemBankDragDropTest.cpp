@@ -57,12 +57,8 @@ protected:
             StoreCounts(bank);
         AddInstruction(QStringLiteral("Directions"), teacher);
         ASSERT_EQ(LogIn(teacher), 1);
-        system->GetPreferences()->SetShowAccessRights(false);
         view = std::make_unique<CViewTreeItemBank>();
-        view->SetBankSystem(system.get());
-        view->resize(400, 700);
-        view->show();
-        view->BuildTree();
+        ShowTree(*view);
         source = ExpandObjective(Bank(QStringLiteral("Science")), QStringLiteral("Cells"));
         ASSERT_NE(source, nullptr);
     }

@@ -122,12 +122,8 @@ protected:
 
     void Build() {
         ASSERT_EQ(LogIn(teacher), 1);
-        system->GetPreferences()->SetShowAccessRights(false);
         view = std::make_unique<DrivenTreeView>();
-        view->SetBankSystem(system.get());
-        view->resize(400, 700);
-        view->show();
-        view->BuildTree();
+        ShowTree(*view);
     }
 
     QTreeWidgetItem* BankItem(const QString& name) const { return Child(view->GetItemBankFolder(), name); }

@@ -163,18 +163,12 @@ protected:
 
     void Build(int userId) {
         ASSERT_EQ(LogIn(userId), 1);
-        // Plain names, unless a test asks for the access codes.
-        if (system->GetPreferences())
-            system->GetPreferences()->SetShowAccessRights(false);
         testList = std::make_unique<FakeTestQuestionList>(*system);
         view = std::make_unique<RecordingTreeView>();
-        view->SetBankSystem(system.get());
         view->SetQuickPreview(&preview);
         view->SetTestQuestionList(testList.get());
         view->SetWorkbenchFrame(&frame);
-        view->resize(400, 700);
-        view->show();
-        view->BuildTree();
+        ShowTree(*view); // plain names, unless a test asks for the access codes
     }
 
     QTreeWidgetItem* BankItem(const QString& name) const { return Child(view->GetItemBankFolder(), name); }

@@ -92,14 +92,10 @@ protected:
 
     void Build(int userId) {
         ASSERT_EQ(LogIn(userId), 1);
-        system->GetPreferences()->SetShowAccessRights(false);
         view = std::make_unique<ScriptedTreeView>();
-        view->SetBankSystem(system.get());
         view->SetTestQuestionList(&testList);
         view->SetWorkbenchFrame(&frame);
-        view->resize(400, 600);
-        view->show();
-        view->BuildTree();
+        ShowTree(*view);
     }
     QVariant ListValue(const QString& sql, const QVariantList& params = {}) {
         return Scalar(TestListFile(data), sql, params);

@@ -5,6 +5,8 @@
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
+#include "shell/ViewTreeItemBank.h"
+#include "system/UserPreference.h"
 
 #include <QTreeWidgetItem>
 
@@ -65,6 +67,15 @@ CTestQuestion* WorkbenchTest::EntryOfType(int type) const {
         if (entries.GetAt(i)->GetType() == type)
             return entries.GetAt(i);
     return nullptr;
+}
+
+void TreeTest::ShowTree(CViewTreeItemBank& view) {
+    if (CUserPreference* preferences = system->GetPreferences())
+        preferences->SetShowAccessRights(false);
+    view.SetBankSystem(system.get());
+    view.resize(400, 700);
+    view.show();
+    view.BuildTree();
 }
 
 void TreeTest::SetUp() {

@@ -13,6 +13,7 @@
 class CQuestion;
 class CTest;
 class CTestQuestion;
+class CViewTreeItemBank;
 class QTreeWidgetItem;
 
 namespace shell_testing {
@@ -83,6 +84,9 @@ protected:
     static QStringList Labels(const QTreeWidgetItem* parent);
     // The item bank's item expanded, and its objective's item (expanded too), or null.
     static QTreeWidgetItem* ExpandObjective(QTreeWidgetItem* itemBankItem, const QString& objective);
+    // The view on the logged-in user's bank system, listing plain names (no access codes), shown
+    // and built. The panes it talks to are set by the caller first.
+    void ShowTree(CViewTreeItemBank& view);
 
     int teacher = 0;
     int other = 0;
