@@ -11,6 +11,7 @@
 #include "model/TestQuestionList.h"
 #include "model/ui/FontResources.h"
 #include "richtext/RichTextEx.h"
+#include "tests/support/UserAccounts.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 #include "tests/support/widgets/LayoutChecks.h"
 
@@ -187,12 +188,7 @@ TEST_F(EditInstructionDialogTest, RenamingAnInstructionOfTheOpenTestRewritesItsE
 TEST(EditInstructionProtectionTest, TheOwnerUnprotectsAUsedInstructionToEnableOk) {
     testing_support::FakeServices fakes;
     CUserArray users;
-    for (const auto& [id, name] : {std::pair{0, "Administrator"}, {3, "Ann"}}) {
-        auto user = std::make_unique<CUserInfo>();
-        user->SetUserId(id);
-        user->SetName(QString::fromLatin1(name));
-        users.Add(std::move(user));
-    }
+    testing_support::AddAccounts(users, {{0, "Administrator"}, {3, "Ann"}});
     CInstruction used;
     used.SetName(QStringLiteral("Directions"));
     used.SetPrimaryUserId(3);

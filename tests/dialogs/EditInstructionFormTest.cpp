@@ -9,6 +9,7 @@
 #include "model/TestQuestionList.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/UserAccounts.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,8 @@ const QString kText = QStringLiteral("{\\rtf1 Read each question carefully.\\par
 
 struct Fixture {
     Fixture() {
-        for (const auto& [id, name] :
-             {std::pair{0, "Administrator"}, {3, "Ann"}, {4, "Bo"}, {5, "Cy"}, {6, "Di"}}) {
-            auto user = std::make_unique<CUserInfo>();
-            user->SetUserId(id);
-            user->SetName(QString::fromLatin1(name));
-            users.Add(std::move(user));
-        }
+        testing_support::AddAccounts(users,
+                                     {{0, "Administrator"}, {3, "Ann"}, {4, "Bo"}, {5, "Cy"}, {6, "Di"}});
         instruction = Add(1, "Directions", kOwner);
         instruction->SetContents(kText);
         instruction->SetSecondaryUserId(1, 4);

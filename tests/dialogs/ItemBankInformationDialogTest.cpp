@@ -8,6 +8,7 @@
 #include "tests/support/CategoryPacks.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/UserAccounts.h"
 #include "tests/support/widgets/LayoutChecks.h"
 
 #include <QCheckBox>
@@ -29,12 +30,7 @@ constexpr int kOwner = 3;
 
 struct Fixture {
     Fixture() {
-        for (const auto& [id, name] : {std::pair{0, "Administrator"}, {3, "Ann"}, {4, "Bo"}, {5, "Cy"}}) {
-            auto user = std::make_unique<CUserInfo>();
-            user->SetUserId(id);
-            user->SetName(QString::fromLatin1(name));
-            users.Add(std::move(user));
-        }
+        testing_support::AddAccounts(users, {{0, "Administrator"}, {3, "Ann"}, {4, "Bo"}, {5, "Cy"}});
         auto owned = std::make_unique<CItemBank>();
         owned->SetId(1);
         owned->SetName(QStringLiteral("Algebra"));

@@ -9,6 +9,7 @@
 #include "model/UserInfo.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/UserAccounts.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -20,13 +21,7 @@ const QString kFolder = QStringLiteral("U0000003\\");
 
 // Administrator, the owner Ann (3) and the accounts Bo (4), Cy (5), Di (6).
 void AddUsers(CUserArray& users) {
-    for (const auto& [id, name] :
-         {std::pair{0, "Administrator"}, {3, "Ann"}, {4, "Bo"}, {5, "Cy"}, {6, "Di"}}) {
-        auto user = std::make_unique<CUserInfo>();
-        user->SetUserId(id);
-        user->SetName(QString::fromLatin1(name));
-        users.Add(std::move(user));
-    }
+    testing_support::AddAccounts(users, {{0, "Administrator"}, {3, "Ann"}, {4, "Bo"}, {5, "Cy"}, {6, "Di"}});
 }
 
 std::unique_ptr<CTest> MakeTest(int index, const QString& name, int owner, const QString& path) {
