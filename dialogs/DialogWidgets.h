@@ -5,11 +5,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <initializer_list>
 
 // Small pieces the dialog widgets share: controls carry object names made of their kind and their
 // control id ("edit903", "btn1", "combo896"), as the tests and the end-to-end runner find them.
@@ -50,6 +53,22 @@ inline QLabel* InformationValue(QWidget* parent, int id, const QString& text) {
     label->setObjectName(ControlName("static", id));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// One line of an information group: its label, the value's control id and the value.
+struct InformationLine {
+    const char* label;
+    int id;
+    QString value;
+};
+
+// The "Information" group of the information dialogs: a label beside each value, in order.
+inline QGroupBox* InformationGroup(QWidget* parent, std::initializer_list<InformationLine> lines) {
+    auto* group = new QGroupBox(QStringLiteral("Information"), parent);
+    auto* layout = new QFormLayout(group);
+    for (const InformationLine& line : lines)
+        layout->addRow(QString::fromLatin1(line.label), InformationValue(group, line.id, line.value));
+    return group;
 }
 
 // A check box (check<id>) with its text on the left of the box, as "Public Read Access:".

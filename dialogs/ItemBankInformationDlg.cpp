@@ -14,7 +14,6 @@
 namespace {
 
 using dialog_widgets::ControlName;
-using dialog_widgets::InformationValue;
 using dialog_widgets::ReadOnlyEdit;
 using dialog_widgets::ShowCharacters;
 
@@ -78,25 +77,17 @@ void CItemBankInformationBriefDlg::Build() {
     QGroupBox* users = secondaryUsers_.Create(this, form.SecondaryUsers(), owner);
     middle->addWidget(users);
 
-    auto* information = new QGroupBox(QStringLiteral("Information"), this);
-    auto* informationLayout = new QFormLayout(information);
-    const struct {
-        const char* label;
-        int id;
-        QString value;
-    } values[] = {
-        {"Date Created:", 233, form.GetDateCreated()},
-        {"Date Last Modified:", 230, form.GetDateModified()},
-        {"Date Last Accessed:", 231, form.GetDateAccessed()},
-        {"Date Last Duplicated:", 237, form.GetDateLastDuplicated()},
-        {IsBrief() ? "Date Last Added:" : "Date Last Added/Restored:", 238, form.GetDateLastAdded()},
-        {"Reference Number:", 235, form.GetReferenceNumber()},
-        {"Total Objectives:", 232, form.GetTotalObjectives()},
-    };
-    for (const auto& value : values)
-        informationLayout->addRow(QString::fromLatin1(value.label),
-                                  InformationValue(information, value.id, value.value));
-    middle->addWidget(information);
+    middle->addWidget(dialog_widgets::InformationGroup(
+        this,
+        {
+            {"Date Created:", 233, form.GetDateCreated()},
+            {"Date Last Modified:", 230, form.GetDateModified()},
+            {"Date Last Accessed:", 231, form.GetDateAccessed()},
+            {"Date Last Duplicated:", 237, form.GetDateLastDuplicated()},
+            {IsBrief() ? "Date Last Added:" : "Date Last Added/Restored:", 238, form.GetDateLastAdded()},
+            {"Reference Number:", 235, form.GetReferenceNumber()},
+            {"Total Objectives:", 232, form.GetTotalObjectives()},
+        }));
     layout->addLayout(middle);
 
     AddAttributeArea(layout);

@@ -14,7 +14,6 @@
 namespace {
 
 using dialog_widgets::ControlName;
-using dialog_widgets::InformationValue;
 using dialog_widgets::ReadOnlyEdit;
 
 QComboBox* FontBox(QWidget* parent, int id, const QStringList& entries, int selection, bool enabled) {
@@ -83,28 +82,19 @@ void CTestInformationDlg::Build() {
         connect(secondaryUsers_.Box(slot), &QComboBox::activated, this,
                 [this, slot] { OnSecondaryUserChosen(slot); });
 
-    auto* information = new QGroupBox(QStringLiteral("Information"), this);
-    auto* informationLayout = new QFormLayout(information);
-    const struct {
-        const char* label;
-        int id;
-        QString value;
-    } values[] = {
-        {"Date Created:", 233, form.GetDateCreated()},
-        {"Date Last Accessed:", 231, form.GetDateAccessed()},
-        {"Date Last Modified:", 230, form.GetDateModified()},
-        {"Date Last Printed:", 234, form.GetDatePrinted()},
-        {"Date Last Added/Restored:", 238, form.GetDateLastAdded()},
-        {"Date Last Duplicated:", 237, form.GetDateLastDuplicated()},
-        {"Total Questions:", 5251, form.GetTotalQuestions()},
-        {"Total Versions:", 5252, form.GetTotalVersions()},
-        {"Scramble Answers:", 5253, form.GetScrambleAnswers()},
-        {"Scramble Questions:", 5254, form.GetScrambleQuestions()},
-    };
-    for (const auto& value : values)
-        informationLayout->addRow(QString::fromLatin1(value.label),
-                                  InformationValue(information, value.id, value.value));
-    middle->addWidget(information);
+    middle->addWidget(dialog_widgets::InformationGroup(
+        this, {
+                  {"Date Created:", 233, form.GetDateCreated()},
+                  {"Date Last Accessed:", 231, form.GetDateAccessed()},
+                  {"Date Last Modified:", 230, form.GetDateModified()},
+                  {"Date Last Printed:", 234, form.GetDatePrinted()},
+                  {"Date Last Added/Restored:", 238, form.GetDateLastAdded()},
+                  {"Date Last Duplicated:", 237, form.GetDateLastDuplicated()},
+                  {"Total Questions:", 5251, form.GetTotalQuestions()},
+                  {"Total Versions:", 5252, form.GetTotalVersions()},
+                  {"Scramble Answers:", 5253, form.GetScrambleAnswers()},
+                  {"Scramble Questions:", 5254, form.GetScrambleQuestions()},
+              }));
     layout->addLayout(middle);
 
     auto* font = new QGroupBox(QStringLiteral("Font"), this);
