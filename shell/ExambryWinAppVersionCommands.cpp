@@ -29,32 +29,29 @@ void CExambryWinApp::BindVersionCommands() {
         if (testList_)
             testList_->ShowVersion(version);
     });
+    // What the command rules ask of the open test, answered here for every command.
     CCommandConditions& conditions = frame->CommandConditions();
     const auto openTest = [this]() -> const CTest* {
         const CTest* test = system_ ? system_->GetCurrentTest() : nullptr;
         return test && test->IsOpen() ? test : nullptr;
     };
-    if (!conditions.currentTestQuestionCount)
-        conditions.currentTestQuestionCount = [openTest] {
-            const CTest* test = openTest();
-            return test ? test->GetQuestionCount() : 0;
-        };
-    if (!conditions.currentTestHasVersions)
-        conditions.currentTestHasVersions = [openTest] {
-            const CTest* test = openTest();
-            return test && test->HasVersions();
-        };
-    if (!conditions.currentTestHasValidVersions)
-        conditions.currentTestHasValidVersions = [openTest] {
-            const CTest* test = openTest();
-            return test && test->HasValidVersions();
-        };
-    if (!conditions.currentTestOwned)
-        conditions.currentTestOwned = [this, openTest] {
-            const CTest* test = openTest();
-            const CUserInfo* user = system_ ? system_->GetCurrentUser() : nullptr;
-            return test && user && test->GetPrimaryUserId() == user->GetUserId();
-        };
+    conditions.currentTestQuestionCount = [openTest] {
+        const CTest* test = openTest();
+        return test ? test->GetQuestionCount() : 0;
+    };
+    conditions.currentTestHasVersions = [openTest] {
+        const CTest* test = openTest();
+        return test && test->HasVersions();
+    };
+    conditions.currentTestHasValidVersions = [openTest] {
+        const CTest* test = openTest();
+        return test && test->HasValidVersions();
+    };
+    conditions.currentTestOwned = [this, openTest] {
+        const CTest* test = openTest();
+        const CUserInfo* user = system_ ? system_->GetCurrentUser() : nullptr;
+        return test && user && test->GetPrimaryUserId() == user->GetUserId();
+    };
 }
 
 void CExambryWinApp::OnGenerateTestVersions() {
