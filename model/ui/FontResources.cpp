@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QRegularExpression>
 #include <QScreen>
 #include <cmath>
 
@@ -58,6 +59,15 @@ int CharsetOf(const QString& family) {
     return kDefaultCharset;
 }
 
+// The face name of a family as the font database lists it: where two foundries offer one family the
+// database tells them apart with " [Foundry]", a name no document or other program knows.
+QString FaceNameOf(const QString& family) {
+    static const QRegularExpression kFoundry(QStringLiteral(R"(\s\[[^\[\]]*\]$)"));
+    QString face = family;
+    face.remove(kFoundry);
+    return face;
+}
+
 int ScreenPixelsPerInchY() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
@@ -71,7 +81,7 @@ void CFontList::FillFonts(int charset) {
         if (QFontDatabase::isPrivateFamily(family))
             continue;
         const int type = QFontDatabase::isSmoothlyScalable(family) ? kTrueTypeFontType : kRasterFontType;
-        AddFace(type, family, charset == kDefaultCharset ? CharsetOf(family) : charset);
+        AddFace(type, FaceNameOf(family), charset == kDefaultCharset ? CharsetOf(family) : charset);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QImage>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,14 +17,18 @@ TEST(FontList, FillsWithTheInstalledFamiliesOnce) {
     CFontList list;
     list.FillFonts(kDefaultCharset);
     ASSERT_GT(list.GetSize(), 0) << "no fonts installed";
+    // A family two foundries offer ("C059 [UKWN]") is listed by its face name alone.
+    const QRegularExpression foundry(QStringLiteral(R"(\s\[[^\[\]]*\]$)"));
     for (const QString& family : QFontDatabase::families()) {
         if (!QFontDatabase::isPrivateFamily(family)) {
-            EXPECT_TRUE(list.ContainsFace(family)) << family.toStdString();
+            const QString face = QString(family).remove(foundry);
+            EXPECT_TRUE(list.ContainsFace(face)) << family.toStdString();
         }
     }
     QStringList seen;
     for (const CFontEntry& entry : list) {
         EXPECT_FALSE(seen.contains(entry.faceName, Qt::CaseInsensitive)) << entry.faceName.toStdString();
+        EXPECT_FALSE(entry.faceName.contains(foundry)) << entry.faceName.toStdString();
         seen << entry.faceName;
     }
     // A second fill adds nothing.
