@@ -140,8 +140,9 @@ int CViewListTestQuestion::SetKeywordColumnHeadersOfTest(const CTest* test) {
     const bool labelled = shown && test->HasKeywordLabels();
     for (const int column : {kKeyword1, kKeyword2}) {
         headerItem()->setText(column, labelled ? test->GetKeywordLabel(KeywordCategory(column)) : QString());
-        // Columns that can only stay empty (no test, keywords not shown) are not drawn.
-        setColumnHidden(column, !shown);
+        // A keyword column without its heading (no test, keywords not shown, a test still without
+        // keyword labels) is not drawn.
+        setColumnHidden(column, !labelled);
     }
     return 1;
 }

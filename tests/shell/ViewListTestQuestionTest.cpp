@@ -110,6 +110,11 @@ TEST_F(ViewListTestQuestionTest, KeywordColumnsShowTheChosenCategoriesOnlyWhenAs
         EXPECT_EQ(list->isColumnHidden(4), !show); // an always-empty column is not drawn
         EXPECT_EQ(list->isColumnHidden(5), !show);
     }
+    // A test still without keyword labels has no headings to show: the columns are not drawn.
+    test->DeleteKeywordLabels();
+    list->ShowTest(*test);
+    EXPECT_TRUE(list->isColumnHidden(4));
+    EXPECT_TRUE(list->isColumnHidden(5));
 }
 
 TEST_F(ViewListTestQuestionTest, ClosingTheTestEmptiesTheList) {
