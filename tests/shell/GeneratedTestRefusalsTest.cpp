@@ -1,6 +1,7 @@
 // A test with generated versions keeps its entries: every way of adding, removing or moving an
 // entry, from the item-bank tree or from the test question list, is refused (the delete paths with
-// their message), and neither the rows nor the test file nor the versions change.
+// their message), a question whose stored arrangement no longer fits is not edited, and neither
+// the rows nor the test file nor the versions change.
 #include "model/Instruction.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
@@ -63,6 +64,11 @@ protected:
         ASSERT_EQ(system->LoadTest(test), 1);
         list->ShowTest(*test);
 
+        // Editing a question from the list must not reach the editor in any case here.
+        list->SetQuestionEditor([this](CQuestion&) {
+            editorRan = true;
+            return 1;
+        });
         list->SetGenerateDialog([](int& count, int& questions, int& answers, bool) {
             count = 3;
             questions = 1;
@@ -96,6 +102,24 @@ protected:
         list->setCurrentItem(list->topLevelItem(row));
         list->topLevelItem(row)->setSelected(true);
     }
+    // Properties (or a double click) on the row of the entry of the type, after its stored
+    // arrangement of version A was given one letter more than the question has choices or
+    // responses, as when they were changed in the item bank after the generation.
+    int EditAfterChoicesChanged(int type, bool doubleClick) {
+        for (int row = 0; row < list->RowCount(); ++row) {
+            CTestQuestion* entry = list->EntryOfRow(row);
+            if (entry->GetType() != type)
+                continue;
+            QString orders;
+            for (int version = 0; version < test->GetVersionCount(); ++version)
+                orders += entry->GetVersionOrder(version) + QStringLiteral("Z;");
+            entry->AppendVersionOrder(orders, true);
+            SelectRow(row);
+            return list->EditSelectedRow(doubleClick);
+        }
+        ADD_FAILURE() << "no entry of type " << type;
+        return 0;
+    }
     QStringList RowNames() const {
         QStringList names;
         for (int row = 0; row < list->RowCount(); ++row)
@@ -117,6 +141,7 @@ protected:
     }
 
     int quiz = 0;
+    bool editorRan = false;
     CTest* test = nullptr;
     RecordingFrame frame;
     std::unique_ptr<CViewListTestQuestion> list;
@@ -189,6 +214,12 @@ TEST_F(GeneratedTestRefusalsTest, EveryPathThatWouldChangeTheEntriesIsRefused) {
              return record ? view->DropOnTestList(*record, 0) : 0;
          },
          QString()},
+        {"Properties on the Multiple-Choice whose choices changed",
+         [&] { return EditAfterChoicesChanged(kMultipleChoiceType, false); },
+         CTestQuestion::OrderErrorText(CTestQuestion::kChoicesChanged)},
+        {"a double click on the matching question whose responses changed",
+         [&] { return EditAfterChoicesChanged(kMatchingType, true); },
+         CTestQuestion::OrderErrorText(CTestQuestion::kResponsesChanged)},
         {"a row dropped elsewhere in the list", [&] { return list->DropRow(2, 0); }, QString()},
         {"the list's insertion of a question",
          [&] {
@@ -212,6 +243,7 @@ TEST_F(GeneratedTestRefusalsTest, EveryPathThatWouldChangeTheEntriesIsRefused) {
         EXPECT_NE(result, 1);
         const QStringList boxes = fakes.prompt.Texts().mid(static_cast<int>(boxesBefore));
         EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList() : QStringList{c.box});
+        EXPECT_FALSE(editorRan);
         EXPECT_EQ(test->GetTestQuestions().GetSize(), 3);
         EXPECT_EQ(test->GetVersionCount(), 3);
         EXPECT_EQ(StoredVersions(), versions);
