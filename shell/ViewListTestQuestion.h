@@ -205,7 +205,7 @@ public:
     int EditTestInstruction(CTestQuestion& entry);
     // Properties on the selected row (Properties of the main window or of the row's menu while the
     // list is the active pane): EditSelectedRow without the access check.
-    int EditSelectedItemProperties() { return EditSelectedRow(false); }
+    int EditSelectedItemProperties() override { return EditSelectedRow(false); }
     // --- end of editing the instruction of a row ---------------------------------------------
 
     // --- Building the test (ViewListTestQuestionBuild.cpp) -----------------------------------
