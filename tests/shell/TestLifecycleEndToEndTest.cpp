@@ -14,12 +14,14 @@
 #include "shell/MainFrame.h"
 #include "shell/ViewListTestQuestion.h"
 #include "shell/ViewTreeItemBank.h"
+#include "shell/WorkbenchFrames.h"
 #include "system/BankSystem.h"
 #include "tests/shell/ScriptedApp.h"
 #include "tests/shell/WorkbenchSteps.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
+#include <QDialogButtonBox>
 #include <QMimeData>
 #include <QSet>
 #include <set>
@@ -33,6 +35,7 @@ using shell_testing::ScriptedApp;
 using shell_testing::ScriptedAppTest;
 
 constexpr int kGenerateTestVersions = 32791;
+constexpr int kProperties = 3338;
 constexpr int kPairs = 3;
 
 // What a question's correct answer reads: the Multiple-Choice's right choice, or the response of
@@ -72,6 +75,9 @@ protected:
             Execute(MainFile(data), QStringLiteral("UPDATE MAIN SET bank_num_objs = 1 WHERE bank_index = ?1"),
                     {bank});
         }
+        directions = AddInstruction(QStringLiteral("Directions"), teacher);
+        Execute(MainFile(data), QStringLiteral("UPDATE INSTRUCTION SET instruct_contents = ?1"),
+                {QStringLiteral("{\\rtf1\\ansi Read every question twice.\\par}")});
         quiz = AddTest(QStringLiteral("Quiz"), teacher);
     }
 
@@ -165,6 +171,7 @@ protected:
     }
 
     int teacher = 0;
+    int directions = 0;
     int quiz = 0;
     QStringList names;
     // Seen across the versions: the letters of the right choices, and each matching question's first
@@ -257,6 +264,62 @@ TEST_F(TestLifecycleEndToEndTest, ATestIsBuiltGeneratedRegeneratedAndUndoneAndIt
     EXPECT_EQ(test->GetVersionCount(), 0);
     EXPECT_FALSE(test->AreQuestionsScrambled());
     EXPECT_FALSE(test->AreAnswersScrambled());
+    app->ExitInstance();
+}
+
+TEST_F(TestLifecycleEndToEndTest, AnInstructionRowIsEditedFromTheListThroughProperties) {
+    auto app = StartAs(QStringLiteral("Teacher"), QStringLiteral("chalk1"));
+    CMainFrame& frame = *app->GetMainFrame();
+    {
+        CViewTreeItemBank& tree = *app->GetTreeView();
+        CViewListTestQuestion& list = *app->GetTestQuestionList();
+        ASSERT_NE(OpenQuiz(*app), nullptr);
+        // The instruction goes in by the Insert key, which stamps it as used.
+        tree.setCurrentItem(ChildEndingWith(tree.GetInstructionFolder(), QStringLiteral("Directions")));
+        tree.setFocus();
+        QTest::keyClick(&tree, Qt::Key_Insert);
+        ASSERT_EQ(list.RowCount(), 1);
+        // And the questions of Science > Cells after it (Properties needs more than one question).
+        QTreeWidgetItem* science = ChildEndingWith(tree.GetItemBankFolder(), QStringLiteral("Science"));
+        tree.expandItem(science);
+        QTreeWidgetItem* cells = ChildEndingWith(science, QStringLiteral("Cells"));
+        tree.expandItem(cells);
+        tree.setCurrentItem(cells->child(0));
+        tree.SetMarksOfChildren(cells, true);
+        list.clearSelection();
+        tree.setFocus();
+        QTest::keyClick(&tree, Qt::Key_Insert);
+        ASSERT_EQ(list.RowCount(), 5);
+
+        // Properties with the list the active pane: the instruction editor opens on the row's
+        // instruction; the teacher lifts its guard, renames it and confirms the change of the open test.
+        frame.GetWorkbench()->SetActivePane(&list);
+        list.clearSelection();
+        list.topLevelItem(0)->setSelected(true);
+        QString shownName;
+        testing_support::AnswerNextModal(QStringLiteral("dlg153"), [&](QDialog& dialog) {
+            auto* name = testing_support::Control<QLineEdit>(&dialog, QStringLiteral("edit3602"));
+            shownName = name->text();
+            testing_support::Control<QPushButton>(&dialog, QStringLiteral("btn1037"))->click();
+            name->setText(QStringLiteral("Guidance"));
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        fakes.prompt.ExpectYesNo(platform::IDYES); // lift the guard of a used instruction
+        fakes.prompt.ExpectYesNo(platform::IDYES); // the open test holds the instruction
+        fakes.prompt.AllowOkBoxes();
+        ASSERT_TRUE(Choose(frame, kProperties));
+        EXPECT_EQ(shownName, QStringLiteral("Directions"));
+        EXPECT_FALSE(fakes.prompt.Pending());
+        EXPECT_EQ(list.RowLabel(0), QStringLiteral("Guidance"));
+    }
+    const QList<QStringList> stored = ReadBack(*app);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].value(0), QStringLiteral("Guidance"));
+    EXPECT_EQ(Scalar(MainFile(data),
+                     QStringLiteral("SELECT instruct_name FROM INSTRUCTION WHERE instruct_index = ?1"),
+                     {directions})
+                  .toString(),
+              QStringLiteral("Guidance"));
     app->ExitInstance();
 }
 
