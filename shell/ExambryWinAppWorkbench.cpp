@@ -19,8 +19,6 @@ namespace {
 
 // Properties of the View menu and the context menus.
 constexpr int kPropertiesCommand = 3338;
-// The active pane kind of the test question list.
-constexpr int kTestListPane = 2;
 
 } // namespace
 
@@ -84,11 +82,6 @@ void CExambryWinApp::BindWorkbenchCommands() {
             treeView_->OnRefresh();
     });
     mainFrame_->BindCommand(kPropertiesCommand, [this] {
-        // Properties of a row while the test question list is the active pane.
-        if (testList_ && mainFrame_->GetActivePaneKind() == kTestListPane) {
-            testList_->EditSelectedItemProperties();
-            return;
-        }
         if (treeView_)
             treeView_->OnProperties();
     });
