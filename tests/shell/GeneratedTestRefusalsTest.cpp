@@ -15,6 +15,7 @@
 #include "shell/ViewListTestQuestion.h"
 #include "shell/ViewListTestQuestionRefusals.h"
 #include "shell/ViewTreeItemBank.h"
+#include "shell/WorkbenchFrames.h"
 #include "tests/shell/WorkbenchFixture.h"
 
 #include <QAction>
@@ -176,9 +177,9 @@ TEST_F(GeneratedTestRefusalsTest, EveryPathThatWouldChangeTheEntriesIsRefused) {
         {"Edit > Delete while the list is the active pane",
          [&] {
              SelectRow(2);
-             frame.activePane = 2;
+             frame.activePane = pane_kind::kTestQuestionList;
              view->OnEditDelete();
-             frame.activePane = 0;
+             frame.activePane = pane_kind::kOther;
              return 0;
          },
          ungenerate},
