@@ -52,6 +52,9 @@ void CExambryWinApp::ConnectQuestionCommands() {
     if (CViewListTestQuestion* list = testList_.data()) {
         list->SetQuestionEditor(
             [tree](CQuestion& question) { return tree->EditQuestionFromTestList(question); });
+        // Its instruction rows go to the tree's instruction editor.
+        list->SetInstructionEditor(
+            [tree](CInstruction& instruction) { return tree->EditInstruction(instruction, false); });
         list->SetEntriesDeletedHandler([tree](const CTest& test) { tree->ShowTestQuestionCount(test); });
     }
     mainFrame_->CommandConditions().canGoToQuestion = [tree] { return tree->CanGoToQuestion(); };

@@ -13,6 +13,7 @@
 #include "model/UserInfo.h"
 #include "platform/Services.h"
 #include "shell/QuickPreview.h"
+#include "shell/ViewListTestQuestionRefusals.h"
 #include "system/BankSystem.h"
 #include "system/UserPreference.h"
 
@@ -30,12 +31,22 @@ const QString kInfoNotWritten = QStringLiteral("Error updating the test informat
 const QString kListRowNotWritten =
     QStringLiteral("Error updating the test information to test list database.");
 const QString kEntryNotFound = QStringLiteral("Error retrieving test question from list view.");
-const QString kUngenerateFirst = QStringLiteral(
-    "Test must be ungenerated to delete test question.\nSelect Tools, Generate Test Versions..., and Undo "
-    "Generated.");
 const QString kQuestionNotRetrieved =
     QStringLiteral("Error retrieving the question from target itembank.\nPlease verify question in the item "
                    "bank and try again.");
+const QString kQuestionNotRetrievedForProperties =
+    QStringLiteral("Error retrieving the question from target itembank.\nVerify question is in the item bank "
+                   "and try again.");
+const QString kOperationFailed = QStringLiteral("The operation could not be completed.");
+// An entry marked invalid, opened by a double click (%1 three times) or by Properties (once).
+const QString kInvalidEntry = QStringLiteral(
+    "This %1, which is within a generated test, has become invalid\nbecause of changes to the %1.  If "
+    "the %1 still exists\nin the selection window, please ask the test owner to ungenerate and\nregenerate "
+    "the test to reestablish it's validity within the test.\n");
+const QString kInvalidEntryOfProperties = QStringLiteral(
+    "This test %1, which is within a generated test, has become invalid\nbecause of changes to the "
+    "question in the item bank.  If the question still\nexists in the item bank, please ask test owner to "
+    "ungenerate and regenerate\nthe test to reestablish it's validity within the test.\n");
 
 // Whether the list still holds that very entry (compared by address only).
 bool Holds(const CTestQuestionList& list, const CTestQuestion* entry) {
@@ -417,7 +428,7 @@ int CViewListTestQuestion::ShowSelectionInQuickPreview() {
 int CViewListTestQuestion::DeleteSelectedRows() {
     CTest* test = OpenTest();
     if (!test || test->HasVersions())
-        return ShowMessage(kUngenerateFirst, status::kCancelled);
+        return ShowMessage(QString::fromLatin1(test_edits::kUngenerateFirst), status::kCancelled);
     CMidTestEx* testDatabase = test->GetDatabase();
     if (!testDatabase)
         return status::kInternalLogicError;
@@ -527,30 +538,32 @@ int CViewListTestQuestion::EditSelectedRow(bool checkAccess) {
         return status::kCancelled;
     if (checkAccess && system_.CheckTestAccess(test, false) != 1)
         return status::kCancelled;
+    const bool properties = !checkAccess;
     if (entry->IsInvalid()) {
         const QString word =
             entry->IsInstruction() ? QStringLiteral("instruction") : QStringLiteral("question");
-        return ShowMessage(
-            QStringLiteral(
-                "This %1, which is within a generated test, has become invalid\nbecause of changes to "
-                "the %1.  If the %1 still exists\nin the selection window, please ask the test owner "
-                "to ungenerate and\nregenerate the test to reestablish it's validity within the "
-                "test.\n")
-                .arg(word),
-            status::kCancelled);
+        return ShowMessage(properties ? kInvalidEntryOfProperties.arg(word) : kInvalidEntry.arg(word),
+                           status::kCancelled);
     }
-    // Instructions are edited from the tree's Instructions folder.
-    if (entry->IsInstruction())
-        return status::kCancelled;
-    const int edited = EditTestQuestion(*entry);
-    viewport()->update();
-    if (edited == status::kCancelled)
-        return edited;
-    if (edited == status::kNotFound)
-        return ShowMessage(kQuestionNotRetrieved, edited);
-    if (edited != 1) {
-        RefreshRow(row);
-        return edited;
+    if (entry->IsInstruction()) {
+        const int edited = EditTestInstruction(*entry);
+        if (edited != 1)
+            return edited;
+    } else {
+        const int edited = EditTestQuestion(*entry);
+        viewport()->update();
+        if (edited == status::kCancelled)
+            return edited;
+        if (edited == status::kNotFound) {
+            if (!properties)
+                return ShowMessage(kQuestionNotRetrieved, edited);
+            ShowMessage(kQuestionNotRetrievedForProperties, edited);
+            return ShowMessage(kOperationFailed, edited);
+        }
+        if (edited != 1) {
+            RefreshRow(row);
+            return edited;
+        }
     }
     CMidTestEx* testDatabase = test->GetDatabase();
     const int written =

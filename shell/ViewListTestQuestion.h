@@ -91,10 +91,10 @@ public:
     int SaveChangedOrder(bool saveInformation) override;
     int DeleteSelectedRows() override;
 
-    // Double click or Properties on a row: the single selected question entry's item-bank question
-    // edited, then the entry written to the test. 1 when written, 2 when nothing was done, else a
-    // failure status after its message. checkAccess: the test's access is checked first (double
-    // click; Properties does without).
+    // Double click or Properties on a row: the single selected entry's item-bank question or
+    // instruction edited, then the entry written to the test. 1 when written, 2 when nothing was
+    // done, else a failure status after its message. checkAccess: a double click, which checks the
+    // test's access first; Properties does without and words its messages for the test's entry.
     int EditSelectedRow(bool checkAccess);
     // The entry's question read from its item bank and edited (without an open test: 1 at once).
     // 1 with the entry filled again from the stored question; 4 when the question is not found.
@@ -191,6 +191,23 @@ public:
     std::unique_ptr<QMenu> BuildContextMenu();
     // --- end of reordering by drag and the context menu --------------------------------------
 
+    // --- Editing the instruction of a row (ViewListTestQuestionInstructions.cpp) ---------------
+    static constexpr int kNoInstructions = 7013;
+    static constexpr int kInstructionGone = 7026;
+    // Runs the instruction editor on an instruction of the main database and stores it there (the
+    // item-bank tree's instruction edit). Without it instructions are not edited here.
+    using InstructionEditor = std::function<int(CInstruction& instruction)>;
+    void SetInstructionEditor(InstructionEditor editor) { instructionEditor_ = std::move(editor); }
+    // The entry's instruction read again from the main database and edited; the entry is filled
+    // again from the instruction as it then stands. 1 whatever the editor did; kInternalLogicError
+    // without an instruction list, kNoInstructions when it is empty, kInstructionGone after its
+    // message when the instruction cannot be read.
+    int EditTestInstruction(CTestQuestion& entry);
+    // Properties on the selected row (Properties of the main window or of the row's menu while the
+    // list is the active pane): EditSelectedRow without the access check.
+    int EditSelectedItemProperties() override { return EditSelectedRow(false); }
+    // --- end of editing the instruction of a row ---------------------------------------------
+
     // --- Building the test (ViewListTestQuestionBuild.cpp) -----------------------------------
     // Status codes of the additions.
     static constexpr int kQuestionNotAdded = 7006;
@@ -249,6 +266,7 @@ private:
     CQuickPreview* preview_ = nullptr;
     std::function<bool()> previewFollowing_;
     QuestionEditor questionEditor_;
+    InstructionEditor instructionEditor_;
     std::function<void(const CTest&)> entriesDeleted_;
     GenerateDialog generateDialog_;
     OnlineFolderChooser onlineFolderChooser_;

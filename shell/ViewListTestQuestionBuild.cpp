@@ -28,6 +28,9 @@ int Refuse(const QString& text, int status) {
 
 int CViewListTestQuestion::InsertTestQuestion(CItemBank& itemBank, CTest& test, CQuestion& question,
                                               int position, bool isLast) {
+    // The versions of a generated test have no place for a new entry (the callers ask first).
+    if (test.HasVersions())
+        return status::kCancelled;
     auto entry = std::make_unique<CTestQuestion>();
     entry->InitFromQuestion(question, true);
     // The keyword texts are named from the question's own item bank: it is opened and its keyword
@@ -74,6 +77,9 @@ int CViewListTestQuestion::InsertTestQuestion(CItemBank& itemBank, CTest& test, 
 }
 
 int CViewListTestQuestion::InsertTestInstruction(CTest& test, CInstruction& instruction, int position) {
+    // The versions of a generated test have no place for a new entry (the callers ask first).
+    if (test.HasVersions())
+        return status::kCancelled;
     auto entry = std::make_unique<CTestQuestion>();
     entry->InitFromInstruction(instruction);
     if (test.ContainsTestQuestion(*entry))

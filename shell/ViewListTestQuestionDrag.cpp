@@ -56,7 +56,8 @@ void CViewListTestQuestion::dropEvent(QDropEvent* event) {
 
 int CViewListTestQuestion::DropRow(int source, int target) {
     CTest* test = OpenTest();
-    if (!test || source < 0 || source >= RowCount())
+    // A drop reaches here only from a drag the list began, but the rule holds for every caller.
+    if (!test || !CanDragRows() || source < 0 || source >= RowCount())
         return status::kCancelled;
     if (target == source) {
         setCurrentItem(topLevelItem(source));

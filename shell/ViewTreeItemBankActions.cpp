@@ -305,9 +305,12 @@ void CViewTreeItemBank::CheckTestSecondaryUser(int userId, int slot) {
 // --- Properties --------------------------------------------------------------------------------------
 
 void CViewTreeItemBank::OnProperties() {
-    // The test question list's own item properties come with that list's commands.
-    if (GetActivePaneKind() == 2)
+    // The test question list edits the entry of its selected row.
+    if (GetActivePaneKind() == 2) {
+        if (testList_)
+            testList_->EditSelectedItemProperties();
         return;
+    }
     EditItemProperties();
 }
 

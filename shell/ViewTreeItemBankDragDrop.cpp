@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "shell/TreeDragDrop.h"
 #include "shell/TreeRecords.h"
+#include "shell/ViewListTestQuestionRefusals.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
 
@@ -166,7 +167,7 @@ int CViewTreeItemBank::DropOnTree(const TreeDragRecord& record, QTreeWidgetItem*
 
 bool CViewTreeItemBank::CanDropOnTestList() const {
     const CTest* test = system_ ? system_->GetCurrentTest() : nullptr;
-    return test && !test->HasVersions() && test->GetAccessState() == kPrimaryAccess;
+    return test_edits::TakesNewEntries(test);
 }
 
 int CViewTreeItemBank::DropOnTestList(const TreeDragRecord& record, int row) {

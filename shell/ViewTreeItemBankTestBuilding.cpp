@@ -17,6 +17,7 @@
 #include "platform/Services.h"
 #include "shell/TestBuildingList.h"
 #include "shell/TreeRecords.h"
+#include "shell/ViewListTestQuestionRefusals.h"
 #include "shell/ViewTreeItemBank.h"
 #include "shell/WorkbenchPanes.h"
 #include "system/BankSystem.h"
@@ -78,7 +79,7 @@ void CViewTreeItemBank::AddToTestAt(QTreeWidgetItem* item, int position) {
     const int kind = KindOf(item);
     CTest* test = system_ ? system_->GetCurrentTest() : nullptr;
     ITestBuildingList* list = BuildingList();
-    if (!test || !test->IsOpen() || !test->IsPrimaryAccess() || test->HasVersions() || !list)
+    if (!test_edits::TakesNewEntries(test) || !list)
         return;
     if (tree_kind::IsQuestion(kind)) {
         if (!GetItemBankOfItem(item) || !GetObjectiveOfItem(item))
@@ -251,7 +252,7 @@ int CViewTreeItemBank::FinishTestAdditions(int lastResult, const void* firstEntr
 
 bool CViewTreeItemBank::IsQuickPickPossible() const {
     const CTest* test = system_ ? system_->GetCurrentTest() : nullptr;
-    if (!test || !test->IsOpen() || test->HasVersions() || !test->IsPrimaryAccess())
+    if (!test_edits::TakesNewEntries(test))
         return false;
     const int kind = KindOf(currentItem());
     return tree_kind::IsQuestion(kind) || kind == tree_kind::kObjective;

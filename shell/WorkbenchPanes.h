@@ -47,6 +47,9 @@ public:
     // Deletes the entries of the selected rows from the open test: 1 when the test was written
     // again, 2 when nothing was deleted, else a failure status after its message.
     virtual int DeleteSelectedRows() = 0;
+    // Properties on the selected row: the entry's question or instruction edited; 1 when the entry
+    // was written again, 2 when nothing was done, else a failure status after its message.
+    virtual int EditSelectedItemProperties() = 0;
 };
 
 // The main frame's services the tree uses.

@@ -8,13 +8,11 @@
 #include "shell/ViewListTestQuestion.h"
 #include "system/BankSystem.h"
 #include "tests/shell/ScriptedApp.h"
+#include "tests/shell/WorkbenchSteps.h"
 #include "tests/support/widgets/ModalDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace {
 
@@ -58,13 +56,7 @@ TEST_F(GenerateVersionsEndToEndTest, FiveVersionsAreGeneratedAndTheVersionListRe
     ASSERT_NE(generate, nullptr);
     ASSERT_TRUE(generate->isEnabled());
 
-    testing_support::AnswerNextModal(QStringLiteral("dlg112"), [](QDialog& dialog) {
-        dialog.findChild<QRadioButton*>(QStringLiteral("radio859"))->click();
-        auto* number = dialog.findChild<QLineEdit*>(QStringLiteral("edit806"));
-        number->selectAll();
-        QTest::keyClicks(number, QStringLiteral("5"));
-        dialog.findChild<QPushButton*>(QStringLiteral("btn1"))->click();
-    });
+    shell_testing::AnswerGenerateDialog(5, true, true);
     fakes.prompt.ExpectOk(); // "Test generation is complete."
     generate->trigger();
     EXPECT_EQ(fakes.prompt.Texts().back(), QStringLiteral("Test generation is complete."));

@@ -13,6 +13,7 @@
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
 #include "tests/shell/ScriptedApp.h"
+#include "tests/shell/WorkbenchSteps.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 #include "tests/support/widgets/ModalDialogs.h"
@@ -27,6 +28,8 @@
 namespace system_testing {
 namespace {
 
+using shell_testing::ChildEndingWith;
+using shell_testing::Choose;
 using shell_testing::ScriptedAppTest;
 using testing_support::AnswerNextModal;
 using testing_support::Control;
@@ -57,21 +60,6 @@ protected:
         }
         directions = AddInstruction(QStringLiteral("Directions"), teacher);
         quiz = AddTest(QStringLiteral("Quiz"), teacher);
-    }
-
-    static QTreeWidgetItem* ChildEndingWith(QTreeWidgetItem* parent, const QString& label) {
-        for (int i = 0; parent && i < parent->childCount(); ++i)
-            if (parent->child(i)->text(0).endsWith(label))
-                return parent->child(i);
-        return nullptr;
-    }
-    static bool Choose(CMainFrame& frame, int command) {
-        frame.UpdateCommandUI();
-        QAction* action = frame.FindAction(command);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
     }
 
     static inline const QStringList kCells{QStringLiteral("Cell wall"), QStringLiteral("Membrane"),

@@ -332,18 +332,29 @@ TEST_F(ViewListTestQuestionTest, AnEditThatDidNotStoreLeavesTheEntryAndTheFile) 
         const char* what;
         int result; // of the editor
         std::function<void()> before;
-        QString message;
+        // Properties (false) or a double click (true).
+        bool doubleClick;
+        QStringList messages;
+    };
+    const auto removeQuestion = [&] {
+        Execute(ItemBankFile(biology), QStringLiteral("DELETE FROM QUESTIONLINK WHERE ques_index = ?1"),
+                {questions[0]});
     };
     const Case cases[] = {
-        {"cancelled", 2, [] {}, QString()},
-        {"the question is gone from its item bank", 0,
-         [&] {
-             Execute(ItemBankFile(biology), QStringLiteral("DELETE FROM QUESTIONLINK WHERE ques_index = ?1"),
-                     {questions[0]});
-         },
-         QStringLiteral(
-             "Error retrieving the question from target itembank.\nPlease verify question in the item "
-             "bank and try again.")},
+        {"cancelled", 2, [] {}, false, {}},
+        {"the question is gone from its item bank (Properties)",
+         0,
+         removeQuestion,
+         false,
+         {QStringLiteral("Error retrieving the question from target itembank.\nVerify question is in the "
+                         "item bank and try again."),
+          QStringLiteral("The operation could not be completed.")}},
+        {"the question is gone from its item bank (double click)",
+         0,
+         removeQuestion,
+         true,
+         {QStringLiteral("Error retrieving the question from target itembank.\nPlease verify question in the "
+                         "item bank and try again.")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -358,11 +369,10 @@ TEST_F(ViewListTestQuestionTest, AnEditThatDidNotStoreLeavesTheEntryAndTheFile) 
         list->clearSelection();
         list->topLevelItem(1)->setSelected(true);
         fakes.prompt.AllowOkBoxes();
-        EXPECT_NE(list->EditSelectedRow(false), 1);
-        EXPECT_EQ(ran, c.message.isEmpty());
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(LastBox(), c.message);
-        }
+        const qsizetype boxes = fakes.prompt.Texts().size();
+        EXPECT_NE(list->EditSelectedRow(c.doubleClick), 1);
+        EXPECT_EQ(ran, c.messages.isEmpty());
+        EXPECT_EQ(fakes.prompt.Texts().mid(boxes), c.messages);
         EXPECT_EQ(list->EntryOfRow(1)->GetName(), QStringLiteral("Nucleus"));
         EXPECT_EQ(
             Scalar(TestFile(midterm),

@@ -12,10 +12,9 @@
 #include "shell/ViewTreeItemBank.h"
 #include "system/UserPreference.h"
 #include "tests/shell/WorkbenchFixture.h"
+#include "tests/shell/WorkbenchSteps.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
-#include <QApplication>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QTreeWidget>
 
@@ -247,16 +246,7 @@ protected:
         });
     }
     // Sends a drop of the data to the list at the row's place (below the last row for -1).
-    bool DropOnList(const QMimeData& data, int row) {
-        const QPoint at = row >= 0 ? list.visualItemRect(list.topLevelItem(row)).center()
-                                   : QPoint(5, list.viewport()->height() - 5);
-        // The application hands a drop to the widget that took the drag as it entered.
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &enter);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &drop);
-        return drop.isAccepted();
-    }
+    bool DropOnList(const QMimeData& data, int row) { return shell_testing::DropOnList(list, data, row); }
 
     QTreeWidget list;
     QList<QPair<QTreeWidgetItem*, int>> drops;

@@ -89,6 +89,7 @@ public:
         ++deletes;
         return 1;
     }
+    int EditSelectedItemProperties() override { return 2; }
     CTest* shown = nullptr;
     int deletes = 0;
     int closes = 0;

@@ -37,6 +37,7 @@ public:
     void Clear() override { calls << QStringLiteral("clear"); }
     int SaveChangedOrder(bool) override { return 1; }
     int DeleteSelectedRows() override { return 2; }
+    int EditSelectedItemProperties() override { return 2; }
 
     QStringList calls;
 };
