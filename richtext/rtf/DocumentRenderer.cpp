@@ -91,9 +91,12 @@ int CDocumentRenderer::RenderAllTestVersions(CTest& test, CPageTempFile& page) {
     page.GetTextBuffer() += u'{';
     std::vector<int> versions(static_cast<std::size_t>(std::max(test.GetVersionCount(), 0)));
     std::iota(versions.begin(), versions.end(), 0);
-    const int status = RenderVersions(test, versions, page, false);
-    if (status != 1)
-        return status;
+    int status = 0;
+    if (!versions.empty()) {
+        status = RenderVersions(test, versions, page, false);
+        if (status != 1)
+            return status;
+    }
     if (page.WriteText(QStringLiteral("}")) != 1) {
         platform::Prompt().Ok(kWriteFailedMessage.arg(page.GetPath()));
         return 0;

@@ -6,15 +6,12 @@
 #include "model/TestQuestion.h"
 #include "richtext/rtf/DocumentRenderer.h"
 #include "richtext/rtf/FragmentCache.h"
-#include "richtext/rtf/RtfComposer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
 #include <utility>
-
-static_assert(CVersionComposer::kTestFlags == (CRTFComposer::kNumberInFront | CRTFComposer::kTestNumbering));
 
 CVersionComposer::CVersionComposer(const CTest& test, const CCompositionSettings& settings,
                                    CFragmentCache& cache)

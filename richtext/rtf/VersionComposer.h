@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DifficultyDiscriminationLevels.h"
+#include "richtext/rtf/RtfComposer.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,7 +62,7 @@ struct CComposedVersion {
 class CVersionComposer {
 public:
     // The flags every test composition adds to the test section mask.
-    static constexpr int kTestFlags = 0x20000 | 0x40000; // number in front, test numbering
+    static constexpr int kTestFlags = CRTFComposer::kNumberInFront | CRTFComposer::kTestNumbering;
 
     CVersionComposer(const CTest& test, const CCompositionSettings& settings, CFragmentCache& cache);
 

@@ -446,6 +446,15 @@ TEST_F(VersionRenderingTest, ReadFailuresEndTheRenderingBeforeAnyVersionIsWritte
     EXPECT_EQ(page.GetUnitRecords().GetSize(), 0);
 }
 
+TEST_F(VersionRenderingTest, ATestWithoutVersionsGivesAnEmptyDocumentWithoutReadingQuestions) {
+    test.SetVersionCount(0);
+    CDocumentRenderer renderer(banks, settings, sources);
+    CPageTempFile page;
+    EXPECT_EQ(renderer.RenderAllTestVersions(test, page), 0);
+    EXPECT_EQ(page.GetTextBuffer(), "{}");
+    EXPECT_TRUE(banks.fetched.empty());
+}
+
 // Composing hands the versions over in order, and stops composing once the taker refuses one.
 TEST(VersionComposerTest, HandsVersionsOverInOrderUntilRefused) {
     testing_support::FakeServices fakes;
