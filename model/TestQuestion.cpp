@@ -313,16 +313,24 @@ int CTestQuestion::CheckStoredOrder(const CQuestion& question) {
     return type_ == kMatchingType ? kResponsesChanged : kChoicesChanged;
 }
 
-int CTestQuestion::PrepareForVersion(IBankSystem& system, const CTest& test, CQuestion& question, int version,
-                                     bool refreshEntry, bool showMessages) {
+int CTestQuestion::FetchWhole(IBankSystem& system, CQuestion& question, bool refreshEntry) {
     constexpr int kNoStamp = 0;
     question.SetItemBankIndex(itemBankId_);
     question.SetObjectiveIndex(objectiveId_);
     question.SetQuestionIndex(questionIndex_);
-    const int fetched = system.FetchItemBankQuestion(refreshEntry ? this : nullptr, question,
-                                                     IBankSystem::kReadWhole, kNoStamp);
+    return system.FetchItemBankQuestion(refreshEntry ? this : nullptr, question, IBankSystem::kReadWhole,
+                                        kNoStamp);
+}
+
+int CTestQuestion::PrepareForVersion(IBankSystem& system, const CTest& test, CQuestion& question, int version,
+                                     bool refreshEntry, bool showMessages) {
+    const int fetched = FetchWhole(system, question, refreshEntry);
     if (fetched != 1)
         return fetched;
+    return ArrangeForVersion(test, question, version, showMessages);
+}
+
+int CTestQuestion::ArrangeForVersion(const CTest& test, CQuestion& question, int version, bool showMessages) {
     if (!test.HasVersions())
         return 1;
     const auto refuse = [showMessages](int code) { return showMessages ? ShowOrderError(code) : code; };

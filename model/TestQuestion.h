@@ -191,6 +191,9 @@ public:
     // Shows OrderErrorText in an OK box when there is one; returns the code.
     static int ShowOrderError(int code);
 
+    // Reads the entry's question whole from its item bank through the data system, without stamping
+    // a date; with refreshEntry the fetch brings this entry up to date too. The fetch's status.
+    int FetchWhole(IBankSystem& system, CQuestion& question, bool refreshEntry);
     // Fills the question with the entry's, read whole from its item bank through the data system (no
     // date stamped; with refreshEntry the fetch brings this entry up to date too), and, when the test
     // has versions, checks the stored arrangement against it (CheckStoredOrder) and applies the
@@ -199,6 +202,9 @@ public:
     // failures).
     int PrepareForVersion(IBankSystem& system, const CTest& test, CQuestion& question, int version,
                           bool refreshEntry, bool showMessages);
+    // The steps of PrepareForVersion after the fetch, on a question already read whole: the stored
+    // arrangement checked and the version's applied. 1 or the refusal, as there.
+    int ArrangeForVersion(const CTest& test, CQuestion& question, int version, bool showMessages);
 
 private:
     // The stored arrangement a version is applied with, or a refusal code.

@@ -10,9 +10,15 @@
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "platform/Services.h"
+#include "richtext/rtf/FragmentCache.h"
 #include "richtext/rtf/PageTempFile.h"
+#include "richtext/rtf/VersionComposer.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -27,7 +33,6 @@ const QString kMissingPositionMessage =
     QStringLiteral("Error locating test question %1 of version %2. (Internal Logic Error)");
 const QString kWriteFailedMessage = QStringLiteral("Error writing file \"%1\".");
 
-constexpr int kTestFlags = CRTFComposer::kNumberInFront | CRTFComposer::kTestNumbering;
 constexpr int kNoStamp = 0;
 
 QChar VersionLetter(int version) {
@@ -35,6 +40,14 @@ QChar VersionLetter(int version) {
 }
 
 } // namespace
+
+// What a rendering reads of a test's entries, each read once.
+class CDocumentRenderer::TestEntries {
+public:
+    std::unordered_map<const CTestQuestion*, std::unique_ptr<CQuestion>> questions; // read whole
+    std::unordered_map<const CTestQuestion*, std::unique_ptr<CInstruction>> instructions;
+    std::map<int, CLevelLabels> levels; // by item-bank id, when the sections show levels
+};
 
 CDocumentRenderer::CDocumentRenderer(IBankSystem& system, CCompositionSettings settings,
                                      CDocumentSources sources)
@@ -76,9 +89,11 @@ int CDocumentRenderer::PrepareQuestionForVersion(CTestQuestion& entry, const CTe
 
 int CDocumentRenderer::RenderAllTestVersions(CTest& test, CPageTempFile& page) {
     page.GetTextBuffer() += u'{';
+    std::vector<int> versions(static_cast<std::size_t>(std::max(test.GetVersionCount(), 0)));
+    std::iota(versions.begin(), versions.end(), 0);
     int status = 0;
-    for (int version = 0; version < test.GetVersionCount(); ++version) {
-        status = RenderTestVersion(test, version, page, false);
+    if (!versions.empty()) {
+        status = RenderVersions(test, versions, page, false);
         if (status != 1)
             return status;
     }
@@ -98,28 +113,66 @@ int CDocumentRenderer::CheckAndRenderTestVersion(CTest& test, int version, CPage
 }
 
 int CDocumentRenderer::RenderTestVersion(CTest& test, int version, CPageTempFile& page, bool braces) {
-    if (braces)
-        page.GetTextBuffer() = QStringLiteral("{");
-    const int mask = settings_.testSectionMask | kTestFlags;
-    CRTFComposer composer;
-    SetUpComposer(composer, mask, page);
-    composer.SetVersion(version);
-    composer.AppendDocumentHeader();
-    if ((mask & kVersionHeader) != 0) {
-        composer.AppendVersionHeader(version);
-        composer.AppendSeparatorLine();
-        composer.AppendBlankLine(0);
-    } else if ((mask & CRTFComposer::kHeaderLines) != 0) {
-        composer.AppendSeparatorLine();
-        composer.AppendBlankLine(0);
-    }
+    return RenderVersions(test, {version}, page, braces);
+}
 
-    platform::ProgressScope progress(QString{});
-    const int firstRecord = page.GetUnitRecords().GetSize();
-    int number = 1;
+int CDocumentRenderer::ReadEntries(const CTest& test, TestEntries& read) {
+    const CTestQuestionList& list = test.GetTestQuestions();
+    // The questions in list order, those of the first item bank met first.
+    std::vector<CTestQuestion*> questions;
+    std::vector<int> banks;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        CTestQuestion* entry = list.GetAt(i);
+        if (entry->IsInstruction())
+            continue;
+        questions.push_back(entry);
+        if (std::find(banks.begin(), banks.end(), entry->GetItemBankId()) == banks.end())
+            banks.push_back(entry->GetItemBankId());
+    }
+    std::stable_sort(questions.begin(), questions.end(),
+                     [&banks](const CTestQuestion* a, const CTestQuestion* b) {
+                         return std::find(banks.begin(), banks.end(), a->GetItemBankId()) <
+                                std::find(banks.begin(), banks.end(), b->GetItemBankId());
+                     });
+    const bool readLevels =
+        (settings_.testSectionMask & CRTFComposer::kLevels) != 0 && sources_.readLevelLabels;
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        CTestQuestion& entry = *questions[i];
+        auto question = std::make_unique<CQuestion>(entry.GetType());
+        const int status = entry.FetchWhole(system_, *question, false);
+        if (status != 1) {
+            platform::Prompt().Ok(kQuestionFetchFailed);
+            return status;
+        }
+        read.questions.emplace(&entry, std::move(question));
+        // The level names of an item bank are read while it is open, after its last question.
+        const bool lastOfBank =
+            i + 1 == questions.size() || questions[i + 1]->GetItemBankId() != entry.GetItemBankId();
+        if (readLevels && lastOfBank) {
+            CLevelLabels& labels = read.levels[entry.GetItemBankId()];
+            labels.status = sources_.readLevelLabels(labels.levels);
+        }
+    }
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const CTestQuestion* entry = list.GetAt(i);
+        if (!entry->IsInstruction())
+            continue;
+        auto instruction = std::make_unique<CInstruction>();
+        const int status =
+            sources_.readInstruction ? sources_.readInstruction(entry->GetQuestionIndex(), *instruction) : 0;
+        if (status != 1) {
+            platform::Prompt().Ok(kInstructionReadFailed);
+            return status;
+        }
+        read.instructions.emplace(entry, std::move(instruction));
+    }
+    return 1;
+}
+
+int CDocumentRenderer::PlanVersion(CTest& test, int version, const TestEntries& read,
+                                   CVersionPlan& plan) const {
+    plan.version = version;
     int processed = 0;
-    int status = 0;
-    bool breakNext = false; // the version opens with an instruction that begins a new page
     const int count = test.GetTestQuestions().GetSize();
     for (int k = 1; k <= count; ++k) {
         CTestQuestion* entry = test.FindByVersionPosition(version, k);
@@ -127,63 +180,47 @@ int CDocumentRenderer::RenderTestVersion(CTest& test, int version, CPageTempFile
             platform::Prompt().Ok(kMissingPositionMessage.arg(k).arg(VersionLetter(version)));
             return status::kInternalLogicError;
         }
-        int pageBreak = 0;
-        int sameVersion = 0;
-        if (breakNext) {
-            pageBreak = sameVersion = 1;
-            breakNext = false;
+        CVersionEntry& at = plan.entries.emplace_back();
+        at.entry = entry;
+        if (entry->IsInstruction()) {
+            at.instruction = read.instructions.at(entry).get();
+            continue;
         }
-        if (!entry->IsInstruction()) {
-            progress.SetText(
-                QStringLiteral("Processing Version %1 - Question %2\n\"%3\"...\n\nQuestions with graphics "
-                               "require\nextra processing time...please wait.")
-                    .arg(VersionLetter(version))
-                    .arg(processed + 1)
-                    .arg(entry->GetName()));
-            CQuestion question(entry->GetType());
-            status = PrepareQuestionForVersion(*entry, &test, question, version);
-            if (status != 1) {
-                platform::Prompt().Ok(kQuestionFetchFailed);
-                return status;
-            }
-            ++processed;
-            composer.SetQuestion(&question);
-            composer.SetTestQuestion(entry);
-            composer.SetNumber(number);
-            if ((mask & CRTFComposer::kHeaderLines) != 0) {
-                composer.SetItemBankName(entry->GetItemBankName());
-                composer.SetObjectiveName(entry->GetObjectiveName());
-            }
-            composer.SetKeywords(CRTFComposer::KeywordsOf(test, *entry));
-            number += entry->GetNumberCount();
-            composer.ComposeQuestion();
-            composer.SetQuestion(nullptr);
-            if (settings_.testPrintMode == 1 && k != count)
-                for (int line = 1; line < settings_.lineSpacing; ++line)
-                    composer.AppendBlankLine(0);
-        } else {
-            CInstruction instruction;
-            const int read = sources_.readInstruction
-                                 ? sources_.readInstruction(entry->GetQuestionIndex(), instruction)
-                                 : 0;
-            if (read != 1) {
-                platform::Prompt().Ok(kInstructionReadFailed);
-                return read;
-            }
-            composer.ComposeInstruction(instruction);
-            instruction.ReleaseContents();
-            if (instruction.IsBeginOnNewPage()) {
-                if (k == 1)
-                    breakNext = true;
-                else
-                    pageBreak = sameVersion = 1;
-            }
+        platform::Progress().SetText(
+            QStringLiteral("Processing Version %1 - Question %2\n\"%3\"...\n\nQuestions with graphics "
+                           "require\nextra processing time...please wait.")
+                .arg(VersionLetter(version))
+                .arg(++processed)
+                .arg(entry->GetName()));
+        const CQuestion& fetched = *read.questions.at(entry);
+        at.question = std::make_unique<CQuestion>(fetched.GetType());
+        at.question->CopyFrom(fetched, CQuestion::kCopyAll);
+        at.question->SetAccessState(fetched.GetAccessState());
+        const int arranged = entry->ArrangeForVersion(test, *at.question, version, true);
+        if (arranged != 1) {
+            platform::Prompt().Ok(kQuestionFetchFailed);
+            return arranged;
         }
-        if (!AddUnit(page, pageBreak, sameVersion))
+        const auto levels = read.levels.find(entry->GetItemBankId());
+        if (levels != read.levels.end())
+            at.levels = &levels->second;
+    }
+    return 1;
+}
+
+int CDocumentRenderer::WriteVersion(const CComposedVersion& composed, CPageTempFile& page,
+                                    bool braces) const {
+    for (const QString& message : composed.messages)
+        platform::Prompt().Ok(message);
+    if (braces)
+        page.GetTextBuffer() = QStringLiteral("{");
+    const int firstRecord = page.GetUnitRecords().GetSize();
+    for (const CComposedUnit& unit : composed.units) {
+        page.GetTextBuffer() += unit.text;
+        if (!AddUnit(page, unit.pageBreak, unit.sameVersion))
             return 0;
     }
-    if ((mask & kVersionHeader) != 0)
-        composer.AppendBlankLine(0);
+    page.GetTextBuffer() += composed.tail;
     if (!FinishUnits(page, firstRecord))
         return 0;
     CPageRecordArray& records = page.GetUnitRecords();
@@ -193,6 +230,30 @@ int CDocumentRenderer::RenderTestVersion(CTest& test, int version, CPageTempFile
         platform::Prompt().Ok(kWriteFailedMessage.arg(page.GetPath()));
         return 0;
     }
+    return composed.status;
+}
+
+int CDocumentRenderer::RenderVersions(CTest& test, const std::vector<int>& versions, CPageTempFile& page,
+                                      bool braces) {
+    platform::ProgressScope progress(QString{});
+    TestEntries read;
+    const int readStatus = ReadEntries(test, read);
+    if (readStatus != 1)
+        return readStatus;
+    std::vector<CVersionPlan> plans(versions.size());
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        const int planned = PlanVersion(test, versions[i], read, plans[i]);
+        if (planned != 1)
+            return planned;
+    }
+    CFragmentCache fragments(
+        CRTFComposer::ReadOptionsFor(settings_.numberFontFace, settings_.numberFontSize));
+    const CVersionComposer composer(test, settings_, fragments);
+    int status = 0;
+    composer.ComposeInOrder(plans, [&](CComposedVersion& composed) {
+        status = WriteVersion(composed, page, braces);
+        return status == 1;
+    });
     return status;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CInstruction;
 class CItemBank;
@@ -15,6 +16,8 @@ class CQuestion;
 class CTest;
 class CTestQuestion;
 class IBankSystem;
+struct CComposedVersion;
+struct CVersionPlan;
 
 // What the renderers take from the logged-in user's preferences (the print-job choices and the
 // number font). The caller fills it from its preferences object.
@@ -45,6 +48,13 @@ struct CDocumentSources {
 // one unit record per question or instruction. Questions are fetched from their item banks through
 // the data system, with the version's arrangement of answers applied. Each operation returns 1 on
 // success or the status of the step that failed, after its message.
+//
+// A test is rendered in two steps. First, on the calling thread, everything is read: each
+// question of the test once, whatever the number of versions (the questions of one item bank
+// together, so that each item bank is opened once), each instruction once, and each version's
+// arrangement applied to a copy of its question. A failure there ends the rendering before any
+// version is written. Then the versions are composed, several at once, and written to the page
+// file in order; the document is the one composing them one by one gives.
 class CDocumentRenderer {
 public:
     static constexpr int kInvalidVersion = 1000;
@@ -66,6 +76,19 @@ public:
     int PrepareQuestionForVersion(CTestQuestion& entry, const CTest* test, CQuestion& question, int version);
 
 private:
+    class TestEntries;
+
+    // Reads every question of the test from its item bank (grouped by item bank) and every
+    // instruction, once; 1, or the status of the read that failed, after its message.
+    int ReadEntries(const CTest& test, TestEntries& read);
+    // Renders the versions in order into the page file, each in braces when asked.
+    int RenderVersions(CTest& test, const std::vector<int>& versions, CPageTempFile& page, bool braces);
+    // The plan of the version: its entries in order with their questions arranged; 1, or the
+    // status of the step that failed, after its message.
+    int PlanVersion(CTest& test, int version, const TestEntries& read, CVersionPlan& plan) const;
+    // Writes a composed version: its messages, its units with their records, the closing brace
+    // when asked. The version's status, or 0 after a failed write.
+    int WriteVersion(const CComposedVersion& composed, CPageTempFile& page, bool braces) const;
     void SetUpComposer(CRTFComposer& composer, int flags, CPageTempFile& page) const;
     // Flushes the buffer into a new unit record; false after reporting a failed write.
     bool AddUnit(CPageTempFile& page, int pageBreak, int sameVersion) const;

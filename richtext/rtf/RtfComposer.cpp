@@ -10,6 +10,7 @@
 #include "model/TestQuestion.h"
 #include "platform/Numbers.h"
 #include "platform/Services.h"
+#include "richtext/rtf/FragmentCache.h"
 #include "richtext/rtf/RtfText.h"
 #include "richtext/rtf/RtfWriter.h"
 
@@ -120,14 +121,27 @@ void CRTFComposer::Append(const QString& text) {
         *output_ += text;
 }
 
+void CRTFComposer::Report(const QString& message) const {
+    if (messageSink_)
+        messageSink_(message);
+    else
+        platform::Prompt().Ok(message);
+}
+
 void CRTFComposer::SetFont(const QString& face, int points) {
     compositionFace_ = face;
     compositionSize_ = points * 2;
-    readOptions_.defaultFont = rtf::Font{face, rtf::FontFamily::Nil, 0, 0};
-    readOptions_.defaultSize = points > 0 ? points * 2 : rtf::ReadOptions().defaultSize;
+    readOptions_ = ReadOptionsFor(face, points);
     // The declaration the writer gives the face, without its brace, number and ';'.
     compositionFontEntry_ =
         rtf::FontTableEntry(rtf::PlainTextToRtf(QStringLiteral("888"), face, points), face);
+}
+
+rtf::ReadOptions CRTFComposer::ReadOptionsFor(const QString& face, int points) {
+    rtf::ReadOptions options;
+    options.defaultFont = rtf::Font{face, rtf::FontFamily::Nil, 0, 0};
+    options.defaultSize = points > 0 ? points * 2 : rtf::ReadOptions().defaultSize;
+    return options;
 }
 
 void CRTFComposer::SetFont(const CFontSetting& font) {
@@ -184,7 +198,10 @@ void CRTFComposer::MergeFonts(QString& fragment) {
 
 QString CRTFComposer::PrepareFragment(const QString& stored) {
     QString text;
-    NormaliseFragment(stored, text);
+    if (fragmentCache_ && !stored.isEmpty())
+        text = fragmentCache_->Normalised(stored);
+    else
+        NormaliseFragment(stored, text);
     if (text.isEmpty())
         return text;
     MergeFonts(text);
@@ -201,7 +218,7 @@ bool CRTFComposer::PrepareParagraphs(const QString& stored, const QString& first
     if (out.isEmpty())
         return false;
     if (!InsertParagraphControls(out, first, afterFirstPar, later)) {
-        platform::Prompt().Ok(kNoParagraphMessage);
+        Report(kNoParagraphMessage);
         out.clear();
         return false;
     }
@@ -427,7 +444,7 @@ void CRTFComposer::ComposeLevels() {
     Append(kLinePrefix);
     CDifficultyDiscriminationLevels levels;
     if (!readLevelLabels_ || readLevelLabels_(levels) != 1) {
-        platform::Prompt().Ok(kLevelsMessage);
+        Report(kLevelsMessage);
         return;
     }
     if (!IsMatching()) {

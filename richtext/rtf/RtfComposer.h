@@ -10,6 +10,7 @@
 
 class CDifficultyDiscriminationLevels;
 class CFontSetting;
+class CFragmentCache;
 class CInstruction;
 class CKeywordPack;
 class CQuestion;
@@ -70,6 +71,8 @@ public:
 
     // Reads the level names of the open item bank; 1 on success.
     using LevelLabelReader = std::function<int(CDifficultyDiscriminationLevels&)>;
+    // Takes a message the composition raises; without one it is shown in an OK box.
+    using MessageSink = std::function<void(const QString&)>;
 
     CRTFComposer() = default;
     CRTFComposer(const CRTFComposer&) = delete;
@@ -92,6 +95,13 @@ public:
     void SetLevelLabelReader(LevelLabelReader reader) { readLevelLabels_ = std::move(reader); }
     // The test's own print font: when set, every merged fragment takes this face and size.
     void SetForcedFont(std::optional<CFontMerge::ForcedFont> font) { forcedFont_ = std::move(font); }
+    // Where stored texts are normalised once for the whole run (the cache's read options must be
+    // ReadOptionsFor the composition font); null: each use normalises its text again.
+    void SetFragmentCache(CFragmentCache* cache) { fragmentCache_ = cache; }
+    // Where the messages go (a composer off the user-interface thread must have one).
+    void SetMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
+    // The read options of stored texts composed in the face and size (points).
+    static rtf::ReadOptions ReadOptionsFor(const QString& face, int points);
 
     // The composition font (font 77). Called once per document before any question; plain-text
     // fragments are read in this font too.
@@ -138,6 +148,7 @@ public:
 
 private:
     void Append(const QString& text);
+    void Report(const QString& message) const;
     // The stored text normalised, merged and without its outer braces; empty for an empty text.
     QString PrepareFragment(const QString& stored);
     // PrepareFragment and the paragraph controls (see the .cpp); false after reporting a fragment
@@ -179,4 +190,6 @@ private:
     std::optional<CFontMerge::ForcedFont> forcedFont_;
     QList<CComposerKeyword> keywords_;
     LevelLabelReader readLevelLabels_;
+    CFragmentCache* fragmentCache_ = nullptr;
+    MessageSink messageSink_;
 };

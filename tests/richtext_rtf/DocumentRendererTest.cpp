@@ -222,7 +222,8 @@ TEST_F(RendererTest, RendersEveryVersionWithItsOrderNumbersAndKey) {
     ASSERT_EQ(page.ReadRange(units.GetEndOffset(5), units.GetEndOffset(6) - 1, unit), 1);
     EXPECT_TRUE(unit.contains("Version: B"));
 
-    EXPECT_EQ(banks.fetched, (std::vector<int>{1, 2, 3, 4, 5, 5, 3, 1, 4, 2}));
+    // Each question is fetched once for both versions.
+    EXPECT_EQ(banks.fetched, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(RendererTest, SpacesQuestionsOfThePrintedTest) {
