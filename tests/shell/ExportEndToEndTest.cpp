@@ -149,3 +149,28 @@ TEST_F(ExportEndToEndTest, TheTestIsExportedAsRtfAndAsAnHtmlPage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExportEndToEndTest, TheTestOptionsAreRefusedWithoutAGeneratedTest) {
+    auto app = StartAs(QStringLiteral("Teacher"), QStringLiteral("pw"));
+    CBankSystem* system = app->GetBankSystem();
+    // No test open.
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(app->SelectTestPrintOptions(3), 0);
+    // The test open but never generated.
+    test = system->GetTestList()->FindByPath(TestPath(unit));
+    ASSERT_NE(test, nullptr);
+    ASSERT_EQ(system->LoadTest(test), 1);
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(app->SelectTestPrintOptions(1), 0);
+    ASSERT_EQ(fakes.prompt.Records().size(), 2u);
+    EXPECT_EQ(fakes.prompt.Texts(),
+              (QStringList{QStringLiteral("No test is opened."),
+                           QStringLiteral("The current test has not been generated.")}));
+    for (const auto& record : fakes.prompt.Records())
+        EXPECT_EQ(record.icon, platform::PromptIcon::Error);
+    app->ExitInstance();
+}
+
+} // namespace
