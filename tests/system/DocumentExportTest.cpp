@@ -5,6 +5,7 @@
 
 #include "model/ItemBank.h"
 #include "model/Question.h"
+#include "model/RecordLists.h"
 #include "model/Test.h"
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
@@ -164,6 +165,41 @@ TEST_F(DocumentExportTest, AnItemBankListingKeepsItsHangingIndents) {
                         {QStringLiteral("Biology"), QStringLiteral("What does mitosis make?"),
                          QStringLiteral("Two cells"), QStringLiteral("Which organelle holds the genes?"),
                          QStringLiteral("Nucleus"), QStringLiteral("Ribosome"), QStringLiteral("Vacuole")}));
+}
+
+TEST_F(DocumentExportTest, SelectedQuestionsListOnlyWhatTheTreeChose) {
+    const QString target = Path(QStringLiteral("chosen.rtf"));
+    int fills = 0;
+    const CDocumentExport::SelectedQuestions chosen = [&](CItemBank& copy) {
+        ++fills;
+        auto objective = std::make_unique<CObjective>();
+        objective->CopyFrom(*Bank(biology)->GetObjectives().GetAt(0), false);
+        auto question = std::make_unique<CQuestion>(2);
+        question->SetItemBankIndex(biology);
+        question->SetObjectiveIndex(cells);
+        question->SetQuestionIndex(nucleus);
+        objective->GetQuestions().Append(std::move(question));
+        copy.GetObjectives().Append(std::move(objective));
+        return 1;
+    };
+    const struct {
+        const char* name;
+        int choice;
+        int fills;
+        bool mitosisListed;
+    } cases[] = {{"Selected Questions", 2, 1, false}, {"All Questions", 1, 0, true}};
+    ASSERT_EQ(system->LoadWholeItemBank(*Bank(biology)), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fills = 0;
+        preferences->SetItemBankExportPath(target);
+        preferences->SetQuestionsToPrint(c.choice);
+        ASSERT_EQ(CDocumentExport(*system, *preferences).ExportItemBank(*Bank(biology), chosen), kExported);
+        EXPECT_EQ(fills, c.fills);
+        const QString text = testing_support::PandocText(target);
+        EXPECT_TRUE(text.contains(QStringLiteral("Which organelle holds the genes?")));
+        EXPECT_EQ(text.contains(QStringLiteral("What does mitosis make?")), c.mitosisListed);
+    }
 }
 
 TEST_F(DocumentExportTest, AFailedExportLeavesTheChosenFileAsItWas) {
