@@ -239,6 +239,7 @@ void CExambryWinApp::BindCommands() {
     BindWorkbenchCommands();
     BindTreeCommands();
     BindVersionCommands();
+    BindExportCommands();
     frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
     frame->SetCloseHandler([this] { return CloseRequested(); });
 }

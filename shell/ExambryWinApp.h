@@ -1,9 +1,12 @@
 #pragma once
 
+#include "richtext/rtf/FontMerge.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class CBankSystem;
 class CEditUserDlg;
@@ -12,6 +15,7 @@ class CFontResources;
 class CLoginDlg;
 class CMainFrame;
 class CSingleInstance;
+class CTest;
 class CUserInfo;
 class CViewTreeItemBank;
 class CViewListTestQuestion;
@@ -79,6 +83,21 @@ public:
 
     void OnAbout();
 
+    // --- Print and export options, File > Export (ExambryWinAppExportCommands.cpp) ---
+    // The Test Export options of the current test in the mode (1 print, 2 preview, 3 export), kept
+    // in the preferences: 1 when confirmed; 0 after "No test is opened." or "The current test has
+    // not been generated.", or when cancelled.
+    int SelectTestPrintOptions(int mode);
+    // The Item Bank Export options of the tree's item bank, which becomes the print item bank: 1
+    // when confirmed, 0 without an item bank or when cancelled.
+    int SelectItemBankPrintOptions(int mode);
+    // The test's own print font, when it stands for the fragments' fonts in the work window's
+    // state (the test list active, or the tree on neither an item bank nor a test).
+    std::optional<CFontMerge::ForcedFont> TestPrintFont(const CTest& test) const;
+    void OnExportTest();
+    void OnExportItemBank();
+    // --- end of print and export options ---
+
     // The two child frames of the main window: the hidden print document (its view becomes the
     // registry's print view), then the work window with the panes the factory makes. 1, or 0 after
     // "Error creating RTF document." or "Error creating Tree document.".
@@ -135,6 +154,8 @@ private:
     void BindVersionCommands();
     void OnGenerateTestVersions();
     // --- end of test versions ---
+    // File > Export > Test and Item Bank (ExambryWinAppExportCommands.cpp).
+    void BindExportCommands();
     // Log out: the work window set aside before the next login, and made again for the user who
     // logs in.
     void ClearWorkbench();
