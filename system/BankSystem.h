@@ -334,7 +334,7 @@ public:
     // the failure after its message (DB_E_DUPLICATEDATASOURCE without one).
     int CompactItemBankFromFile(const QString& source, const QString& target);
 
-    // --- Path remap of the stored paths ----------------------------------------------------------
+    // --- Path remap and the upgrade of the oldest layout ------------------------------------------
     // Each remap takes the folder of the databases and the root to remove. A stored path loses the
     // root only from its front (compared without regard to case; the root is matched with either
     // separator and, when it exists, by its real path too); other paths stay as they are, so that a
@@ -349,7 +349,11 @@ public:
     int RemapMainBankPaths(const QString& folder, const QString& root);
     int RemapItemBankPaths(const QString& folder, const QString& root);
     int RemapTestListPaths(const QString& folder, const QString& root);
-    // --- end of the path remap of the stored paths -----------------------------------------------
+    // The upgrade of a data folder older than the 4.X layout, whose stored paths are full paths:
+    // CompactSystemDatabases (a listed file is compacted only when its full path lies inside the
+    // data folder), RemapUserPaths with the data folder as folder and root, then Upgrade4X.
+    int UpgradeFromBefore4X();
+    // --- end of the path remap and the upgrade of the oldest layout -------------------------------
 
     // --- Online-test, backup-test and instruction-backup files ------------------------------------
 

@@ -42,7 +42,7 @@ public:
         QStringList paths;
         AdoRecordsetPtr rows;
         EXPECT_EQ(ado_.OpenTable(connection_, rows, sql), 1) << sql.toStdString();
-        if (!rows)
+        if (!rows || rows->RecordCount() == 0)
             return paths;
         for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext())
             paths << rows->GetValue(0).toString();
