@@ -5,7 +5,9 @@
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace system_testing {
 namespace {
@@ -113,6 +115,26 @@ TEST_F(PathRemapTest, OnlyALeadingRootIsRemoved) {
                       c.remapped)
                 << "run " << run << ": " << c.stored.toStdString();
     }
+}
+
+TEST_F(PathRemapTest, ARootReachedThroughALinkIsAlsoRemovedByItsRealPath) {
+    // The settings name the data folder through a link; the older release stored its real path.
+    QTemporaryDir links;
+    const QString linked = links.filePath(QStringLiteral("exambry"));
+    ASSERT_TRUE(QFile::link(platform::StripSeparator(data.Folder()), linked));
+    const QString real = QFileInfo(data.Folder()).canonicalFilePath() + QStringLiteral("/");
+    Execute(TestListFile(data),
+            QStringLiteral(
+                "INSERT INTO TESTLIST (test_name, test_path, test_index) VALUES ('T', ?1, 1), ('T', ?2, 2)"),
+            {real + QStringLiteral("U0000009\\T1"), linked + QStringLiteral("/U0000009\\T2")});
+
+    ASSERT_EQ(system->RemapTestListPaths(data.Folder(), linked + QStringLiteral("/")), 1);
+
+    for (int index : {1, 2})
+        EXPECT_EQ(Scalar(TestListFile(data),
+                         QStringLiteral("select test_path from TESTLIST where test_index = ?1"), {index})
+                      .toString(),
+                  QStringLiteral("U0000009\\T%1").arg(index));
 }
 
 TEST_F(PathRemapTest, AnItemBankThatCannotBeRemappedStopsTheRemapAndKeepsTheOnesBefore) {
