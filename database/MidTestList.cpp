@@ -93,8 +93,12 @@ void CMidTestList::ReadRow(const AdoRecordsetPtr& rs, CTest& test) const {
     test.SetDescription(database::FieldText(ado_, rs, QStringLiteral("test_desc")));
     test.SetQuestionCount(ado_.GetFieldLong(rs, QStringLiteral("num_ques")));
     test.SetPrimaryUserId(ado_.GetFieldLong(rs, QStringLiteral("primary_userid")));
-    for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
-        test.SetSecondaryUserId(slot, ado_.GetFieldLong(rs, Column(kSecondaryColumns[slot - 1])));
+    for (int slot = 1; slot <= kSecondaryUserCount; ++slot) {
+        // A list older than the five secondary users keeps only the first; the others stay unset.
+        const QString column = Column(kSecondaryColumns[slot - 1]);
+        if (slot == 1 || ado_.GetFieldType(rs, column) != -1)
+            test.SetSecondaryUserId(slot, ado_.GetFieldLong(rs, column));
+    }
     test.SetLastUserId(ado_.GetFieldLong(rs, QStringLiteral("last_userid")));
     test.SetDateCreated(DateText(rs, QStringLiteral("date_created")));
     test.SetDateModified(DateText(rs, QStringLiteral("date_modified")));

@@ -276,28 +276,31 @@ CUserInfo* CExambryWinApp::LoginUser(bool showSplash) {
         platform::Prompt().Ok(kNoCurrentUser);
         return nullptr;
     }
-    if (!adminCurrent) {
-        // Administration databases older than the 4.X layout were never written by this program.
-        platform::Prompt().Ok(kUpgradeFailed);
-        return nullptr;
-    }
+    // --- upgrade of the oldest layout: compaction, path remap, 4.X ---
+    if (!adminCurrent)
+        return UpgradeDatabases(
+            chosen, &CBankSystem::UpgradeFromBefore4X, kUpgradeFailed,
+            QStringLiteral("Exambry database upgrade is complete.\nPlease restart ExambryWIN."));
+    // --- end of the upgrade of the oldest layout ---
     if (!main4X)
-        return UpgradeDatabases(chosen, &CBankSystem::UpgradeInstructionsAndTestsTo4X, kUpgradeFailed);
+        return UpgradeDatabases(chosen, &CBankSystem::UpgradeInstructionsAndTestsTo4X, kUpgradeFailed,
+                                kTestUpgradeComplete);
     if (!main65)
         return UpgradeDatabases(chosen, &CBankSystem::UpgradeTo65,
                                 QStringLiteral("5X or 6.5 Upgrade - Error upgrading the system database.\n"
-                                               "Please verify and try again."));
+                                               "Please verify and try again."),
+                                kTestUpgradeComplete);
     return chosen;
 }
 
 CUserInfo* CExambryWinApp::UpgradeDatabases(CUserInfo* user, int (CBankSystem::*sequence)(),
-                                            const QString& failure) {
+                                            const QString& failure, const QString& success) {
     if (system_->OpenUserData(GetDataBasePath(), user) != 1) {
         platform::Prompt().Ok(kUserDataNotOpened);
         return nullptr;
     }
     const int status = (system_.get()->*sequence)();
-    platform::Prompt().Ok(status == 1 ? kTestUpgradeComplete : failure);
+    platform::Prompt().Ok(status == 1 ? success : failure);
     return nullptr;
 }
 

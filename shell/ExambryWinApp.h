@@ -128,8 +128,9 @@ private:
     void BindCommands();
     void BindUserCommands();
     // An upgrade sequence of the system object on the data folder opened for the user, then its
-    // message; the program ends after it, so the result is always null.
-    CUserInfo* UpgradeDatabases(CUserInfo* user, int (CBankSystem::*sequence)(), const QString& failure);
+    // message (success or failure); the program ends after it, so the result is always null.
+    CUserInfo* UpgradeDatabases(CUserInfo* user, int (CBankSystem::*sequence)(), const QString& failure,
+                                const QString& success);
     void ShowLoggedInUser(const CUserInfo& user);
     bool CloseRequested();
     // The commands the tree carries out, bound before the menus are built.

@@ -334,6 +334,27 @@ public:
     // the failure after its message (DB_E_DUPLICATEDATASOURCE without one).
     int CompactItemBankFromFile(const QString& source, const QString& target);
 
+    // --- Path remap and the upgrade of the oldest layout ------------------------------------------
+    // Each remap takes the folder of the databases and the root to remove. A stored path loses the
+    // root only from its front (compared without regard to case; the root is matched with either
+    // separator and, when it exists, by its real path too); other paths stay as they are, so that a
+    // second run with the same root changes nothing. The system object's own database object of a
+    // file it changes is closed and not made again. 1, or the failing step's status; nothing done
+    // before a failure is undone.
+
+    // Admin.userPath, MAIN.bank_path, IBINFO.bank_path of every listed item bank (its file found by
+    // the main database's path, already remapped), TESTLIST.test_path; in this order.
+    int RemapUserPaths(const QString& folder, const QString& root);
+    int RemapAdminUserPaths(const QString& folder, const QString& root);
+    int RemapMainBankPaths(const QString& folder, const QString& root);
+    int RemapItemBankPaths(const QString& folder, const QString& root);
+    int RemapTestListPaths(const QString& folder, const QString& root);
+    // The upgrade of a data folder older than the 4.X layout, whose stored paths are full paths:
+    // CompactSystemDatabases (a listed file is compacted only when its full path lies inside the
+    // data folder), RemapUserPaths with the data folder as folder and root, then Upgrade4X.
+    int UpgradeFromBefore4X();
+    // --- end of the path remap and the upgrade of the oldest layout -------------------------------
+
     // --- Online-test, backup-test and instruction-backup files ------------------------------------
 
     static constexpr int kOnlineQuestionNotWritten = 7200;

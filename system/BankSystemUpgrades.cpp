@@ -112,6 +112,16 @@ int UpgradeEveryTest(const QString& dataFolder, const QString& release, const QS
 
 // --- Sequences -----------------------------------------------------------------------------------
 
+int CBankSystem::UpgradeFromBefore4X() {
+    if (dataFolder_.isEmpty())
+        return status::kInternalLogicError;
+    // The compaction finds the files by the full paths these databases store; the remap then makes
+    // the paths relative, which the 4.X steps read.
+    return RunSteps({[this] { return CompactSystemDatabases(); },
+                     [this] { return RemapUserPaths(dataFolder_, dataFolder_); },
+                     [this] { return Upgrade4X(); }});
+}
+
 int CBankSystem::UpgradeInstructionsAndTestsTo4X() {
     return RunSteps({[this] { return UpgradeMainInstructionTable(); }, [this] { return Upgrade4XTests(); }});
 }

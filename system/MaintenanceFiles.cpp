@@ -17,6 +17,29 @@ QString SystemFile(const QString& folder, const QString& name) {
     return data_paths::Resolve(folder, name).value_or(platform::ToNativePath(folder + name));
 }
 
+namespace {
+
+// A full path of the file system (not a drive letter: no such path lies inside the data folder).
+bool IsFullPath(const QString& storedPath) {
+    return storedPath.startsWith(u'/') || storedPath.startsWith(u'\\');
+}
+
+// The file a full path names once "." and ".." parts and links are resolved, when it exists and
+// lies inside the real path of the data folder; its place inside then passes the checks of a
+// stored path.
+std::optional<QString> RealFileInside(const QString& dataFolder, const QString& fullPath) {
+    const QString root = QFileInfo(platform::ToNativePath(dataFolder)).canonicalFilePath();
+    const QString real = QFileInfo(platform::ToNativePath(fullPath)).canonicalFilePath();
+    if (root.isEmpty() || real.isEmpty())
+        return std::nullopt;
+    const QString inside = root.endsWith(u'/') ? root : root + u'/';
+    if (!real.startsWith(inside))
+        return std::nullopt;
+    return data_paths::Resolve(dataFolder, platform::ToStoredPath(real.mid(inside.size())));
+}
+
+} // namespace
+
 std::optional<QString> ListedFilePath(const QString& dataFolder, const QString& storedPath,
                                       const QString& suffix) {
     QString relative = platform::ToStoredPath(storedPath);
@@ -27,7 +50,11 @@ std::optional<QString> ListedFilePath(const QString& dataFolder, const QString& 
             break;
         }
     }
-    return data_paths::ResolveFile(dataFolder, relative, suffix);
+    if (auto file = data_paths::ResolveFile(dataFolder, relative, suffix))
+        return file;
+    if (IsFullPath(storedPath) && !storedPath.endsWith(u'\\') && !storedPath.endsWith(u'/'))
+        return RealFileInside(dataFolder, storedPath + suffix);
+    return std::nullopt;
 }
 
 QString DisplayedFile(const QString& storedPath, const QString& suffix) {

@@ -20,7 +20,9 @@ QString SystemFile(const QString& folder, const QString& name);
 
 // The native file of a stored path + suffix inside the data folder. A stored path that starts with
 // the data folder itself (as files of older releases hold them) loses it first. No value when the
-// rest is not made of plain names inside the data folder.
+// rest is not made of plain names inside the data folder, except for a full path whose real file
+// (once "..", "." and links are resolved) exists inside the real data folder: that file is taken.
+// A full path that leads anywhere else gives no value, so that nothing outside is touched.
 std::optional<QString> ListedFilePath(const QString& dataFolder, const QString& storedPath,
                                       const QString& suffix);
 

@@ -338,6 +338,23 @@ TEST_F(TestListTest, TheUpgradesBringAnOldFileToTheNewestLayout) {
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
+TEST_F(TestListTest, ARowOfAListOlderThanFiveSecondaryUsersReadsForTheUpgradeWalk) {
+    // The walk over every test of an upgrade reads the rows before any column is added.
+    Build({QStringLiteral("secondary2_userid"), QStringLiteral("secondary3_userid"),
+           QStringLiteral("secondary4_userid"), QStringLiteral("secondary5_userid"),
+           QStringLiteral("DateTimePostback")});
+    Exec(QStringLiteral(
+        "INSERT INTO TESTLIST (test_index, test_name, test_path, primary_userid, secondary_userid) "
+        "VALUES (1, 'Old', 'U0000001\\T0000001', 1, 3)"));
+    ASSERT_EQ(tlist.OpenInFolder(dir.path(), user_id::kAllUsers), 1);
+    CTest old;
+    ASSERT_EQ(tlist.GetTestListRecord(1, old), 1);
+    EXPECT_EQ(old.GetName(), QStringLiteral("Old"));
+    EXPECT_EQ(old.GetPath(), QStringLiteral("U0000001\\T0000001"));
+    EXPECT_EQ(old.GetSecondaryUserIds(), (std::array<int, 5>{3, -1, -1, -1, -1}));
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
 TEST_F(TestListTest, ATestIndexThatCannotBeMadeUniqueIsReported) {
     Build();
     ASSERT_EQ(ado.SetIndexUniqueType(path, QStringLiteral("TESTLIST"), 0), 1);
