@@ -110,13 +110,11 @@ public:
         }
     }
     ~LayoutThreads() {
-        for (std::size_t i = 0; i < threads_.size(); ++i) {
-            // The context goes with its thread; the thread deletes what was left to it on the way out.
-            QObject* context = contexts_[i].release();
-            QMetaObject::invokeMethod(
-                context, [context] { delete context; }, Qt::QueuedConnection);
-            threads_[i]->quit();
-            threads_[i]->wait();
+        // A finishing thread deletes what was left to it (the documents laid out there); the
+        // contexts go once their threads have ended.
+        for (const auto& thread : threads_) {
+            thread->quit();
+            thread->wait();
         }
     }
     LayoutThreads(const LayoutThreads&) = delete;

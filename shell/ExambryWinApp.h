@@ -16,6 +16,7 @@ class CUserInfo;
 class CViewTreeItemBank;
 class CViewListTestQuestion;
 class CQuickPreview;
+class CPrintCommands;
 class CUserListDlg;
 class CMessageBoxPrompt;
 class CProcessingDlg;
@@ -93,6 +94,10 @@ public:
     CMainFrame* GetMainFrame() const { return mainFrame_.get(); }
     CBankSystem* GetBankSystem() const { return system_.get(); }
     CFontResources* GetFontResources() const { return fontResources_.get(); }
+    // --- Printing (ExambryWinAppPrintCommands.cpp) ---
+    // File > Print and Print Preview with their printer; null before the system object exists.
+    CPrintCommands* GetPrintCommands();
+    // --- end of printing ---
 
 protected:
     // Runs the login dialog modally: its result code. Tests drive the dialog here.
@@ -135,6 +140,9 @@ private:
     void BindVersionCommands();
     void OnGenerateTestVersions();
     // --- end of test versions ---
+    // --- Printing (ExambryWinAppPrintCommands.cpp) ---
+    void BindPrintCommands();
+    // --- end of printing ---
     // Log out: the work window set aside before the next login, and made again for the user who
     // logs in.
     void ClearWorkbench();
@@ -158,4 +166,6 @@ private:
     QPointer<CViewTreeItemBank> treeView_;
     QPointer<CViewListTestQuestion> testList_;
     std::unique_ptr<CQuickPreview> quickPreview_;
+    // Printing: made with the system object, gone before it.
+    std::unique_ptr<CPrintCommands> printCommands_;
 };
