@@ -110,7 +110,7 @@ int CPrintCommands::PrintOrPreview(int mode) {
     }
 }
 
-int CPrintCommands::ComposeAndPaginate(CPageTempFile& file, CPrintView& view) {
+int CPrintCommands::Compose(CPageTempFile& file) {
     CUserPreference& preferences = *system_.GetPreferences();
     const bool itemBank = preferences.GetReportKindToProduce() != kTestReport;
     CTest* test = system_.GetCurrentTest();
@@ -147,8 +147,6 @@ int CPrintCommands::ComposeAndPaginate(CPageTempFile& file, CPrintView& view) {
     if (itemBank)
         sources.keywords = system_.GetItemBankKeywords();
 
-    QString header;
-    QString footer;
     int firstVersion = 1;
     {
         platform::ProgressScope progress(
@@ -156,13 +154,9 @@ int CPrintCommands::ComposeAndPaginate(CPageTempFile& file, CPrintView& view) {
                 .arg(itemBank ? QStringLiteral("Item Bank") : QStringLiteral("Test")));
         CDocumentRenderer renderer(system_, settings, sources);
         if (itemBank) {
-            header = preferences.GetHeaderText();
-            footer = preferences.GetFooterText();
             if (const CItemBank* source = preferences.GetPrintSource())
                 renderer.RenderItemBankListing(*source, file, true);
         } else if (test) {
-            header = test->GetHeader();
-            footer = test->GetFooter();
             const int version = preferences.GetVersionToPrint();
             if (version > 0) {
                 renderer.CheckAndRenderTestVersion(*test, version - 1, file, true);
@@ -174,7 +168,19 @@ int CPrintCommands::ComposeAndPaginate(CPageTempFile& file, CPrintView& view) {
         // The page file holds whatever was composed; a failure has been reported by the renderer.
         file.FlushTextBuffer();
     }
+    return firstVersion;
+}
 
+int CPrintCommands::Paginate(CPageTempFile& file, CPrintView& view, int firstVersion) {
+    CUserPreference& preferences = *system_.GetPreferences();
+    const bool itemBank = preferences.GetReportKindToProduce() != kTestReport;
+    const CTest* test = system_.GetCurrentTest();
+    QString header = preferences.GetHeaderText();
+    QString footer = preferences.GetFooterText();
+    if (!itemBank && test) {
+        header = test->GetHeader();
+        footer = test->GetFooter();
+    }
     view.SetDefaultFont(preferences.GetDefaultFontType(), preferences.GetDefaultFontSize());
     const CFontSetting& headerFont = preferences.GetHeaderFooterFont();
     view.SetHeaderFont(headerFont.GetFaceName().isEmpty() ? CUserPreference::kDefaultFontType
@@ -207,7 +213,8 @@ void CPrintCommands::Run(int mode) {
     CTest* test = system_.GetCurrentTest();
     CPageTempFile file;
     CPrintView view;
-    lastPageCount_ = ComposeAndPaginate(file, view);
+    const int firstVersion = Compose(file);
+    lastPageCount_ = firstVersion > 0 ? Paginate(file, view, firstVersion) : 0;
     if (lastPageCount_ > 0) {
         const PagePainter paint = [&view](QPagedPaintDevice& device, int from, int to) {
             return view.PaintPages(device, from, to);

@@ -87,11 +87,16 @@ public:
     // The page count of the last job, 0 before any.
     int GetLastPageCount() const { return lastPageCount_; }
 
+    // The two steps of a job after the choice: the chosen document (the print source's listing,
+    // or the chosen version or all versions of the open test) composed into a page file in a
+    // private temporary folder, and the page file laid out by the print view with the job's header
+    // and footer. Compose gives the version the document starts with (1 for "A"), or 0 after a
+    // message; Paginate the page count, or 0 after a message.
+    int Compose(CPageTempFile& file);
+    int Paginate(CPageTempFile& file, CPrintView& view, int firstVersion);
+
 private:
     void Run(int mode);
-    // Composes the chosen document into the page file and lays it out; the page count, or 0 after
-    // a message.
-    int ComposeAndPaginate(CPageTempFile& file, CPrintView& view);
     void ApplyStoredTestOptions(CUserPreference& preferences) const;
     // The preferences' report kind is the test, printed as the test itself, and a test is open.
     bool IsTestPrint() const;
