@@ -22,6 +22,7 @@
 #include "shell/CommandLine.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "shell/PrintCommands.h"
 #include "shell/QuickPreview.h"
 #include "shell/SingleInstance.h"
 #include "shell/ViewListTestQuestion.h"
@@ -209,6 +210,7 @@ bool CExambryWinApp::InitInstance(const QString& commandLine) {
 
 void CExambryWinApp::ExitInstance() {
     DestroyWorkbench();
+    printCommands_.reset(); // printing uses the system object
     system_.reset();
     if (bankSystemInstalled_) {
         InstallBankSystem(nullptr);
@@ -240,6 +242,7 @@ void CExambryWinApp::BindCommands() {
     BindTreeCommands();
     BindVersionCommands();
     BindExportCommands();
+    BindPrintCommands();
     frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
     frame->SetCloseHandler([this] { return CloseRequested(); });
 }

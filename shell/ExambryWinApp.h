@@ -20,6 +20,7 @@ class CUserInfo;
 class CViewTreeItemBank;
 class CViewListTestQuestion;
 class CQuickPreview;
+class CPrintCommands;
 class CUserListDlg;
 class CMessageBoxPrompt;
 class CProcessingDlg;
@@ -112,6 +113,10 @@ public:
     CMainFrame* GetMainFrame() const { return mainFrame_.get(); }
     CBankSystem* GetBankSystem() const { return system_.get(); }
     CFontResources* GetFontResources() const { return fontResources_.get(); }
+    // --- Printing (ExambryWinAppPrintCommands.cpp) ---
+    // File > Print and Print Preview with their printer; null before the system object exists.
+    CPrintCommands* GetPrintCommands();
+    // --- end of printing ---
 
 protected:
     // Runs the login dialog modally: its result code. Tests drive the dialog here.
@@ -157,6 +162,9 @@ private:
     // --- end of test versions ---
     // File > Export > Test and Item Bank (ExambryWinAppExportCommands.cpp).
     void BindExportCommands();
+    // --- Printing (ExambryWinAppPrintCommands.cpp) ---
+    void BindPrintCommands();
+    // --- end of printing ---
     // Log out: the work window set aside before the next login, and made again for the user who
     // logs in.
     void ClearWorkbench();
@@ -180,4 +188,6 @@ private:
     QPointer<CViewTreeItemBank> treeView_;
     QPointer<CViewListTestQuestion> testList_;
     std::unique_ptr<CQuickPreview> quickPreview_;
+    // Printing: made with the system object, gone before it.
+    std::unique_ptr<CPrintCommands> printCommands_;
 };

@@ -189,6 +189,8 @@ void CMainFrame::BuildToolBar() {
 }
 
 void CMainFrame::RunCommand(int id) {
+    if (commandPrologue_)
+        commandPrologue_();
     const auto handler = handlers_.constFind(id);
     if (handler != handlers_.constEnd() && *handler)
         (*handler)();

@@ -72,6 +72,8 @@ public:
 
     // Called when the window is asked to close; false keeps it open.
     void SetCloseHandler(std::function<bool()> handler) { closeHandler_ = std::move(handler); }
+    // Runs before every command (printing resets the printer settings there).
+    void SetCommandPrologue(std::function<void()> prologue) { commandPrologue_ = std::move(prologue); }
     // Called with the index chosen in the version combo box.
     void SetVersionSelectedHandler(std::function<void(int)> handler) {
         versionSelected_ = std::move(handler);
@@ -127,4 +129,5 @@ private:
     std::function<bool()> closeHandler_;
     std::function<void()> relabelKeywordMenu_;
     std::function<void(int)> versionSelected_;
+    std::function<void()> commandPrologue_;
 };

@@ -1,0 +1,250 @@
+// File > Print of all 26 versions of a 200-question Multiple-Choice test (four choices each, a
+// picture in every tenth question) with its key, the questions drawn in turn from two item-bank
+// files on disk, to a PDF file. Besides the whole command, its three steps on their own: composing
+// the versions into the page file, laying the page file out (in parallel and one version after the
+// other), and painting the pages into the PDF file.
+#include "database/AdoHelper.h"
+#include "database/DatabasePassword.h"
+#include "database/QuestionTables.h"
+#include "model/Question.h"
+#include "model/Test.h"
+#include "platform/Prompt.h"
+#include "richtext/PrintView.h"
+#include "richtext/PrinterService.h"
+#include "richtext/rtf/PageTempFile.h"
+#include "richtext/rtf/RtfWriter.h"
+#include "shell/PrintCommands.h"
+#include "shell/ViewListTestQuestion.h"
+#include "system/BankSystem.h"
+#include "system/UserPreference.h"
+#include "tests/support/datafolder/SystemTestSupport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int kQuestions = 200;
+constexpr int kVersions = 26;
+constexpr int kBanks = 2;
+// "Test with Selected Information": question, choices and the correct answers.
+constexpr unsigned kKeyMask = 0x4 | 0x8 | 0x10 | 0x80000;
+
+QByteArray PicturePng(int n) {
+    QImage image(96, 64, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((n * 37) % 360, 160, 220));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QString StoredText(const QString& words, int picture = -1) {
+    rtf::CharFormat body;
+    body.font = rtf::Font{QStringLiteral("Times New Roman"), rtf::FontFamily::Roman, 0, 2};
+    body.size = 24;
+    rtf::Paragraph paragraph;
+    paragraph.AppendText(words, body);
+    if (picture >= 0) {
+        rtf::Picture item;
+        item.width = 96;
+        item.height = 64;
+        item.goalWidth = 1440;
+        item.goalHeight = 960;
+        item.data = PicturePng(picture);
+        paragraph.content.emplace_back(item);
+    }
+    rtf::Document document;
+    document.paragraphs.push_back(paragraph);
+    return rtf::WriteRtf(document);
+}
+
+std::unique_ptr<CQuestion> MakeQuestion(int n) {
+    auto q = std::make_unique<CQuestion>(kMultipleChoiceType);
+    q->SetName(QStringLiteral("Question %1").arg(n, 4, 10, QChar(u'0')));
+    q->SetText(StoredText(QStringLiteral("Question %1: which of the following statements about the sample "
+                                         "described in the passage above holds true for item %1?")
+                              .arg(n),
+                          n % 10 == 0 ? n : -1));
+    q->AnswerPart().choiceCount = 4;
+    q->SetAnswer(1 << (n % 4));
+    for (int k = 0; k < 4; ++k)
+        q->AnswersList() << StoredText(
+            QStringLiteral("Choice %1 of question %2").arg(QChar(u'A' + k)).arg(n));
+    return q;
+}
+
+// The teacher's two item banks of 100 questions each and his test of all 200, taken from the two
+// banks in turn, with 26 versions generated; logged in with the test open.
+class LargeTest final : public system_testing::BankSystemTest {
+public:
+    void TestBody() override {}
+
+    bool Make() {
+        if (!data.IsValid())
+            return false;
+        const int teacher = AddUser(QStringLiteral("Teacher"));
+        QList<system_testing::EntryPlan> perBank[kBanks];
+        for (int b = 0; b < kBanks; ++b) {
+            const int bank = AddItemBank(QStringLiteral("Bank %1").arg(b + 1), teacher);
+            const int objective = AddObjective(bank, QStringLiteral("Objective"));
+            CAdoHelper ado;
+            AdoConnectionPtr connection;
+            if (ado.OpenConnection(connection, ItemBankFile(bank), QString(), database::DatabasePassword(),
+                                   CAdoHelper::kFileTypeMdb) != 1)
+                return false;
+            CQuestionTables store(&connection);
+            if (store.OpenAll() != 1)
+                return false;
+            for (int n = b; n < kQuestions; n += kBanks) {
+                const auto question = MakeQuestion(n);
+                question->SetItemBankIndex(bank);
+                question->SetObjectiveIndex(objective);
+                if (store.AddQuestion(*question, false) != 1)
+                    return false;
+                perBank[b] << QuestionEntry(bank, objective, question->GetQuestionIndex(),
+                                            question->GetName(), question->GetType());
+            }
+            Execute(ItemBankFile(bank), QStringLiteral("UPDATE OBJECTIVE SET num_ques = ?1"),
+                    {kQuestions / kBanks});
+            Execute(
+                system_testing::MainFile(data),
+                QStringLiteral("UPDATE MAIN SET bank_num_objs = 1, bank_num_ques = ?1 WHERE bank_index = ?2"),
+                {kQuestions / kBanks, bank});
+        }
+        QList<system_testing::EntryPlan> entries;
+        for (int n = 0; n < kQuestions / kBanks; ++n)
+            for (int b = 0; b < kBanks; ++b)
+                entries << perBank[b][n];
+        const int testIndex = AddTest(QStringLiteral("Final"), teacher, entries);
+        if (LogIn(teacher) != 1)
+            return false;
+        test_ = Test(testIndex);
+        fakes.prompt.AllowOkBoxes();
+        if (!test_ || system->LoadTest(test_) != 1)
+            return false;
+        CViewListTestQuestion list(*system);
+        list.ShowTest(*test_);
+        list.SetGenerateDialog([](int& count, int& questions, int& answers, bool) {
+            count = kVersions;
+            questions = 1;
+            answers = 1;
+            return platform::IDOK;
+        });
+        if (list.GenerateTestVersions(*test_) != 1)
+            return false;
+
+        commands_ = std::make_unique<CPrintCommands>(*system, nullptr, [] { return nullptr; });
+        auto pdf = std::make_unique<CPdfPrinterService>(folder_.filePath(QStringLiteral("test.pdf")));
+        printer_ = pdf.get();
+        commands_->SetPrinter(std::move(pdf));
+        // The Print dialog and the options: the test with its key, page numbers and version letters.
+        commands_->SetPrintDialog([this](int) {
+            CUserPreference* preferences = system->GetPreferences();
+            preferences->SetReportKindToProduce(CPrintCommands::kTestReport);
+            preferences->SetPrintFlags(CPageDecorationSettings::kPrintPageNumber |
+                                       CPageDecorationSettings::kPrintVersion);
+            return true;
+        });
+        commands_->SetTestOptions([this](int) {
+            CUserPreference* preferences = system->GetPreferences();
+            preferences->SetTestPrintMode(2);
+            preferences->SetTestSectionMask(kKeyMask | 0x10000);
+            preferences->SetVersionToPrint(0);
+            return true;
+        });
+        return commands_->PrintOrPreview(CPrintCommands::kPrintMode) == CPrintCommands::kGoOn;
+    }
+
+    CPrintCommands& Commands() { return *commands_; }
+    CPdfPrinterService& Printer() { return *printer_; }
+    QString PdfPath(const QString& name) const { return folder_.filePath(name); }
+
+private:
+    QTemporaryDir folder_;
+    CTest* test_ = nullptr;
+    std::unique_ptr<CPrintCommands> commands_;
+    CPdfPrinterService* printer_ = nullptr;
+};
+
+void BM_PrintAllVersionsToPdf(benchmark::State& state, LargeTest* data) {
+    for (auto _ : state)
+        data->Commands().OnPrint();
+    state.SetLabel(QStringLiteral("%1 pages").arg(data->Commands().GetLastPageCount()).toStdString());
+}
+
+void BM_ComposeVersions(benchmark::State& state, LargeTest* data) {
+    qint64 size = 0;
+    for (auto _ : state) {
+        CPageTempFile file;
+        data->Commands().Compose(file);
+        size = file.GetFile() ? file.GetFile()->size() : 0;
+    }
+    state.SetLabel(QStringLiteral("%1 KB page file").arg(size / 1024).toStdString());
+}
+
+void BM_LayOutVersions(benchmark::State& state, LargeTest* data) {
+    CPageTempFile file;
+    const int firstVersion = data->Commands().Compose(file);
+    int pages = 0;
+    for (auto _ : state) {
+        CPrintView view;
+        view.SetParallel(state.range(0) != 0);
+        pages = data->Commands().Paginate(file, view, firstVersion);
+    }
+    state.SetLabel(QStringLiteral("%1 pages, %2")
+                       .arg(pages)
+                       .arg(state.range(0) != 0 ? QStringLiteral("parallel") : QStringLiteral("serial"))
+                       .toStdString());
+}
+
+void BM_PaintPagesToPdf(benchmark::State& state, LargeTest* data) {
+    CPageTempFile file;
+    CPrintView view;
+    const int pages = data->Commands().Paginate(file, view, data->Commands().Compose(file));
+    for (auto _ : state) {
+        QPdfWriter writer(data->PdfPath(QStringLiteral("paint.pdf")));
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        view.PaintPages(writer, 1, pages);
+    }
+    state.SetLabel(QStringLiteral("%1 pages").arg(pages).toStdString());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    LargeTest data;
+    if (!data.Make()) {
+        std::fprintf(stderr, "The test could not be made.\n");
+        return 1;
+    }
+    benchmark::RegisterBenchmark("BM_PrintAllVersionsToPdf", BM_PrintAllVersionsToPdf, &data)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_ComposeVersions", BM_ComposeVersions, &data)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_LayOutVersions", BM_LayOutVersions, &data)
+        ->Unit(benchmark::kMillisecond)
+        ->Arg(1)
+        ->Arg(0)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_PaintPagesToPdf", BM_PaintPagesToPdf, &data)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

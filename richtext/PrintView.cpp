@@ -1,0 +1,318 @@
+#include "richtext/PrintView.h"
+
+#include "richtext/TextDocumentBridge.h"
+#include "richtext/rtf/PageTempFile.h"
+#include "richtext/rtf/RtfReader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr int kTextWidth = CPrintView::kPaperWidth - 2 * CPrintView::kMargin;
+constexpr int kTextHeight = CPrintView::kPaperHeight - 2 * CPrintView::kMargin;
+constexpr int kTwipsPerPoint = 20;
+// QImage counts resolution in dots per metre.
+constexpr int kTwipsPerMetre = static_cast<int>(CPrintView::kTwipsPerInch / 0.0254 + 0.5);
+
+// One unit of the page file: its bytes and whether a page break stands before it.
+struct UnitSlice {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool pageBreak = false;
+};
+
+} // namespace
+
+// One version (or objective) laid out on its own document.
+struct CPrintView::Section {
+    std::int32_t startOffset = 0;
+    std::int32_t endOffset = 0;
+    std::vector<UnitSlice> units;
+    std::unique_ptr<QTextDocument> document;
+    int pageCount = 0;
+
+    Section() = default;
+    ~Section();
+    Section(const Section&) = delete;
+    Section& operator=(const Section&) = delete;
+
+    // Reads the section's units and lays them out on the device (twips as pixels).
+    void Lay(const QString& bytes, const QString& header, const rtf::ReadOptions& options, QImage& device);
+};
+
+void CPrintView::Section::Lay(const QString& bytes, const QString& header, const rtf::ReadOptions& options,
+                              QImage& device) {
+    rtf::Document model;
+    std::vector<std::size_t> breaks; // paragraphs that start on a new page
+    for (const UnitSlice& unit : units) {
+        QString text;
+        text.reserve(header.size() + unit.length + 2);
+        text += u'{';
+        text += header;
+        text += QStringView(bytes).mid(unit.start, unit.length);
+        text += u'}';
+        rtf::Document read = rtf::ReadRtf(text, options);
+        if (unit.pageBreak && !model.paragraphs.empty())
+            breaks.push_back(model.paragraphs.size());
+        std::move(read.paragraphs.begin(), read.paragraphs.end(), std::back_inserter(model.paragraphs));
+    }
+    document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->documentLayout()->setPaintDevice(&device);
+    document->setDocumentMargin(0);
+    richtext::LoadDocument(*document, model);
+    if (!breaks.empty()) {
+        QTextCursor cursor(document.get());
+        QTextBlock block = document->begin();
+        std::size_t index = 0;
+        for (const std::size_t target : breaks) {
+            for (; index < target && block.isValid(); ++index)
+                block = block.next();
+            if (!block.isValid())
+                break;
+            QTextBlockFormat format = block.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(format);
+        }
+    }
+    document->setPageSize(QSizeF(kTextWidth, kTextHeight));
+    pageCount = std::max(1, document->pageCount());
+}
+
+// A fixed set of threads, each running its event loop, that run batches of tasks. They stay alive
+// between batches: the fonts a thread loaded belong to it and end with it, and the text it laid out
+// still uses them when the pages are painted. A document made on one of them is deleted there too
+// (its layout's timers belong to that thread).
+class CPrintView::LayoutThreads {
+public:
+    explicit LayoutThreads(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            threads_.push_back(std::make_unique<QThread>());
+            contexts_.push_back(std::make_unique<QObject>());
+            contexts_.back()->moveToThread(threads_.back().get());
+            threads_.back()->start();
+        }
+    }
+    ~LayoutThreads() {
+        // A finishing thread deletes what was left to it (the documents laid out there); the
+        // contexts go once their threads have ended.
+        for (const auto& thread : threads_) {
+            thread->quit();
+            thread->wait();
+        }
+    }
+    LayoutThreads(const LayoutThreads&) = delete;
+    LayoutThreads& operator=(const LayoutThreads&) = delete;
+
+    // Runs task(0) .. task(count - 1) on the threads and returns when all have finished.
+    void Run(std::size_t count, const std::function<void(std::size_t)>& task) {
+        std::atomic<std::size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable done;
+        std::size_t finished = 0;
+        for (const auto& context : contexts_)
+            QMetaObject::invokeMethod(
+                context.get(),
+                [&] {
+                    for (std::size_t i = next++; i < count; i = next++)
+                        task(i);
+                    const std::lock_guard lock(mutex);
+                    ++finished;
+                    done.notify_all();
+                },
+                Qt::QueuedConnection);
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return finished == contexts_.size(); });
+    }
+
+private:
+    std::vector<std::unique_ptr<QThread>> threads_;
+    std::vector<std::unique_ptr<QObject>> contexts_;
+};
+
+CPrintView::Section::~Section() {
+    // A document laid out on another thread is deleted by that thread's event loop.
+    if (document && document->thread() != QThread::currentThread())
+        document.release()->deleteLater();
+}
+
+CPrintView::CPrintView() : device_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)) {
+    device_->setDotsPerMeterX(kTwipsPerMetre);
+    device_->setDotsPerMeterY(kTwipsPerMetre);
+    SetDefaultFont(defaultFace_, defaultPoints_);
+    SetHeaderFont(defaultFace_, defaultPoints_);
+}
+
+CPrintView::~CPrintView() = default;
+
+void CPrintView::SetDefaultFont(const QString& face, int points) {
+    defaultFace_ = face;
+    defaultPoints_ = points;
+    documentHeader_ = kDocumentHeaderFormat.arg(face, face).arg(points * 2);
+}
+
+void CPrintView::SetHeaderFont(const QString& face, double points) {
+    headerFont_ = QFont(face);
+    // Painting happens in twips: one point is twenty of them.
+    headerFont_.setPixelSize(std::max(1, static_cast<int>(points * kTwipsPerPoint + 0.5)));
+}
+
+void CPrintView::Clear() {
+    sections_.clear();
+    pages_.clear();
+}
+
+int CPrintView::Paginate(CPageTempFile& file, int firstVersion) {
+    Clear();
+    file.ClearPageRecords();
+    const CPageRecordArray& units = file.GetUnitRecords();
+    if (units.GetSize() == 0)
+        return 0;
+    const std::int32_t lastEnd = units.GetEndOffset(units.GetSize() - 1);
+    QString bytes;
+    if (lastEnd > 0 && (file.ReopenForReading() != 1 || file.ReadRange(0, lastEnd - 1, bytes) != 1))
+        return -1;
+
+    // The sections: a unit that breaks the page without keeping the version starts the next.
+    std::int32_t previousEnd = 1; // the document's opening brace is not part of its first unit
+    for (int i = 0; i < units.GetSize(); ++i) {
+        const CPageRecord& unit = *units.GetAt(i);
+        const bool newSection = i == 0 || (unit.pageBreak != 0 && unit.sameVersion == 0);
+        if (newSection) {
+            sections_.push_back(std::make_unique<Section>());
+            sections_.back()->startOffset = previousEnd;
+        }
+        Section& section = *sections_.back();
+        const std::int32_t end = std::max(unit.endOffset, previousEnd);
+        section.units.push_back({previousEnd, end - previousEnd, !newSection && unit.pageBreak != 0});
+        section.endOffset = end - 1;
+        previousEnd = end;
+    }
+
+    rtf::ReadOptions options;
+    options.defaultFont = rtf::Font{defaultFace_, rtf::FontFamily::Nil, 0, 0};
+    options.defaultSize = defaultPoints_ * 2;
+    const std::function<void(std::size_t)> lay = [&](std::size_t index) {
+        sections_[index]->Lay(bytes, documentHeader_, options, *device_);
+    };
+    if (parallel_ && sections_.size() > 1) {
+        if (!threads_)
+            threads_ = std::make_unique<LayoutThreads>(std::max(2U, std::thread::hardware_concurrency()));
+        threads_->Run(sections_.size(), lay);
+    } else {
+        for (std::size_t i = 0; i < sections_.size(); ++i)
+            lay(i);
+    }
+
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const Section& section = *sections_[s];
+        const int version = firstVersion + static_cast<int>(s);
+        for (int p = 0; p < section.pageCount; ++p) {
+            pages_.push_back({static_cast<int>(s), p, version, p + 1});
+            const QAbstractTextDocumentLayout* layout = section.document->documentLayout();
+            const int first = std::max(0, layout->hitTest(QPointF(0, p * kTextHeight), Qt::FuzzyHit));
+            const int next = layout->hitTest(QPointF(0, (p + 1) * kTextHeight), Qt::FuzzyHit);
+            const int last =
+                p + 1 < section.pageCount && next > first ? next - 1 : section.document->characterCount() - 1;
+            file.AddPageRecord(section.startOffset, section.endOffset, first, last, version, p + 1);
+        }
+    }
+    return GetPageCount();
+}
+
+QString CPrintView::GetPageText(int page) const {
+    if (page < 1 || page > GetPageCount())
+        return {};
+    const Page& p = pages_[static_cast<std::size_t>(page - 1)];
+    const QTextDocument& document = *sections_[static_cast<std::size_t>(p.section)]->document;
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    QString text;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        const int top = p.indexInSection * kTextHeight;
+        if (box.bottom() <= top || box.top() >= top + kTextHeight)
+            continue;
+        text += block.text();
+        text += u'\n';
+    }
+    return text;
+}
+
+bool CPrintView::PaintPages(QPagedPaintDevice& device, int from, int to) const {
+    from = std::max(from, 1);
+    to = std::min(to, GetPageCount());
+    if (from > to)
+        return false;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int page = from; page <= to; ++page) {
+        if (page != from && !device.newPage())
+            return false;
+        PaintPage(painter, pages_[static_cast<std::size_t>(page - 1)], page);
+    }
+    return painter.end();
+}
+
+void CPrintView::PaintPage(QPainter& painter, const Page& page, int pageOfJob) const {
+    const QTextDocument& document = *sections_[static_cast<std::size_t>(page.section)]->document;
+    painter.save();
+    const double scale = painter.device()->logicalDpiX() / static_cast<double>(kTwipsPerInch);
+    painter.scale(scale, scale);
+    painter.save();
+    const double top = static_cast<double>(page.indexInSection) * kTextHeight;
+    painter.translate(kMargin, kMargin - top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    // The layout puts a line that would cross the foot of a page, and a block that breaks the page,
+    // on the next page: what starts exactly at the boundary belongs to the next page only.
+    context.clip = QRectF(0, top, kTextWidth, kTextHeight - 1);
+    painter.setClipRect(context.clip);
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+    PaintDecoration(painter, page, pageOfJob);
+    painter.restore();
+}
+
+void CPrintView::PaintDecoration(QPainter& painter, const Page& page, int pageOfJob) const {
+    CPageRecord3 record;
+    record.version = page.version;
+    record.pageInVersion = page.pageInVersion;
+    const CPageDecoration decoration = DecoratePage(decoration_, record, pageOfJob, today_);
+    const QRectF area(kDecorationInset, kDecorationInset, kPaperWidth - 2 * kDecorationInset,
+                      kPaperHeight - 2 * kDecorationInset);
+    painter.setFont(headerFont_);
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(headerFont_, painter.device());
+    const double line = metrics.height() + metrics.leading();
+    // Texts stand on their baseline: the header's one line below the top, the footer's above the
+    // bottom.
+    const auto draw = [&](const CPageText& text, double baseline) {
+        if (text.IsEmpty())
+            return;
+        const double x = text.fromLeft >= 0 ? area.left() + text.fromLeft : area.right() - text.fromRight;
+        painter.drawText(QPointF(x, baseline), text.text);
+    };
+    const double headerBaseline = area.top() + line;
+    const double footerBaseline = area.bottom() - CPageDecoration::kFooterFromBottom;
+    draw(decoration.headerLeft, headerBaseline);
+    draw(decoration.headerRight, headerBaseline);
+    draw(decoration.footerLeft, footerBaseline);
+    draw(decoration.footerRight, footerBaseline);
+}

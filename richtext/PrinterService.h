@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPrinter;
+class QWidget;
+
+// Paints pages fromPage..toPage (counted from 1) of a print job onto the device, each page after
+// the first on a new sheet; false when the job cannot be painted.
+using PagePainter = std::function<bool(QPagedPaintDevice& device, int fromPage, int toPage)>;
+
+// The program's printer: whether one exists, its settings between commands, the Print dialog with
+// the page loop, and the preview window. The program uses CPrinterService; tests and the benchmark
+// print to a PDF file (CPdfPrinterService) and read it back.
+class IPrinterService {
+public:
+    virtual ~IPrinterService() = default;
+
+    // Whether the user can print at all.
+    virtual bool IsPrinterPresent() const = 0;
+    // The default printer's name, empty when there is none.
+    virtual QString GetCurrentPrinterName() const = 0;
+    // The settings go back to the named printer's own defaults, in portrait.
+    virtual void ResetPrinterSettings(const QString& printerName) = 0;
+    // The orientation of the current settings (Print Setup may change it until the next command).
+    virtual QPageLayout::Orientation GetOrientation() const = 0;
+    virtual void SetOrientation(QPageLayout::Orientation orientation) = 0;
+
+    // The Print dialog for a job of pageCount pages, then the chosen pages painted onto the chosen
+    // printer or file. False when the dialog was cancelled or painting failed.
+    virtual bool Print(int pageCount, const PagePainter& paint, QWidget* parent) = 0;
+    // The preview window showing the job's pages. True when the user printed from the preview (the
+    // window's Print button); false when he only looked.
+    virtual bool Preview(int pageCount, const PagePainter& paint, QWidget* parent) = 0;
+};
+
+// QPrinter with QPrintDialog and QPrintPreviewDialog.
+//
+// On Linux the Print dialog always offers to print to a PDF file, so a machine without a printer
+// still prints: IsPrinterPresent is always true and the "No printer is found" refusal never
+// comes. A user without a printer would otherwise be unable to produce a test on paper or in PDF.
+class CPrinterService final : public IPrinterService {
+public:
+    CPrinterService();
+    ~CPrinterService() override;
+    CPrinterService(const CPrinterService&) = delete;
+    CPrinterService& operator=(const CPrinterService&) = delete;
+
+    bool IsPrinterPresent() const override { return true; }
+    QString GetCurrentPrinterName() const override;
+    void ResetPrinterSettings(const QString& printerName) override;
+    QPageLayout::Orientation GetOrientation() const override;
+    void SetOrientation(QPageLayout::Orientation orientation) override;
+    bool Print(int pageCount, const PagePainter& paint, QWidget* parent) override;
+    bool Preview(int pageCount, const PagePainter& paint, QWidget* parent) override;
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// Prints to a PDF file without any dialog: a print writes the chosen pages (all unless a range is
+// set) to the file; a preview paints them into a separate preview file, and counts as printed from
+// the preview only when asked to.
+class CPdfPrinterService final : public IPrinterService {
+public:
+    explicit CPdfPrinterService(QString pdfPath, QString previewPath = {});
+
+    bool IsPrinterPresent() const override { return present_; }
+    QString GetCurrentPrinterName() const override { return present_ ? QStringLiteral("PDF") : QString(); }
+    void ResetPrinterSettings(const QString& printerName) override;
+    QPageLayout::Orientation GetOrientation() const override { return orientation_; }
+    void SetOrientation(QPageLayout::Orientation orientation) override { orientation_ = orientation; }
+    bool Print(int pageCount, const PagePainter& paint, QWidget* parent) override;
+    bool Preview(int pageCount, const PagePainter& paint, QWidget* parent) override;
+
+    // What the next dialogs answer: the Print dialog cancelled; a range of pages; the preview's
+    // Print button pressed.
+    void SetPrinterPresent(bool present) { present_ = present; }
+    void SetCancelPrint(bool cancel) { cancelPrint_ = cancel; }
+    void SetPageRange(int from, int to) {
+        from_ = from;
+        to_ = to;
+    }
+    void SetPrintFromPreview(bool print) { printFromPreview_ = print; }
+
+    int GetPrintCount() const { return printCount_; }
+    int GetPreviewCount() const { return previewCount_; }
+    // The page count of the last job offered to the Print dialog or the preview.
+    int GetLastPageCount() const { return lastPageCount_; }
+    // The orientation the last job was painted in.
+    QPageLayout::Orientation GetPrintedOrientation() const { return printedOrientation_; }
+    const QString& GetPdfPath() const { return pdfPath_; }
+
+private:
+    bool WritePdf(const QString& path, int pageCount, const PagePainter& paint);
+
+    QString pdfPath_;
+    QString previewPath_;
+    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+    QPageLayout::Orientation printedOrientation_ = QPageLayout::Portrait;
+    bool present_ = true;
+    bool cancelPrint_ = false;
+    bool printFromPreview_ = false;
+    int from_ = 0;
+    int to_ = 0;
+    int printCount_ = 0;
+    int previewCount_ = 0;
+    int lastPageCount_ = 0;
+};

@@ -1,0 +1,284 @@
+// Printing as a teacher does it in the running program: his generated three-version test through
+// File > Print and File > Print Preview, with and without its key, and an item bank's listing,
+// each to a PDF file read back with pdftotext.
+#include "model/Question.h"
+#include "model/RecordLists.h"
+#include "model/Test.h"
+#include "model/TestQuestion.h"
+#include "model/TestQuestionList.h"
+#include "richtext/PrinterService.h"
+#include "richtext/rtf/PageDecoration.h"
+#include "richtext/rtf/RtfText.h"
+#include "shell/MainFrame.h"
+#include "shell/PrintCommands.h"
+#include "shell/ViewListTestQuestion.h"
+#include "shell/ViewTreeItemBank.h"
+#include "system/BankSystem.h"
+#include "system/UserPreference.h"
+#include "tests/shell/ScriptedApp.h"
+#include "tests/support/PdfText.h"
+
+#include <QAction>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+using shell_testing::ScriptedAppTest;
+using testing_support::PdfPages;
+
+constexpr int kMultipleChoice = 2;
+constexpr int kQuestions = 6;
+constexpr int kVersions = 3;
+constexpr unsigned kQuestionAndChoices = 0x4 | 0x8;
+constexpr unsigned kCorrectAnswers = 0x10 | 0x80000;
+
+QString Stem(int n) {
+    return QStringLiteral("Stem number %1 asks").arg(n);
+}
+QString ChoiceText(int n, int c) {
+    return QStringLiteral("Pick%1%2").arg(n).arg(QChar(u'w' + c));
+}
+
+class PrintEndToEndTest : public ScriptedAppTest {
+protected:
+    void SetUp() override {
+        ScriptedAppTest::SetUp();
+        const int teacher = AddUser(QStringLiteral("Teacher"));
+        const int bank = AddItemBank(QStringLiteral("Biology"), teacher);
+        const int cells = AddObjective(bank, QStringLiteral("Cells"));
+        const int genes = AddObjective(bank, QStringLiteral("Genes"));
+        QList<system_testing::EntryPlan> entries;
+        for (int n = 1; n <= kQuestions; ++n) {
+            const QString name = QStringLiteral("Q%1").arg(n);
+            const int question = AddQuestion(bank, cells, kMultipleChoice, name, [n](CQuestion& q) {
+                q.SetText(rtf::PlainTextToRtf(Stem(n), QStringLiteral("Times New Roman"), 12));
+                q.AnswersList().clear();
+                for (int c = 0; c < 4; ++c)
+                    q.AnswersList() << rtf::PlainTextToRtf(ChoiceText(n, c),
+                                                           QStringLiteral("Times New Roman"), 12);
+                q.SetChoiceCount(4);
+                q.SetAnswer(1 << (n % 4));
+            });
+            entries << QuestionEntry(bank, cells, question, name, kMultipleChoice);
+        }
+        AddQuestion(bank, genes, kMultipleChoice, QStringLiteral("G1"), [](CQuestion& q) {
+            q.SetText(rtf::PlainTextToRtf(QStringLiteral("Genes stem asks"),
+                                          QStringLiteral("Times New Roman"), 12));
+        });
+        unit = AddTest(QStringLiteral("Unit"), teacher, entries);
+
+        app = StartAs(QStringLiteral("Teacher"), QStringLiteral("pw"));
+        system = app->GetBankSystem();
+        test = system->GetTestList()->FindByPath(TestPath(unit));
+        ASSERT_NE(test, nullptr);
+        ASSERT_EQ(system->LoadTest(test), 1);
+        CViewListTestQuestion* list = app->GetTestQuestionList();
+        list->ShowTest(*test);
+        list->SetGenerateDialog([](int& count, int& questions, int& answers, bool) {
+            count = kVersions;
+            questions = 1;
+            answers = 1;
+            return platform::IDOK;
+        });
+        fakes.prompt.AllowOkBoxes();
+        ASSERT_EQ(list->GenerateTestVersions(*test), 1);
+        ASSERT_EQ(test->GetVersionCount(), kVersions);
+
+        commands = app->GetPrintCommands();
+        ASSERT_NE(commands, nullptr);
+        auto pdf = std::make_unique<CPdfPrinterService>(folder.filePath(QStringLiteral("print.pdf")));
+        printer = pdf.get();
+        commands->SetPrinter(std::move(pdf));
+        // The Print dialog chooses the report and what the page header shows.
+        commands->SetPrintDialog([this](int) {
+            CUserPreference* preferences = system->GetPreferences();
+            preferences->SetReportKindToProduce(reportKind);
+            preferences->SetPrintFlags(CPageDecorationSettings::kPrintPageNumber);
+            return true;
+        });
+        app->GetMainFrame()->UpdateCommandUI();
+    }
+
+    void TearDown() override {
+        if (app)
+            app->ExitInstance();
+        ScriptedAppTest::TearDown();
+    }
+
+    // The stored test options of "Test" (printMode 1) or "Test with Selected Information" (2).
+    void ChooseTestOptions(int printMode, unsigned mask) {
+        CUserPreference* preferences = system->GetPreferences();
+        preferences->SetTestPrintMode(printMode);
+        preferences->SetTestSectionMask(mask);
+        preferences->SetVersionToPrint(0);
+    }
+
+    void Trigger(int command) {
+        QAction* action = app->GetMainFrame()->FindAction(command);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+    }
+
+    // The questions' numbers in the order a version lists them.
+    QList<int> Order(int version) const {
+        QList<std::pair<int, int>> positions;
+        for (int i = 0; i < test->GetTestQuestions().GetSize(); ++i) {
+            const CTestQuestion* entry = test->GetTestQuestions().GetAt(i);
+            positions.append({entry->GetVersionPosition(version), entry->GetName().mid(1).toInt()});
+        }
+        std::sort(positions.begin(), positions.end());
+        QList<int> order;
+        for (const auto& [position, n] : positions)
+            order << n;
+        return order;
+    }
+
+    // The pages of each version: those headed with its letter.
+    static QString VersionText(const QStringList& pages, int version) {
+        const QString heading = QStringLiteral("Version %1, Page ").arg(QChar(u'A' + version));
+        QString text;
+        for (const QString& page : pages)
+            if (page.contains(heading))
+                text += page;
+        return text.simplified();
+    }
+
+    QString DatePrinted() {
+        return Scalar(TestFile(unit), QStringLiteral("SELECT date_printed FROM INFO")).toString();
+    }
+
+    QTemporaryDir folder;
+    int unit = 0;
+    int reportKind = CPrintCommands::kTestReport;
+    std::unique_ptr<shell_testing::ScriptedApp> app;
+    CBankSystem* system = nullptr;
+    CTest* test = nullptr;
+    CPrintCommands* commands = nullptr;
+    CPdfPrinterService* printer = nullptr;
+};
+
+TEST_F(PrintEndToEndTest, EachVersionPrintsOnItsOwnPagesInItsOrderAndOnlyAPrintRecordsTheDate) {
+    ChooseTestOptions(1, kQuestionAndChoices);
+    Trigger(command_id::kPrintPreview);
+    EXPECT_EQ(printer->GetPreviewCount(), 1);
+    EXPECT_TRUE(test->GetDatePrinted().isEmpty());
+    EXPECT_TRUE(DatePrinted().isEmpty());
+
+    Trigger(command_id::kPrint);
+    ASSERT_EQ(printer->GetPrintCount(), 1);
+    const QStringList pages = PdfPages(printer->GetPdfPath());
+    ASSERT_EQ(pages.size(), printer->GetLastPageCount());
+    ASSERT_GE(pages.size(), kVersions);
+    for (int version = 0; version < kVersions; ++version) {
+        SCOPED_TRACE(version);
+        EXPECT_TRUE(
+            pages.join(u'\n').contains(QStringLiteral("Version %1, Page 1").arg(QChar(u'A' + version))));
+        const QString text = VersionText(pages, version);
+        qsizetype previous = -1;
+        for (const int n : Order(version)) {
+            const qsizetype at = text.indexOf(Stem(n));
+            EXPECT_GT(at, previous) << "question " << n << " in " << text.toStdString();
+            previous = at;
+        }
+    }
+    // A version's first page names no other version.
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Version B")));
+    // The test itself was printed: its print date is recorded in the test and its file.
+    EXPECT_FALSE(test->GetDatePrinted().isEmpty());
+    EXPECT_FALSE(DatePrinted().isEmpty());
+}
+
+TEST_F(PrintEndToEndTest, TheKeyMarksEachVersionsCorrectChoices) {
+    ChooseTestOptions(2, kQuestionAndChoices | kCorrectAnswers);
+    Trigger(command_id::kPrint);
+    const QStringList pages = PdfPages(printer->GetPdfPath());
+    ASSERT_GE(pages.size(), kVersions);
+    for (int version = 0; version < kVersions; ++version) {
+        SCOPED_TRACE(version);
+        const QString text = VersionText(pages, version);
+        for (int i = 0; i < test->GetTestQuestions().GetSize(); ++i) {
+            const CTestQuestion* entry = test->GetTestQuestions().GetAt(i);
+            const int n = entry->GetName().mid(1).toInt();
+            // The correct choice, wherever the version placed it, is marked, and the answer line
+            // names its letter in this version.
+            const QRegularExpression marked(
+                QStringLiteral("\\* ([A-D])\\. %1 .*?Correct Answer: ([A-D])").arg(ChoiceText(n, n % 4)));
+            const QRegularExpressionMatch match = marked.match(text);
+            ASSERT_TRUE(match.hasMatch()) << n << " in " << text.toStdString();
+            EXPECT_EQ(match.captured(1), match.captured(2));
+            for (int c = 0; c < 4; ++c)
+                if (c != n % 4)
+                    EXPECT_FALSE(text.contains(
+                        QRegularExpression(QStringLiteral("\\* [A-D]\\. ") + ChoiceText(n, c))));
+        }
+    }
+    // The test with selected information is not the test itself: no print date.
+    EXPECT_TRUE(DatePrinted().isEmpty());
+}
+
+TEST_F(PrintEndToEndTest, PrintingFromThePreviewRecordsTheDateAndACancelledPrintDoesNot) {
+    ChooseTestOptions(1, kQuestionAndChoices);
+    printer->SetCancelPrint(true);
+    Trigger(command_id::kPrint);
+    EXPECT_EQ(printer->GetPrintCount(), 0);
+    EXPECT_TRUE(DatePrinted().isEmpty());
+
+    printer->SetPrintFromPreview(true);
+    Trigger(command_id::kPrintPreview);
+    EXPECT_EQ(printer->GetPrintCount(), 1);
+    EXPECT_FALSE(DatePrinted().isEmpty());
+}
+
+TEST_F(PrintEndToEndTest, EveryCommandStartsWithThePrinterInPortrait) {
+    printer->SetOrientation(QPageLayout::Landscape);
+    ChooseTestOptions(1, kQuestionAndChoices);
+    Trigger(command_id::kPrint);
+    EXPECT_EQ(printer->GetPrintedOrientation(), QPageLayout::Portrait);
+    EXPECT_EQ(printer->GetOrientation(), QPageLayout::Portrait);
+}
+
+TEST_F(PrintEndToEndTest, WithoutAPrinterNothingIsPrinted) {
+    printer->SetPrinterPresent(false);
+    fakes.prompt.ExpectOk();
+    Trigger(command_id::kPrint);
+    EXPECT_EQ(fakes.prompt.Texts().back(), CPrintCommands::kNoPrinterMessage);
+    EXPECT_EQ(printer->GetPrintCount(), 0);
+}
+
+TEST_F(PrintEndToEndTest, TheItemBankListingStartsEachObjectiveOnANewPage) {
+    reportKind = CPrintCommands::kItemBankReport;
+    CViewTreeItemBank& tree = *app->GetTreeView();
+    QTreeWidgetItem* bankItem = nullptr;
+    for (int i = 0; i < tree.GetItemBankFolder()->childCount(); ++i)
+        if (tree.GetItemBankFolder()->child(i)->text(0).endsWith(QStringLiteral("Biology")))
+            bankItem = tree.GetItemBankFolder()->child(i);
+    ASSERT_NE(bankItem, nullptr);
+    tree.setCurrentItem(bankItem);
+    app->GetMainFrame()->UpdateCommandUI();
+    Trigger(command_id::kPrint);
+    const QStringList pages = PdfPages(printer->GetPdfPath());
+    ASSERT_GE(pages.size(), 2);
+    // The Genes objective opens a page of its own, after every question of Cells.
+    const auto genes = std::find_if(pages.begin(), pages.end(), [](const QString& page) {
+        return page.contains(QStringLiteral("Genes stem asks"));
+    });
+    ASSERT_NE(genes, pages.end());
+    const qsizetype genesPage = genes - pages.begin();
+    ASSERT_GT(genesPage, 0);
+    for (int n = 1; n <= kQuestions; ++n)
+        EXPECT_FALSE(genes->contains(Stem(n))) << n;
+    const auto lastCells = std::find_if(pages.begin(), pages.end(),
+                                        [](const QString& page) { return page.contains(Stem(kQuestions)); });
+    EXPECT_LT(lastCells, genes);
+    // The header counts the pages of the whole listing and names no version.
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        EXPECT_TRUE(pages[page].contains(QRegularExpression(QStringLiteral("Page %1\\b").arg(page + 1))))
+            << page;
+        EXPECT_FALSE(pages[page].contains(QStringLiteral("Version")));
+    }
+    EXPECT_EQ(printer->GetPrintCount(), 1);
+}
+
+} // namespace
