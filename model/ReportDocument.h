@@ -22,6 +22,8 @@ struct CReportDocument {
     QString layoutName;
     // The DATA rows in the order written, twelve fields each.
     QList<QStringList> rows;
+    // The Test Key: the labels of its two keyword categories, the headings of field9 and field10.
+    QStringList keywordLabels;
     // The answer sheet's number of answer lines (numques).
     int answerLineCount = 0;
 };

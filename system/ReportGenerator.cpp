@@ -126,6 +126,8 @@ int CReportGenerator::GenerateTestKey(CTest& test) {
             ShowError(QStringLiteral("Error opening Report.mdb.  Please verify and try again."));
             return kWorkDatabaseNotOpened;
         }
+        report_.keywordLabels = {test.GetKeywordLabel(preferences_.GetTestKeyCategory1()),
+                                 test.GetKeywordLabel(preferences_.GetTestKeyCategory2())};
         const int filled = FillTestKeyRows(test, table, version, preferences_.GetTestKeyCategory1(),
                                            preferences_.GetTestKeyCategory2());
         if (filled != 1)

@@ -141,6 +141,7 @@ TEST_F(ReportGeneratorTest, TestKeyNumbersTheQuestionsAndGivesAMatchingQuestionA
     const CReportDocument& report = frontEnd.reports.front();
     EXPECT_EQ(report.title, QStringLiteral("Test Key Report - Unit   Version A "));
     EXPECT_EQ(report.layoutName, QStringLiteral("REPORT.rpt"));
+    EXPECT_EQ(report.keywordLabels, (QStringList{QStringLiteral("Topic"), QStringLiteral("Skill")}));
     EXPECT_EQ(frontEnd.runModes, std::vector<int>{CReportGenerator::kPreviewMode});
     EXPECT_EQ(frontEnd.selectionModes, std::vector<int>{CReportGenerator::kPreviewMode});
 
