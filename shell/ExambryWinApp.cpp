@@ -239,6 +239,7 @@ void CExambryWinApp::BindCommands() {
     BindWorkbenchCommands();
     BindTreeCommands();
     BindVersionCommands();
+    BindReportCommands(); // reports: ExambryWinAppReportCommands.cpp
     frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
     frame->SetCloseHandler([this] { return CloseRequested(); });
 }

@@ -14,6 +14,8 @@ class CMainFrame;
 class CSingleInstance;
 class CUserInfo;
 class CViewTreeItemBank;
+class CReportWindow;
+class QWidget;
 class CViewListTestQuestion;
 class CQuickPreview;
 class CUserListDlg;
@@ -135,6 +137,19 @@ private:
     void BindVersionCommands();
     void OnGenerateTestVersions();
     // --- end of test versions ---
+    // --- Reports (ExambryWinAppReportCommands.cpp) ---
+public:
+    // The Print dialog for File > Print (mode 1) or Print Preview (mode 2) over the item bank of the
+    // tree selection and the current test: IDOK when the test or the item-bank details are to go to
+    // the print view; IDCANCEL when cancelled or a report was produced.
+    int RunReportPrintDialog(int mode);
+    // The open report window; null when none is open.
+    CReportWindow* GetReportWindow() const;
+
+private:
+    void BindReportCommands();
+    QPointer<QWidget> reportWindow_;
+    // --- end of reports ---
     // Log out: the work window set aside before the next login, and made again for the user who
     // logs in.
     void ClearWorkbench();
