@@ -18,6 +18,8 @@ class CSingleInstance;
 class CTest;
 class CUserInfo;
 class CViewTreeItemBank;
+class CReportWindow;
+class QWidget;
 class CViewListTestQuestion;
 class CQuickPreview;
 class CPrintCommands;
@@ -165,6 +167,19 @@ private:
     // --- Printing (ExambryWinAppPrintCommands.cpp) ---
     void BindPrintCommands();
     // --- end of printing ---
+    // --- Reports (ExambryWinAppReportCommands.cpp) ---
+public:
+    // The Print dialog for File > Print (mode 1) or Print Preview (mode 2) over the item bank of the
+    // tree selection and the current test: IDOK when the test or the item-bank details are to go to
+    // the print view; IDCANCEL when cancelled or a report was produced.
+    int RunReportPrintDialog(int mode);
+    // The open report window; null when none is open.
+    CReportWindow* GetReportWindow() const;
+
+private:
+    void BindReportCommands();
+    QPointer<QWidget> reportWindow_;
+    // --- end of reports ---
     // Log out: the work window set aside before the next login, and made again for the user who
     // logs in.
     void ClearWorkbench();
