@@ -243,7 +243,6 @@ void CExambryWinApp::BindCommands() {
     BindVersionCommands();
     BindExportCommands();
     BindPrintCommands();
-    BindReportCommands(); // reports: ExambryWinAppReportCommands.cpp
     frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
     frame->SetCloseHandler([this] { return CloseRequested(); });
 }

@@ -177,7 +177,6 @@ public:
     CReportWindow* GetReportWindow() const;
 
 private:
-    void BindReportCommands();
     QPointer<QWidget> reportWindow_;
     // --- end of reports ---
     // Log out: the work window set aside before the next login, and made again for the user who

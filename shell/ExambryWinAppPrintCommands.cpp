@@ -232,10 +232,19 @@ void CPrintCommands::Run(int mode) {
 // --- The application's binding ---
 
 CPrintCommands* CExambryWinApp::GetPrintCommands() {
-    if (!printCommands_ && system_)
+    if (!printCommands_ && system_) {
         printCommands_ = std::make_unique<CPrintCommands>(*system_, mainFrame_.get(), [this]() -> CItemBank* {
             return treeView_ ? treeView_->GetItemBankOfItem() : nullptr;
         });
+        // The Print dialog chooses what to produce: it prints or shows the reports itself and
+        // answers OK only for the test or the item-bank details, which the print view lays out
+        // after their options dialog.
+        printCommands_->SetPrintDialog(
+            [this](int mode) { return RunReportPrintDialog(mode) == platform::IDOK; });
+        printCommands_->SetTestOptions([this](int mode) { return SelectTestPrintOptions(mode) == 1; });
+        printCommands_->SetItemBankOptions(
+            [this](int mode) { return SelectItemBankPrintOptions(mode) == 1; });
+    }
     return printCommands_.get();
 }
 

@@ -90,13 +90,6 @@ CReportWindow* CExambryWinApp::GetReportWindow() const {
 
 // File > Print and Print Preview start with the Print dialog. The reports are produced inside it;
 // the result IDOK (the test or the item-bank details) belongs to the print view's own printing.
-void CExambryWinApp::BindReportCommands() {
-    mainFrame_->BindCommand(command_id::kPrint,
-                            [this] { RunReportPrintDialog(CReportPrintForm::kPrintMode); });
-    mainFrame_->BindCommand(command_id::kPrintPreview,
-                            [this] { RunReportPrintDialog(CReportPrintForm::kPreviewMode); });
-}
-
 int CExambryWinApp::RunReportPrintDialog(int mode) {
     CUserPreference* preferences = system_ ? system_->GetPreferences() : nullptr;
     if (!preferences)

@@ -45,9 +45,10 @@ TEST(SymbolMapFormTest, CellsOfTheGrid) {
     for (const auto& c : cases)
         EXPECT_EQ(uint32_t(CSymbolMapForm::SymbolAt(c.row, c.column)), uint32_t(c.symbol))
             << c.row << "," << c.column;
-    if (lastIndex % CSymbolMapForm::kColumns != CSymbolMapForm::kColumns - 1)
+    if (lastIndex % CSymbolMapForm::kColumns != CSymbolMapForm::kColumns - 1) {
         EXPECT_EQ(uint32_t(CSymbolMapForm::SymbolAt(lastRow, CSymbolMapForm::kColumns - 1)), 0u)
             << "past the last symbol";
+    }
 }
 
 TEST(SymbolMapFormTest, ChosenSymbolsGoToTheEnd) {

@@ -208,10 +208,12 @@ TEST_F(PrintEndToEndTest, TheKeyMarksEachVersionsCorrectChoices) {
             const QRegularExpressionMatch match = marked.match(text);
             ASSERT_TRUE(match.hasMatch()) << n << " in " << text.toStdString();
             EXPECT_EQ(match.captured(1), match.captured(2));
-            for (int c = 0; c < 4; ++c)
-                if (c != n % 4)
+            for (int c = 0; c < 4; ++c) {
+                if (c != n % 4) {
                     EXPECT_FALSE(text.contains(
                         QRegularExpression(QStringLiteral("\\* [A-D]\\. ") + ChoiceText(n, c))));
+                }
+            }
         }
     }
     // The test with selected information is not the test itself: no print date.

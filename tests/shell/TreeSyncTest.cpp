@@ -82,8 +82,9 @@ TEST(TreeSyncPlan, EachRecordGetsTheStepOfItsState) {
         const tree_sync::Plan plan = tree_sync::PlanSync(c.records);
         EXPECT_EQ(plan.steps, c.steps) << c.name;
         EXPECT_EQ(plan.failed, c.failed) << c.name;
-        if (!c.failed)
+        if (!c.failed) {
             EXPECT_EQ(plan.remaining, c.remaining) << c.name;
+        }
     }
 }
 
@@ -111,8 +112,9 @@ TEST(TreeSyncPlan, ParentFollowsTheListUnlessTheOwnerKeepsIt) {
             tree_sync::ParentAfterSync(c.wasEmpty, c.owner, c.expanded, c.remaining);
         EXPECT_EQ(update.collapse, c.collapse) << c.name;
         EXPECT_EQ(update.changeExpand, c.changeExpand) << c.name;
-        if (c.changeExpand)
+        if (c.changeExpand) {
             EXPECT_EQ(update.hasChildren, c.hasChildren) << c.name;
+        }
     }
 }
 
