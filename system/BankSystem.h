@@ -457,6 +457,42 @@ public:
     static int CheckBackupFileWritable(const QString& path);
     // --- end of restoring a backup test ---------------------------------------------------------
 
+    // --- Item-bank backup files -----------------------------------------------------------------
+
+    static constexpr int kBackupPasswordAsked = 3;
+    static constexpr int kNoBackupAccess = 4020;
+    static constexpr int kItemBankInUse = 4021;
+    // The message that follows a failed backup, add or restore.
+    inline static const QString kGenericFailureMessage =
+        QStringLiteral("The operation could not be completed.");
+
+    // The last four characters are ".bkp", letter case ignored.
+    static bool IsItemBankBackupPath(const QString& path);
+    // The typed password against the stored hash (or an older plain text), letter case ignored.
+    static bool CheckBackupPassword(const QString& typed, const QString& stored);
+    // Copies the item bank's database (the engine's snapshot, safe while it is open) to the target,
+    // replacing a file there only once the copy is complete; stamps the item bank's accessed and
+    // duplicated dates into its rows; marks the copy with the user and the password's hash (empty:
+    // by owner name). 1, or the failing step's status after its messages.
+    int BackupItemBank(CItemBank* itemBank, const QString& target, const QString& backupPassword);
+    // Whether the user may take the backup: 1 (his own by login name), 3 (a password must be
+    // asked), or 4020 after the no-access message.
+    int CheckItemBankBackupAccess(const CItemBank& backupInfo) const;
+    // A record of the user's made from the backup's information row (no file yet).
+    std::unique_ptr<CItemBank> NewItemBankFromBackup(const CItemBank& backupInfo) const;
+    // A new file name "I" + seven digits in the user's folder for the record (path and base name).
+    int AssignNewItemBankFile(CItemBank& itemBank) const;
+    // Makes the record's file from the backup, its main-database row and information row, records
+    // the date in the backup and adds the record to the item-bank list (added points at it). A
+    // backup that cannot be written is refused before any file or row is made.
+    int AddItemBankFromBackupFile(const QString& backupPath, std::unique_ptr<CItemBank> itemBank,
+                                  CItemBank** added);
+    // Puts the backup's contents in the place of the user's item bank of its name: built beside the
+    // file and swapped in only when complete and while no connection has it open (4021 when one
+    // has); then the record takes the backup's fields and its rows are written.
+    int ReplaceItemBankFromBackupFile(const QString& backupPath, const CItemBank& backupInfo);
+    // --- end of item-bank backup files ----------------------------------------------------------
+
 private:
     // Shows the message in an OK box and gives the status.
     static int ShowMessage(const QString& text, int status);
