@@ -238,6 +238,7 @@ void CExambryWinApp::BindCommands() {
     BindUserCommands();
     BindWorkbenchCommands();
     BindTreeCommands();
+    BindBackupCommands(); // the item-bank and test backup commands
     BindVersionCommands();
     frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
     frame->SetCloseHandler([this] { return CloseRequested(); });
