@@ -98,6 +98,27 @@ QString EntryProgress(const CTestQuestion& entry, int& number, const QString& ma
     return matchingForm.arg(first).arg(number);
 }
 
+// The backup's copy of the entry's question into the keyed question: 1, or the status after the
+// messages.
+int ReadEntryBackup(CBankSystem& system, const CTest& test, const CTestQuestion& entry, CQuestion& question) {
+    const int status = system.ReadBackupQuestion(test, question);
+    if (status == 1)
+        return 1;
+    return Tell(
+        QStringLiteral("Error retrieving test question %1 from test %2.\nPlease verify and try again.")
+            .arg(entry.GetName(), test.GetName()),
+        status);
+}
+
+// A question record of the type carrying the ids of the given question.
+std::unique_ptr<CQuestion> SameIds(const CQuestion& question, int type) {
+    auto keyed = std::make_unique<CQuestion>(type);
+    keyed->SetItemBankIndex(question.GetItemBankIndex());
+    keyed->SetObjectiveIndex(question.GetObjectiveIndex());
+    keyed->SetQuestionIndex(question.GetQuestionIndex());
+    return keyed;
+}
+
 } // namespace
 
 // --- Reading the backup -----------------------------------------------------------------------------
@@ -197,18 +218,10 @@ int CBankSystem::SynchronizeQuestionEntry(CTest& test, CTestQuestion& entry, int
     if (status != 1 || !existing)
         return status;
     auto backup = KeyedQuestion(entry);
-    status = ReadBackupQuestion(test, *backup);
+    status = ReadEntryBackup(*this, test, entry, *backup);
     if (status != 1)
-        return ShowMessage(
-            QStringLiteral("Error retrieving test question %1 from test %2.\nPlease verify and "
-                           "try again.")
-                .arg(entry.GetName(), test.GetName()),
-            status);
-    auto attached = std::make_unique<CQuestion>(existing->GetType());
-    attached->SetItemBankIndex(existing->GetItemBankIndex());
-    attached->SetObjectiveIndex(existing->GetObjectiveIndex());
-    attached->SetQuestionIndex(existing->GetQuestionIndex());
-    entry.SetQuestion(std::move(attached));
+        return status;
+    entry.SetQuestion(SameIds(*existing, existing->GetType()));
     entry.SetRestoreReplace(true);
 
     QString question;
@@ -359,13 +372,9 @@ int CBankSystem::RestoreQuestionToItemBank(CTest& test, CTestQuestion& entry) {
         return status;
 
     auto backup = KeyedQuestion(entry);
-    status = ReadBackupQuestion(test, *backup);
+    status = ReadEntryBackup(*this, test, entry, *backup);
     if (status != 1)
-        return ShowMessage(
-            QStringLiteral("Error retrieving test question %1 from test %2.\nPlease verify and "
-                           "try again.")
-                .arg(entry.GetName(), test.GetName()),
-            status);
+        return status;
 
     // Everything this entry writes into the item bank's file is one unit: a failure anywhere (the
     // add after the delete of a replaced question too) leaves the file as it was.
@@ -402,10 +411,7 @@ int CBankSystem::RestoreQuestionToItemBank(CTest& test, CTestQuestion& entry) {
             const CQuestion* attached = entry.GetQuestion();
             if (!attached)
                 return static_cast<int>(status::kInternalLogicError);
-            written = std::make_unique<CQuestion>(attached->GetType());
-            written->SetItemBankIndex(attached->GetItemBankIndex());
-            written->SetObjectiveIndex(attached->GetObjectiveIndex());
-            written->SetQuestionIndex(attached->GetQuestionIndex());
+            written = SameIds(*attached, attached->GetType());
             result = FetchItemBankQuestion(nullptr, *written, kReadWhole, 0);
             if (result != 1)
                 return result;
