@@ -263,4 +263,30 @@ DeleteResult DeleteFilesInFolder(const QString& folder, const QString& pattern) 
     return result;
 }
 
+// --- Files built aside and swapped in (backup restores) ---
+FileError ReplaceFileUnlessOpen(const QString& replacement, const QString& target) {
+    const QByteArray from = QFile::encodeName(replacement);
+    const QByteArray to = QFile::encodeName(target);
+    if (!QFileInfo::exists(replacement))
+        return FileError::SourceMissing;
+    // Open for writing: the exclusive lock needs it.
+    const int fd = ::open(to.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            return FileError::Io;
+        return ::rename(from.constData(), to.constData()) == 0 ? FileError::None : FileError::Io;
+    }
+    // Held until the rename is done: a connection opened meanwhile cannot take its mark.
+    struct flock lock = OpenMarkLock(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        const bool busy = errno == EAGAIN || errno == EACCES;
+        ::close(fd);
+        return busy ? FileError::InUse : FileError::Io;
+    }
+    const bool renamed = ::rename(from.constData(), to.constData()) == 0;
+    ::close(fd);
+    return renamed ? FileError::None : FileError::Io;
+}
+// --- end of files built aside ---
+
 } // namespace platform

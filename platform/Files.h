@@ -83,4 +83,12 @@ private:
 // SourceMissing when there is no such file, Io when the file cannot be examined or removed.
 FileError RemoveFileUnlessOpen(const QString& path);
 
+// --- Files built aside and swapped in (backup restores) ---
+// Puts `replacement` in the place of `target` in one rename, while holding the exclusive form of
+// the lock FileOpenMark takes, so that no connection of this process or another workstation has
+// the target open when it is replaced (InUse then, and both files stay as they are). A missing
+// target is simply created. SourceMissing when there is no replacement, Io when the rename fails.
+FileError ReplaceFileUnlessOpen(const QString& replacement, const QString& target);
+// --- end of files built aside ---
+
 } // namespace platform

@@ -240,6 +240,7 @@ void CExambryWinApp::BindCommands() {
     BindUserCommands();
     BindWorkbenchCommands();
     BindTreeCommands();
+    BindBackupCommands(); // the item-bank and test backup commands
     BindVersionCommands();
     BindExportCommands();
     BindPrintCommands();

@@ -154,6 +154,9 @@ private:
     // conditions they are enabled by, and the View menu's check marks of the views in force.
     void BindTreeCommands();
     void AnswerTreeCommandConditions();
+    // --- Item-bank and test backup commands (ExambryWinAppBackupCommands.cpp) ---
+    void BindBackupCommands();
+    // --- end of the backup commands ---
     void ShowViewChecks() const;
     // The questions the command rules ask, answered by the tree and the main frame.
     void AnswerCommandConditions();

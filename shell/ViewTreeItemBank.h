@@ -12,6 +12,11 @@
 #include <memory>
 #include <optional>
 
+class CAddRestoreItemBankDlg;
+class CAddRestoreTestDlg;
+class CDuplicateBackupItemBankDlg;
+class CDuplicateBackupTestDlg;
+class CItemBankPasswordDlg;
 class CBankSystem;
 class CEditInstructionDlg;
 class CEditKeywordLabelsDlg;
@@ -349,6 +354,18 @@ public:
     // instructions to and from an instruction-bank file.
     void OnBackupInstructions();
     void OnRestoreInstructions();
+    // --- Item-bank and test backup files ---
+    // File > Manage > Duplicate/Backup Item Bank (also offered by Delete Item Bank) and Add/Restore
+    // Item Bank; Duplicate/Backup Test and Add/Restore Test.
+    int OnDuplicateBackupItemBank(CItemBank* itemBank = nullptr);
+    void OnAddRestoreItemBank();
+    int AddItemBankFromBackup(const QString& backupPath, const CItemBank& backupInfo);
+    int ReplaceItemBankFromBackup(const QString& backupPath, const CItemBank& backupInfo);
+    void OnDuplicateBackupTest();
+    void OnAddRestoreTest();
+    int AddTestFromBackup(CTest& backup, const QString& backupPath, QString& name);
+    int ReplaceTestFromBackup(CTest& backup, const QString& backupPath);
+    // --- end of item-bank and test backup files ---
     // Empties the tree and forgets its folders, so that nothing asks about items that are gone
     // (the log-out, before the next user's tree is built).
     void ClearTree();
@@ -368,6 +385,15 @@ protected:
     virtual int RunLevelsDialog(CLevelsDlg& dialog);
     // The instruction-bank file to write (save) or read; empty when the user cancelled.
     virtual QString ChooseInstructionBankFile(bool save);
+    // The backup-file dialogs (tests answer them instead). ChooseBackupFile gives the chosen path,
+    // empty when cancelled.
+    virtual QString ChooseBackupFile(const QString& filter, const QString& suffix, bool save,
+                                     const QString& proposed);
+    virtual int RunDuplicateBackupItemBankDialog(CDuplicateBackupItemBankDlg& dialog);
+    virtual int RunItemBankPasswordDialog(CItemBankPasswordDlg& dialog);
+    virtual int RunAddRestoreItemBankDialog(CAddRestoreItemBankDlg& dialog);
+    virtual int RunDuplicateBackupTestDialog(CDuplicateBackupTestDlg& dialog);
+    virtual int RunAddRestoreTestDialog(CAddRestoreTestDlg& dialog);
     QString MainDatabaseFile() const;
     void EditItemBankLevels(bool difficulty);
     void EditDefaultLevels(bool difficulty);

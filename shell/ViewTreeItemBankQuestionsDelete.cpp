@@ -378,8 +378,8 @@ int CViewTreeItemBank::DeleteItemBank(CItemBank& itemBank, QTreeWidgetItem* item
                 "Exambry detected protected questions in this item bank.\nRemoving the item bank "
                 "may invalidate existing tests.\nDo you want to continue?")))
             return kItemBankDeclined;
-        // The copy before deleting comes with the Duplicate/Backup Item Bank command; without it
-        // there is nothing to offer here.
+        if (Yes(QStringLiteral("Would you like to make a copy of the item bank before\ndeleting it?")))
+            OnDuplicateBackupItemBank(&itemBank);
         const int result = system_->DeleteItemBankFile(&itemBank);
         if (result != status::kOk) {
             const bool shared = itemBank.GetSecondaryUserId(1) != -1 || itemBank.IsPublicUse();

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CAttributePack;
+class CInstruction;
 class CInstructionArray;
 class CItemBank;
 class CItemBankArray;
@@ -27,6 +28,9 @@ class CTestQuestion;
 class CUserArray;
 class CUserInfo;
 class CUserPreference;
+namespace platform {
+class ProgressScope;
+}
 
 // The data system of a run: it owns the long-lived database objects (administration, main and
 // test-list databases, and the one item-bank and one test database object that serve whichever item
@@ -424,6 +428,92 @@ public:
     QStringList QuestionKeywordNames(const CQuestion& question) const;
     // --- end of the keywords of questions that move into another item bank --------------------
 
+    // --- Restoring a backup test ----------------------------------------------------------------
+    // A test read from a backup file is checked against the user's item banks and instructions
+    // (each entry gets its disposition, CTestQuestion::kRestore...), its questions and instructions
+    // go back where they belong, and a new test file is written from it.
+
+    static constexpr int kRestoreNameInUse = 2000;
+    static constexpr int kRestoredTestNotSwapped = 5016;
+    static constexpr int kBackupFileReadOnly = 5017;
+
+    // Empties the test's entries, opens the backup file through the database object (which must
+    // outlive the test's use of it) and loads information, header, footer and entries with the count
+    // check. 1; 5002 when the file does not open; a load failure closes the file again.
+    int OpenBackupTestForRestore(CTest& test, CMidTestEx& database, const QString& path);
+    void CloseBackupTestForRestore(CTest& test);
+    // SynchronizeRestoredTest; on failure "Error restoring the test. ..." and its status.
+    int CheckRestoredTest(CTest& test);
+    // Every entry becomes "add"; one whose item bank, objective and question name (or instruction
+    // name) the user already has becomes "replace", or "keep" when the user declines the replace
+    // or an instruction is the same. 1, 1000, 7026 or a read status.
+    int SynchronizeRestoredTest(CTest& test);
+    // The question of the ids (set in it) from the open backup test: 1, 1000 not open, 4 not found,
+    // 7002 after the message.
+    int ReadBackupQuestion(const CTest& test, CQuestion& question);
+    // Every entry with a disposition back into its item bank or the instruction list, in list
+    // order; the first failure is returned and the entries restored before it stay.
+    int RestoreTestQuestionsToItemBanks(CTest& test);
+    // One question entry: its item bank (made when missing), then in one unit of the item bank's
+    // file its objective (made when missing), the question added or replaced (a delete and an add:
+    // a failed add leaves the old question) and its keywords by name. A kept question is not
+    // written; the entry refers to the item bank's question afterwards.
+    int RestoreQuestionToItemBank(CTest& test, CTestQuestion& entry);
+    int RestoreInstruction(CTest& test, CTestQuestion& entry);
+    // A new item bank of the user with the name, a new file of the default keywords and levels in
+    // the user's folder and its main-database row; it joins the item-bank list. 1 (created set),
+    // 2000 when the user has one of that name, 2 when the row is not added, or the file's status.
+    int CreateItemBankForRestore(const QString& name, CItemBank*& created);
+    // A new objective of the name in the item bank (2000 when it has one), counted in its rows.
+    int CreateObjectiveForRestore(const QString& name, CItemBank& itemBank, CObjective& objective);
+    // Adds the question (a new id, counted in the objective) or adds it back under its ids after
+    // it was deleted, then stamps the item bank's rows.
+    int SaveRestoredQuestion(CItemBank& itemBank, CObjective& objective, CQuestion& question, bool addAsNew);
+    // Builds the new test's file from the test template beside the test's own file, fills it with
+    // the restored test's settings and entries, and only then puts it in the place of the test's
+    // file (not while another connection has that file open): a failure leaves the file there was.
+    // 1, 5002, 5016, the template copy's status or a write status.
+    int WriteRestoredTest(CTest& restored, CTest& newTest);
+    // The backup file a restore records its date in must be writable: 1, or 5017 after a message.
+    static int CheckBackupFileWritable(const QString& path);
+    // --- end of restoring a backup test ---------------------------------------------------------
+
+    // --- Item-bank backup files -----------------------------------------------------------------
+
+    static constexpr int kBackupPasswordAsked = 3;
+    static constexpr int kNoBackupAccess = 4020;
+    static constexpr int kItemBankInUse = 4021;
+    // The message that follows a failed backup, add or restore.
+    inline static const QString kGenericFailureMessage =
+        QStringLiteral("The operation could not be completed.");
+
+    // The last four characters are ".bkp", letter case ignored.
+    static bool IsItemBankBackupPath(const QString& path);
+    // The typed password against the stored hash (or an older plain text), letter case ignored.
+    static bool CheckBackupPassword(const QString& typed, const QString& stored);
+    // Copies the item bank's database (the engine's snapshot, safe while it is open) to the target,
+    // replacing a file there only once the copy is complete; stamps the item bank's accessed and
+    // duplicated dates into its rows; marks the copy with the user and the password's hash (empty:
+    // by owner name). 1, or the failing step's status after its messages.
+    int BackupItemBank(CItemBank* itemBank, const QString& target, const QString& backupPassword);
+    // Whether the user may take the backup: 1 (his own by login name), 3 (a password must be
+    // asked), or 4020 after the no-access message.
+    int CheckItemBankBackupAccess(const CItemBank& backupInfo) const;
+    // A record of the user's made from the backup's information row (no file yet).
+    std::unique_ptr<CItemBank> NewItemBankFromBackup(const CItemBank& backupInfo) const;
+    // A new file name "I" + seven digits in the user's folder for the record (path and base name).
+    int AssignNewItemBankFile(CItemBank& itemBank) const;
+    // Makes the record's file from the backup, its main-database row and information row, records
+    // the date in the backup and adds the record to the item-bank list (added points at it). A
+    // backup that cannot be written is refused before any file or row is made.
+    int AddItemBankFromBackupFile(const QString& backupPath, std::unique_ptr<CItemBank> itemBank,
+                                  CItemBank** added);
+    // Puts the backup's contents in the place of the user's item bank of its name: built beside the
+    // file and swapped in only when complete and while no connection has it open (4021 when one
+    // has); then the record takes the backup's fields and its rows are written.
+    int ReplaceItemBankFromBackupFile(const QString& backupPath, const CItemBank& backupInfo);
+    // --- end of item-bank backup files ----------------------------------------------------------
+
 private:
     // Shows the message in an OK box and gives the status.
     static int ShowMessage(const QString& text, int status);
@@ -450,6 +540,15 @@ private:
     int OpenItemBankKeywords(CItemBank* itemBank);
     // Reads the open item bank's keyword labels into the test (7004 after the message).
     int ReadTestKeywordLabels(CTest& test);
+    // Helpers of the test restore.
+    int ReadBackupInstruction(const CTest& test, const CTestQuestion& entry, CInstruction& instruction);
+    int FindRestoreTarget(const CTestQuestion& entry, CItemBank*& itemBank, CObjective& objective,
+                          std::unique_ptr<CQuestion>& existing);
+    int SynchronizeQuestionEntry(CTest& test, CTestQuestion& entry, int& number,
+                                 platform::ProgressScope& progress);
+    int SynchronizeInstructionEntry(CTest& test, CTestQuestion& entry);
+    int DeleteRestoredQuestion(CItemBank& itemBank, const CQuestion& question);
+    int WriteRestoredTestInto(CTest& restored, CTest& newTest, const QString& file);
 
     QString systemFolder_;
     QString dataFolder_;

@@ -589,9 +589,12 @@ TEST_F(TreeQuestionsTest, DeletingAnItemBankRemovesItsFileRowAndItem) {
     QTreeWidgetItem* bank = BankItem(QStringLiteral("Science"));
     view->setCurrentItem(bank);
     fakes.prompt.ExpectYesNo(IDYES);
+    fakes.prompt.ExpectYesNo(IDNO);
     view->OnEditDelete();
-    EXPECT_EQ(fakes.prompt.Texts(),
-              QStringList{QStringLiteral("Are you sure you want to delete the item bank Science?")});
+    EXPECT_EQ(
+        fakes.prompt.Texts(),
+        (QStringList{QStringLiteral("Are you sure you want to delete the item bank Science?"),
+                     QStringLiteral("Would you like to make a copy of the item bank before\ndeleting it?")}));
     EXPECT_EQ(BankItem(QStringLiteral("Science")), nullptr);
     EXPECT_FALSE(QFile::exists(ItemBankFile(science)));
     EXPECT_EQ(
@@ -746,15 +749,18 @@ TEST_F(TreeQuestionsTest, AnItemBankOrTestAnotherWorkstationHoldsOpenIsNotDelete
         QString file;
         std::function<QTreeWidgetItem*()> item;
         QString message;
+        bool offersCopy; // asks whether to back the item bank up first
     };
     const Case cases[] = {
         {"item bank", ItemBankFile(science), [&] { return BankItem(QStringLiteral("Science")); },
          QStringLiteral(
              "Error deleting the selected item bank \"Science\".\nPossible cause: The item bank file "
-             "may be opened by other application(s).\nPlease verify and try again.")},
+             "may be opened by other application(s).\nPlease verify and try again."),
+         true},
         {"test", TestFile(quiz), [&] { return Child(view->GetTestFolder(), QStringLiteral("Quiz")); },
          QStringLiteral("Error deleting the selected test \"Quiz\".\nPossible causes: The test file may be "
-                        "opened by other application(s).\nPlease verify and try again.")},
+                        "opened by other application(s).\nPlease verify and try again."),
+         false},
     };
     Build();
     for (const Case& c : cases) {
@@ -762,6 +768,8 @@ TEST_F(TreeQuestionsTest, AnItemBankOrTestAnotherWorkstationHoldsOpenIsNotDelete
         AdoConnectionPtr other = CAdoConnection::Open(c.file, database::DatabasePassword());
         view->setCurrentItem(c.item());
         fakes.prompt.ExpectYesNo(IDYES);
+        if (c.offersCopy)
+            fakes.prompt.ExpectYesNo(IDNO);
         fakes.prompt.ExpectOk();
         view->OnEditDelete();
         EXPECT_EQ(fakes.prompt.Texts().last(), c.message);
@@ -769,6 +777,8 @@ TEST_F(TreeQuestionsTest, AnItemBankOrTestAnotherWorkstationHoldsOpenIsNotDelete
         EXPECT_NE(c.item(), nullptr);
         other->Close();
         fakes.prompt.ExpectYesNo(IDYES);
+        if (c.offersCopy)
+            fakes.prompt.ExpectYesNo(IDNO);
         view->OnEditDelete();
         EXPECT_FALSE(QFile::exists(c.file)) << "deleted once the other workstation has closed it";
         EXPECT_EQ(c.item(), nullptr);
