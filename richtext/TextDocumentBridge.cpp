@@ -24,6 +24,10 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kDefaultDotsPerInch = 96.0;
+// Tab positions are the one length the text layout scales itself, from its default resolution to
+// that of the font's device (a printer, or a screen other than 96 dots per inch); margins and
+// indents it takes as device pixels. Tab positions are therefore always given at that resolution.
+constexpr double kTabDotsPerInch = 96.0;
 // The image of an item is named "exambry-item:<hash>", the item itself "exambry-kept:<hash>" (the
 // document keys its resources by name alone).
 constexpr char kImageScheme[] = "exambry-item:";
@@ -310,7 +314,7 @@ QTextBlockFormat ToBlockFormat(const rtf::ParagraphFormat& format, double dotsPe
     if (!format.tabs.empty()) {
         QList<QTextOption::Tab> tabs;
         for (const rtf::TabStop& stop : format.tabs) {
-            const double at = TwipsToPixels(stop.position, dotsPerInch);
+            const double at = TwipsToPixels(stop.position, kTabDotsPerInch);
             switch (stop.kind) {
             case rtf::TabKind::Left:
                 tabs.append(QTextOption::Tab(at, QTextOption::LeftTab));
@@ -352,7 +356,7 @@ rtf::ParagraphFormat FromBlockFormat(const QTextBlockFormat& format, double dots
     out.alignment = AlignmentOf(format);
     for (const QTextOption::Tab& tab : format.tabPositions()) {
         rtf::TabStop stop;
-        stop.position = PixelsToTwips(tab.position, dotsPerInch);
+        stop.position = PixelsToTwips(tab.position, kTabDotsPerInch);
         switch (tab.type) {
         case QTextOption::CenterTab:
             stop.kind = rtf::TabKind::Center;

@@ -76,8 +76,9 @@ TEST(ItemBankBackupDialogsTest, DuplicateChecksThePasswordThenTakesABkpFile) {
         EXPECT_EQ(asked, c.chosen != nullptr);
         EXPECT_EQ(fakes.prompt.Texts(), *c.told ? QStringList{QString::fromUtf8(c.told)} : QStringList{});
         EXPECT_EQ(dialog.isVisible(), c.result == -1);
-        if (c.result != -1)
+        if (c.result != -1) {
             EXPECT_EQ(dialog.result(), c.result);
+        }
         if (c.result == QDialog::Accepted) {
             EXPECT_EQ(dialog.GetBackupPath(), QString::fromUtf8(c.chosen));
             EXPECT_EQ(dialog.GetPasswordToWrite(), QString::fromUtf8(c.written));

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -75,6 +76,32 @@ TEST_F(BridgeTest, MapsIndentsAndTabsOntoTheBlockFormat) {
     EXPECT_DOUBLE_EQ(block.tabPositions()[0].position, 36.0);
     EXPECT_EQ(block.tabPositions()[1].type, QTextOption::DelimiterTab);
     EXPECT_EQ(block.tabPositions()[1].delimiter, QChar(u'.'));
+}
+
+TEST_F(BridgeTest, APrinterLayoutPutsTheHangingIndentWhereThePageHasIt) {
+    // Laid out for a printer of 1440 dots per inch (a twip a dot), the text after the number's tab
+    // starts 540 dots in, as on paper, and so does a wrapped line at the left indent: the layout
+    // scales tab positions to the device but takes margins as they are.
+    QImage printer(10, 10, QImage::Format_RGB32);
+    printer.setDotsPerMeterX(56693);
+    printer.setDotsPerMeterY(56693);
+    document.documentLayout()->setPaintDevice(&printer);
+    rtf::Paragraph hanging;
+    hanging.format.firstIndent = -540;
+    hanging.format.leftIndent = 540;
+    hanging.format.AddTabStop({540, rtf::TabKind::Left});
+    hanging.AppendText(QStringLiteral("1.\t") + QStringLiteral("word ").repeated(400), Arial());
+    rtf::Document model;
+    model.paragraphs = {hanging};
+    LoadDocument(document, model);
+    document.setPageSize(QSizeF(12240 - 1440, 1e6));
+
+    const QTextLayout* layout = document.begin().layout();
+    ASSERT_GT(layout->lineCount(), 1);
+    EXPECT_NEAR(layout->lineAt(0).x(), 0.0, 2.0);
+    EXPECT_NEAR(layout->lineAt(0).cursorToX(3), 540.0, 2.0);
+    EXPECT_NEAR(layout->lineAt(1).x(), 540.0, 2.0);
+    document.documentLayout()->setPaintDevice(nullptr);
 }
 
 TEST_F(BridgeTest, ReadsLengthsAtTheResolutionTheDocumentWasLoadedAt) {

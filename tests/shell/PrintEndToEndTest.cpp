@@ -19,7 +19,11 @@
 #include "tests/support/PdfText.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -114,11 +118,30 @@ protected:
         preferences->SetVersionToPrint(0);
     }
 
-    void Trigger(int command) {
+    // optionsExpected: how many options dialogs the command shows (none when it stops before).
+    void Trigger(int command, int optionsExpected = 1) {
         QAction* action = app->GetMainFrame()->FindAction(command);
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isEnabled());
+        // The command shows the real test or item-bank options dialog, taken as it opens.
+        int optionsShown = 0;
+        QTimer answerer;
+        answerer.setInterval(10);
+        QObject::connect(&answerer, &QTimer::timeout, [&optionsShown] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() ||
+                (dialog->objectName() != QLatin1String("dlg1554") &&
+                 dialog->objectName() != QLatin1String("dlg1555")))
+                return;
+            if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("btn1"))) {
+                ++optionsShown;
+                ok->click();
+            }
+        });
+        answerer.start();
         action->trigger();
+        answerer.stop();
+        EXPECT_EQ(optionsShown, optionsExpected);
     }
 
     // The questions' numbers in the order a version lists them.
@@ -244,7 +267,7 @@ TEST_F(PrintEndToEndTest, EveryCommandStartsWithThePrinterInPortrait) {
 TEST_F(PrintEndToEndTest, WithoutAPrinterNothingIsPrinted) {
     printer->SetPrinterPresent(false);
     fakes.prompt.ExpectOk();
-    Trigger(command_id::kPrint);
+    Trigger(command_id::kPrint, 0);
     EXPECT_EQ(fakes.prompt.Texts().back(), CPrintCommands::kNoPrinterMessage);
     EXPECT_EQ(printer->GetPrintCount(), 0);
 }

@@ -225,9 +225,10 @@ TEST_F(TestRestoreTest, EachDifferenceGivesItsDispositionAndAsksOnlyWhenTheCopie
         ASSERT_EQ(OpenAndCheck(), 1);
         const auto& records = fakes.prompt.Records();
         ASSERT_EQ(records.size() - before, c.answer != 0 ? 1u : 0u);
-        if (c.answer != 0)
+        if (c.answer != 0) {
             EXPECT_TRUE(records.back().text.startsWith(QString::fromUtf8(c.asked)))
                 << records.back().text.toStdString();
+        }
         EXPECT_EQ(Entry(QString::fromUtf8(c.entry)).GetRestoreDisposition(), c.disposition);
         EXPECT_EQ(Entry(QStringLiteral("Pairs")).GetRestoreDisposition(), CTestQuestion::kRestoreReplace);
         // Put the data back for the next case.
@@ -343,7 +344,7 @@ TEST_F(TestRestoreTest, AReplacedTestFileIsSwappedInOnlyWhenComplete) {
         {"no template", [&] { QFile::remove(templateFile); },
          [&] { QFile::copy(savedTemplate, templateFile); }, "Source file"},
         {"the test open at another workstation",
-         [&] { held = std::make_unique<platform::FileOpenMark>(file); }, [&] { held.reset(); }},
+         [&] { held = std::make_unique<platform::FileOpenMark>(file); }, [&] { held.reset(); }, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
