@@ -3,6 +3,7 @@
 // alternate between two item-bank files of the data folder, every version shows them in its own
 // order with its own arrangement of the choices. Prints the wall time of each run and the size of
 // the composed document.
+#include "bench/SampleQuestionText.h"
 #include "bench/TwoBankTest.h"
 #include "model/Question.h"
 #include "model/Test.h"
@@ -26,28 +27,9 @@ constexpr int kVersions = 26;
 constexpr int kChoices = 4;
 
 QString StoredText(int n) {
-    rtf::CharFormat body;
-    body.font = rtf::Font{"Arial", rtf::FontFamily::Swiss, 0, 2};
-    body.size = 24;
-    rtf::CharFormat emphasis = body;
-    emphasis.bold = true;
-    rtf::Paragraph p;
-    p.AppendText(
-        QStringLiteral("Question %1: which of the following statements about the passage is ").arg(n), body);
-    p.AppendText(QStringLiteral("correct"), emphasis);
-    p.AppendText(QStringLiteral(" when the sample is read as a whole?"), body);
-    if (n % 10 == 0) {
-        rtf::Picture picture;
-        picture.width = 64;
-        picture.height = 48;
-        picture.goalWidth = 960;
-        picture.goalHeight = 720;
-        picture.data = QByteArray(4000, '\x42');
-        p.content.emplace_back(picture);
-    }
-    rtf::Document d;
-    d.paragraphs.push_back(p);
-    return rtf::WriteRtf(d);
+    return bench::StoredQuestionText(
+        n, QStringLiteral("Question %1: which of the following statements about the passage is ").arg(n),
+        QStringLiteral(" when the sample is read as a whole?"));
 }
 
 // The version's arrangement of four choices: a rotation by the version.
