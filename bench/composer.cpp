@@ -2,6 +2,7 @@
 // Matching with four pairs, Essay and Fill-In in turn, a picture in every tenth question) with its
 // key: by the composer into one string, and by the renderer into a page file with one unit per
 // question, the way printing and export compose a test version.
+#include "bench/SampleQuestionText.h"
 #include "model/BankSystemServices.h"
 #include "model/Question.h"
 #include "model/SelectionCriteria.h"
@@ -26,28 +27,9 @@ constexpr int kTestMask = CRTFComposer::kQuestionText | CRTFComposer::kChoices |
                           CRTFComposer::kCorrectAnswer | CRTFComposer::kVersionHeader;
 
 QString StoredText(int n) {
-    rtf::CharFormat body;
-    body.font = rtf::Font{"Arial", rtf::FontFamily::Swiss, 0, 2};
-    body.size = 24;
-    rtf::CharFormat emphasis = body;
-    emphasis.bold = true;
-    rtf::Paragraph p;
-    p.AppendText(QString("Question %1: which of the following statements about caf\u00e9 prices is ").arg(n),
-                 body);
-    p.AppendText("correct", emphasis);
-    p.AppendText(" when the budget of \u20ac 25 is exceeded?", body);
-    if (n % 10 == 0) {
-        rtf::Picture picture;
-        picture.width = 64;
-        picture.height = 48;
-        picture.goalWidth = 960;
-        picture.goalHeight = 720;
-        picture.data = QByteArray(4000, '\x42');
-        p.content.emplace_back(picture);
-    }
-    rtf::Document d;
-    d.paragraphs.push_back(p);
-    return rtf::WriteRtf(d);
+    return bench::StoredQuestionText(
+        n, QString("Question %1: which of the following statements about caf\u00e9 prices is ").arg(n),
+        " when the budget of \u20ac 25 is exceeded?");
 }
 
 QString Plain(const QString& text) {

@@ -3,11 +3,8 @@
 // files on disk, to a PDF file. Besides the whole command, its three steps on their own: composing
 // the versions into the page file, laying the page file out (in parallel and one version after the
 // other), and painting the pages into the PDF file.
-#include "database/AdoHelper.h"
-#include "database/DatabasePassword.h"
-#include "database/QuestionTables.h"
+#include "bench/TwoBankTest.h"
 #include "model/Question.h"
-#include "model/Test.h"
 #include "platform/Prompt.h"
 #include "richtext/PrintView.h"
 #include "richtext/PrinterService.h"
@@ -15,9 +12,7 @@
 #include "richtext/rtf/RtfWriter.h"
 #include "shell/PrintCommands.h"
 #include "shell/ViewListTestQuestion.h"
-#include "system/BankSystem.h"
 #include "system/UserPreference.h"
-#include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -29,9 +24,7 @@
 
 namespace {
 
-constexpr int kQuestions = 200;
 constexpr int kVersions = 26;
-constexpr int kBanks = 2;
 // "Test with Selected Information": question, choices and the correct answers.
 constexpr unsigned kKeyMask = 0x4 | 0x8 | 0x10 | 0x80000;
 
@@ -80,55 +73,14 @@ std::unique_ptr<CQuestion> MakeQuestion(int n) {
     return q;
 }
 
-// The teacher's two item banks of 100 questions each and his test of all 200, taken from the two
-// banks in turn, with 26 versions generated; logged in with the test open.
-class LargeTest final : public system_testing::BankSystemTest {
+// The two item banks and the test of bench::TwoBankTest made of the questions above, with 26
+// versions generated and File > Print set up to print them all with the key to a PDF file.
+class LargeTest final : public bench::TwoBankTest {
 public:
-    void TestBody() override {}
-
     bool Make() {
-        if (!data.IsValid())
+        if (!MakeTwoBankTest(MakeQuestion))
             return false;
-        const int teacher = AddUser(QStringLiteral("Teacher"));
-        QList<system_testing::EntryPlan> perBank[kBanks];
-        for (int b = 0; b < kBanks; ++b) {
-            const int bank = AddItemBank(QStringLiteral("Bank %1").arg(b + 1), teacher);
-            const int objective = AddObjective(bank, QStringLiteral("Objective"));
-            CAdoHelper ado;
-            AdoConnectionPtr connection;
-            if (ado.OpenConnection(connection, ItemBankFile(bank), QString(), database::DatabasePassword(),
-                                   CAdoHelper::kFileTypeMdb) != 1)
-                return false;
-            CQuestionTables store(&connection);
-            if (store.OpenAll() != 1)
-                return false;
-            for (int n = b; n < kQuestions; n += kBanks) {
-                const auto question = MakeQuestion(n);
-                question->SetItemBankIndex(bank);
-                question->SetObjectiveIndex(objective);
-                if (store.AddQuestion(*question, false) != 1)
-                    return false;
-                perBank[b] << QuestionEntry(bank, objective, question->GetQuestionIndex(),
-                                            question->GetName(), question->GetType());
-            }
-            Execute(ItemBankFile(bank), QStringLiteral("UPDATE OBJECTIVE SET num_ques = ?1"),
-                    {kQuestions / kBanks});
-            Execute(
-                system_testing::MainFile(data),
-                QStringLiteral("UPDATE MAIN SET bank_num_objs = 1, bank_num_ques = ?1 WHERE bank_index = ?2"),
-                {kQuestions / kBanks, bank});
-        }
-        QList<system_testing::EntryPlan> entries;
-        for (int n = 0; n < kQuestions / kBanks; ++n)
-            for (int b = 0; b < kBanks; ++b)
-                entries << perBank[b][n];
-        const int testIndex = AddTest(QStringLiteral("Final"), teacher, entries);
-        if (LogIn(teacher) != 1)
-            return false;
-        test_ = Test(testIndex);
         fakes.prompt.AllowOkBoxes();
-        if (!test_ || system->LoadTest(test_) != 1)
-            return false;
         CViewListTestQuestion list(*system);
         list.ShowTest(*test_);
         list.SetGenerateDialog([](int& count, int& questions, int& answers, bool) {
@@ -168,7 +120,6 @@ public:
 
 private:
     QTemporaryDir folder_;
-    CTest* test_ = nullptr;
     std::unique_ptr<CPrintCommands> commands_;
     CPdfPrinterService* printer_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <initializer_list>
 
@@ -78,6 +79,14 @@ inline QCheckBox* TextFirstCheckBox(QWidget* parent, const QString& text, int id
     box->setLayoutDirection(Qt::RightToLeft);
     box->setChecked(checked);
     return box;
+}
+
+// A radio button (radio<id>), checked or not.
+inline QRadioButton* RadioButton(QWidget* parent, const QString& text, int id, bool checked) {
+    auto* radio = new QRadioButton(text, parent);
+    radio->setObjectName(ControlName("radio", id));
+    radio->setChecked(checked);
+    return radio;
 }
 
 // A push button (btn<id>) with an optional tool tip that Enter never presses for being the default

@@ -14,16 +14,10 @@ namespace {
 
 using dialog_widgets::ControlName;
 using dialog_widgets::InformationValue;
+using dialog_widgets::RadioButton;
 using dialog_widgets::ReadOnlyEdit;
 
 constexpr int kMaxPasswordLength = 20;
-
-QRadioButton* Radio(QWidget* parent, const QString& text, int id, bool checked) {
-    auto* radio = new QRadioButton(text, parent);
-    radio->setObjectName(ControlName("radio", id));
-    radio->setChecked(checked);
-    return radio;
-}
 
 } // namespace
 
@@ -45,10 +39,10 @@ void CDuplicateBackupItemBankDlg::Build() {
     auto* name = new QFormLayout;
     name->addRow(QStringLiteral("Item Bank:"), InformationValue(this, 2032, form_.GetItemBankName()));
     layout->addLayout(name);
-    auto* byOwner = Radio(this, QStringLiteral(" Duplicate/Backup By Owner Name"), 854,
-                          form_.GetMode() == CDuplicateBackupItemBankForm::kByOwnerName);
-    auto* byPassword = Radio(this, QStringLiteral(" Duplicate/Backup By Protected Password:"), 858,
-                             form_.GetMode() == CDuplicateBackupItemBankForm::kByPassword);
+    auto* byOwner = RadioButton(this, QStringLiteral(" Duplicate/Backup By Owner Name"), 854,
+                                form_.GetMode() == CDuplicateBackupItemBankForm::kByOwnerName);
+    auto* byPassword = RadioButton(this, QStringLiteral(" Duplicate/Backup By Protected Password:"), 858,
+                                   form_.GetMode() == CDuplicateBackupItemBankForm::kByPassword);
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("edit815"));
     password_->setEchoMode(QLineEdit::Password);
@@ -157,10 +151,10 @@ void CAddRestoreItemBankDlg::Build() {
                    InformationValue(this, 238, form_.GetDateLastAddedRestored()));
     auto* choices = new QGroupBox(this);
     auto* choiceLayout = new QVBoxLayout(choices);
-    auto* add = Radio(choices, QStringLiteral("Add New Item Bank"), 1224,
-                      form_.GetChoice() == CAddRestoreItemBankForm::kAddNew);
-    restore_ = Radio(choices, QStringLiteral("Restore Existing Item Bank"), 1225,
-                     form_.GetChoice() == CAddRestoreItemBankForm::kRestoreExisting);
+    auto* add = RadioButton(choices, QStringLiteral("Add New Item Bank"), 1224,
+                            form_.GetChoice() == CAddRestoreItemBankForm::kAddNew);
+    restore_ = RadioButton(choices, QStringLiteral("Restore Existing Item Bank"), 1225,
+                           form_.GetChoice() == CAddRestoreItemBankForm::kRestoreExisting);
     restore_->setEnabled(form_.IsRestoreAllowed());
     choiceLayout->addWidget(add);
     choiceLayout->addWidget(restore_);

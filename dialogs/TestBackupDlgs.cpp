@@ -10,16 +10,9 @@
 
 namespace {
 
-using dialog_widgets::ControlName;
 using dialog_widgets::InformationValue;
+using dialog_widgets::RadioButton;
 using dialog_widgets::ReadOnlyEdit;
-
-QRadioButton* Radio(QWidget* parent, const QString& text, int id, bool checked) {
-    auto* radio = new QRadioButton(text, parent);
-    radio->setObjectName(ControlName("radio", id));
-    radio->setChecked(checked);
-    return radio;
-}
 
 } // namespace
 
@@ -45,10 +38,10 @@ void CAddRestoreTestDlg::Build() {
                    InformationValue(this, 237, form_.GetDateLastDuplicated()));
     auto* choices = new QGroupBox(this);
     auto* choiceLayout = new QVBoxLayout(choices);
-    auto* add = Radio(choices, QStringLiteral("Add New Test"), 1242,
-                      form_.GetChoice() == CAddRestoreTestForm::kAddNewTest);
-    restore_ = Radio(choices, QStringLiteral("Restore Existing Test"), 1243,
-                     form_.GetChoice() == CAddRestoreTestForm::kRestoreExistingTest);
+    auto* add = RadioButton(choices, QStringLiteral("Add New Test"), 1242,
+                            form_.GetChoice() == CAddRestoreTestForm::kAddNewTest);
+    restore_ = RadioButton(choices, QStringLiteral("Restore Existing Test"), 1243,
+                           form_.GetChoice() == CAddRestoreTestForm::kRestoreExistingTest);
     restore_->setEnabled(form_.IsRestoreEnabled());
     choiceLayout->addWidget(add);
     choiceLayout->addWidget(restore_);
@@ -86,10 +79,10 @@ void CDuplicateBackupTestDlg::Build() {
     auto* name = new QFormLayout;
     name->addRow(QStringLiteral("Test:"), InformationValue(this, 1245, form_.GetTestName()));
     layout->addLayout(name);
-    auto* byOwner = Radio(this, QStringLiteral(" Duplicate/Backup By Owner Name"), 854,
-                          form_.GetMode() == CDuplicateBackupTestForm::kByOwnerName);
-    auto* byPassword = Radio(this, QStringLiteral(" Duplicate/Backup By Protected Password:"), 858,
-                             form_.GetMode() == CDuplicateBackupTestForm::kByPassword);
+    auto* byOwner = RadioButton(this, QStringLiteral(" Duplicate/Backup By Owner Name"), 854,
+                                form_.GetMode() == CDuplicateBackupTestForm::kByOwnerName);
+    auto* byPassword = RadioButton(this, QStringLiteral(" Duplicate/Backup By Protected Password:"), 858,
+                                   form_.GetMode() == CDuplicateBackupTestForm::kByPassword);
     password_ = new QLineEdit(form_.GetPassword(), this);
     password_->setObjectName(QStringLiteral("edit900"));
     password_->setEchoMode(QLineEdit::Password);

@@ -4,6 +4,7 @@
 #include "model/PasswordHash.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/widgets/ModalDialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,17 +17,8 @@ namespace {
 
 using platform::IDNO;
 using platform::IDYES;
-
-template <typename T>
-T* Control(QWidget& dialog, const char* name) {
-    T* control = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
-void PressOk(QWidget& dialog) {
-    QTest::mouseClick(Control<QPushButton>(dialog, "btn1"), Qt::LeftButton);
-}
+using testing_support::Control;
+using testing_support::PressOk;
 
 TEST(ItemBankBackupDialogsTest, DuplicateChecksThePasswordThenTakesABkpFile) {
     struct Case {
@@ -62,17 +54,17 @@ TEST(ItemBankBackupDialogsTest, DuplicateChecksThePasswordThenTakesABkpFile) {
         });
         dialog.Build();
         dialog.show();
-        EXPECT_EQ(Control<QLabel>(dialog, "static2032")->text(), QStringLiteral("Biology"));
-        auto* password = Control<QLineEdit>(dialog, "edit815");
+        EXPECT_EQ(Control<QLabel>(&dialog, "static2032")->text(), QStringLiteral("Biology"));
+        auto* password = Control<QLineEdit>(&dialog, "edit815");
         EXPECT_FALSE(password->isEnabled());
         if (c.byPassword) {
-            QTest::mouseClick(Control<QRadioButton>(dialog, "radio858"), Qt::LeftButton);
+            QTest::mouseClick(Control<QRadioButton>(&dialog, "radio858"), Qt::LeftButton);
             EXPECT_TRUE(password->isEnabled());
         }
         password->setText(QString::fromUtf8(c.typed));
         if (*c.told)
             fakes.prompt.ExpectOk();
-        PressOk(dialog);
+        PressOk(&dialog);
         EXPECT_EQ(asked, c.chosen != nullptr);
         EXPECT_EQ(fakes.prompt.Texts(), *c.told ? QStringList{QString::fromUtf8(c.told)} : QStringList{});
         EXPECT_EQ(dialog.isVisible(), c.result == -1);
@@ -104,12 +96,12 @@ TEST(ItemBankBackupDialogsTest, ThePasswordDialogClosesOnlyForTheStoredPasswordI
         dialog.Build();
         dialog.show();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Item Bank Password"));
-        EXPECT_EQ(Control<QLabel>(dialog, "static1246")->text(), QStringLiteral("Item Bank Name:"));
-        auto* typed = Control<QLineEdit>(dialog, "edit813");
+        EXPECT_EQ(Control<QLabel>(&dialog, "static1246")->text(), QStringLiteral("Item Bank Name:"));
+        auto* typed = Control<QLineEdit>(&dialog, "edit813");
         typed->setText(QString::fromUtf8(c.typed));
         if (!c.accepted)
             fakes.prompt.ExpectOk();
-        PressOk(dialog);
+        PressOk(&dialog);
         EXPECT_EQ(dialog.isVisible(), !c.accepted);
         if (!c.accepted) {
             EXPECT_EQ(fakes.prompt.Texts(), QStringList{"Invalid password. Please verify and try again."});
@@ -120,7 +112,7 @@ TEST(ItemBankBackupDialogsTest, ThePasswordDialogClosesOnlyForTheStoredPasswordI
     test.SetMode(CItemBankPasswordForm::kTestMode);
     test.Build();
     EXPECT_EQ(test.windowTitle(), QStringLiteral("Test Password"));
-    EXPECT_EQ(Control<QLabel>(test, "static1246")->text(), QStringLiteral("Test Name:"));
+    EXPECT_EQ(Control<QLabel>(&test, "static1246")->text(), QStringLiteral("Test Name:"));
 }
 
 TEST(ItemBankBackupDialogsTest, AddRestoreOffersRestoringOnlyWhenAllowedAndAsksFirst) {
@@ -149,13 +141,13 @@ TEST(ItemBankBackupDialogsTest, AddRestoreOffersRestoringOnlyWhenAllowedAndAsksF
         dialog.SetItemBankName(QStringLiteral("Biology"));
         dialog.Build();
         dialog.show();
-        auto* restore = Control<QRadioButton>(dialog, "radio1225");
+        auto* restore = Control<QRadioButton>(&dialog, "radio1225");
         EXPECT_EQ(restore->isEnabled(), c.allowed);
         if (c.chooseRestore)
             QTest::mouseClick(restore, Qt::LeftButton);
         if (c.answer)
             fakes.prompt.ExpectYesNo(c.answer);
-        PressOk(dialog);
+        PressOk(&dialog);
         EXPECT_EQ(fakes.prompt.Texts(),
                   c.answer
                       ? QStringList{"Warning: You are about to replace the item bank \"Biology\"\nwith "

@@ -3,6 +3,7 @@
 #include "dialogs/TestBackupDlgs.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/widgets/ModalDialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,17 +15,8 @@ namespace {
 
 using platform::IDNO;
 using platform::IDYES;
-
-template <typename T>
-T* Control(QWidget& dialog, const char* name) {
-    T* control = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
-void PressOk(QWidget& dialog) {
-    QTest::mouseClick(Control<QPushButton>(dialog, "btn1"), Qt::LeftButton);
-}
+using testing_support::Control;
+using testing_support::PressOk;
 
 TEST(TestBackupDialogsTest, AddRestoreOffersRestoringOnlyForAnExistingTestAndAsksFirst) {
     struct Case {
@@ -53,14 +45,14 @@ TEST(TestBackupDialogsTest, AddRestoreOffersRestoringOnlyForAnExistingTestAndAsk
         dialog.SetDateLastDuplicated(QStringLiteral("01/02/26"));
         dialog.Build();
         dialog.show();
-        auto* restore = Control<QRadioButton>(dialog, "radio1243");
+        auto* restore = Control<QRadioButton>(&dialog, "radio1243");
         EXPECT_EQ(restore->isEnabled(), c.exists);
-        EXPECT_TRUE(Control<QRadioButton>(dialog, "radio1242")->isChecked());
+        EXPECT_TRUE(Control<QRadioButton>(&dialog, "radio1242")->isChecked());
         if (c.chooseRestore)
             QTest::mouseClick(restore, Qt::LeftButton);
         if (c.answer)
             fakes.prompt.ExpectYesNo(c.answer);
-        PressOk(dialog);
+        PressOk(&dialog);
         EXPECT_EQ(fakes.prompt.Texts(),
                   c.answer
                       ? QStringList{"Warning: You are about to replace the test \"Quiz\"\nwith "
@@ -97,18 +89,18 @@ TEST(TestBackupDialogsTest, ABackupPasswordIsCheckedOnlyWhenItProtectsTheBackup)
         CDuplicateBackupTestDlg dialog(QStringLiteral("Quiz"));
         dialog.Build();
         dialog.show();
-        auto* password = Control<QLineEdit>(dialog, "edit900");
+        auto* password = Control<QLineEdit>(&dialog, "edit900");
         EXPECT_FALSE(password->isEnabled());
-        QTest::mouseClick(Control<QRadioButton>(dialog, "radio858"), Qt::LeftButton);
+        QTest::mouseClick(Control<QRadioButton>(&dialog, "radio858"), Qt::LeftButton);
         EXPECT_TRUE(password->isEnabled());
         password->setText(c.typed);
         if (!c.byPassword) {
-            QTest::mouseClick(Control<QRadioButton>(dialog, "radio854"), Qt::LeftButton);
+            QTest::mouseClick(Control<QRadioButton>(&dialog, "radio854"), Qt::LeftButton);
             EXPECT_FALSE(password->isEnabled());
         }
         if (!c.message.isEmpty())
             fakes.prompt.ExpectOk();
-        PressOk(dialog);
+        PressOk(&dialog);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
             EXPECT_EQ(dialog.result(), QDialog::Accepted);

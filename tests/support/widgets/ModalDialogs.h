@@ -4,6 +4,7 @@
 // answering the modal dialogs that a click or a command opens.
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -17,6 +18,11 @@ T* Control(QWidget* parent, const QString& name) {
     T* found = parent->findChild<T*>(name);
     EXPECT_NE(found, nullptr) << name.toStdString();
     return found;
+}
+
+// Clicks OK (btn1) of a shown dialog as the user would.
+inline void PressOk(QWidget* dialog) {
+    QTest::mouseClick(Control<QPushButton>(dialog, QStringLiteral("btn1")), Qt::LeftButton);
 }
 
 // Types plain text at the end of a text control as the user would.
