@@ -24,10 +24,17 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kDefaultDotsPerInch = 96.0;
-// Tab positions are the one length the text layout scales itself, from its default resolution to
-// that of the font's device (a printer, or a screen other than 96 dots per inch); margins and
-// indents it takes as device pixels. Tab positions are therefore always given at that resolution.
+// Tab positions are lengths the text layout scales itself, from its default resolution to that of
+// the font's device (a printer, or a screen other than 96 dots per inch); margins and indents it
+// takes as device pixels. Tab positions are therefore always given at that resolution.
 constexpr double kTabDotsPerInch = 96.0;
+
+// Image sizes the layout also scales, but only when it lays out for a paint device (a printer):
+// then they are given at its default resolution, else at the document's.
+double ImageDotsPerInch(const QTextDocument& document, double dotsPerInch) {
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    return layout && layout->paintDevice() ? kTabDotsPerInch : dotsPerInch;
+}
 // The image of an item is named "exambry-item:<hash>", the item itself "exambry-kept:<hash>" (the
 // document keys its resources by name alone).
 constexpr char kImageScheme[] = "exambry-item:";
@@ -399,9 +406,14 @@ void InsertItem(QTextCursor& cursor, const KeptItem& item) {
     const QUrl kept = KeptUrl(name);
     const double dotsPerInch = DotsPerInch(*document);
     const QSize twips = TwipsOf(item);
-    const QSize pixels(
-        std::max(1, static_cast<int>(std::lround(TwipsToPixels(twips.width(), dotsPerInch)))),
-        std::max(1, static_cast<int>(std::lround(TwipsToPixels(twips.height(), dotsPerInch)))));
+    const auto size = [&twips](double resolution) {
+        return QSize(std::max(1, static_cast<int>(std::lround(TwipsToPixels(twips.width(), resolution)))),
+                     std::max(1, static_cast<int>(std::lround(TwipsToPixels(twips.height(), resolution)))));
+    };
+    // The image itself at the device's resolution, so that a printer gets it sharp; its size in the
+    // text as the layout takes it.
+    const QSize pixels = size(dotsPerInch);
+    const QSize shown = size(ImageDotsPerInch(*document, dotsPerInch));
     if (!document->resource(kKeptItemResource, kept).isValid()) {
         document->addResource(kKeptItemResource, kept, QVariant::fromValue(item));
         const QImage image = std::holds_alternative<rtf::Picture>(item)
@@ -411,8 +423,8 @@ void InsertItem(QTextCursor& cursor, const KeptItem& item) {
     }
     QTextImageFormat image;
     image.setName(name);
-    image.setWidth(pixels.width());
-    image.setHeight(pixels.height());
+    image.setWidth(shown.width());
+    image.setHeight(shown.height());
     cursor.insertImage(image);
 }
 
@@ -482,7 +494,8 @@ rtf::Document ReadDocument(const QTextDocument& document, const rtf::CharFormat&
                             paragraph.content.emplace_back(std::move(*picture));
                         else
                             paragraph.content.emplace_back(std::get<rtf::Object>(std::move(*item)));
-                    } else if (auto picture = PictureOfImage(document, image, dotsPerInch)) {
+                    } else if (auto picture =
+                                   PictureOfImage(document, image, ImageDotsPerInch(document, dotsPerInch))) {
                         paragraph.content.emplace_back(std::move(*picture));
                     }
                 }

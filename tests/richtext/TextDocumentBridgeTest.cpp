@@ -104,6 +104,34 @@ TEST_F(BridgeTest, APrinterLayoutPutsTheHangingIndentWhereThePageHasIt) {
     document.documentLayout()->setPaintDevice(nullptr);
 }
 
+TEST_F(BridgeTest, APrinterLayoutShowsAPictureAtItsSizeOnPaper) {
+    // A picture of one inch by half an inch takes 1440 by 720 dots of a 1440-dot printer, and reads
+    // back at the size it was loaded at.
+    QImage printer(10, 10, QImage::Format_RGB32);
+    printer.setDotsPerMeterX(56693);
+    printer.setDotsPerMeterY(56693);
+    document.documentLayout()->setPaintDevice(&printer);
+    rtf::Picture picture;
+    picture.width = 64;
+    picture.height = 48;
+    picture.goalWidth = 1440;
+    picture.goalHeight = 720;
+    picture.data = QByteArray(64, '\x42');
+    rtf::Paragraph paragraph;
+    paragraph.content.emplace_back(picture);
+    rtf::Document model;
+    model.paragraphs = {paragraph};
+    LoadDocument(document, model);
+    document.setPageSize(QSizeF(12240 - 1440, 1e6));
+
+    const QTextLayout* layout = document.begin().layout();
+    ASSERT_EQ(layout->lineCount(), 1);
+    EXPECT_NEAR(layout->lineAt(0).naturalTextWidth(), 1440.0, 2.0);
+    EXPECT_NEAR(layout->lineAt(0).height(), 720.0, 40.0);
+    EXPECT_EQ(ReadDocument(document), model);
+    document.documentLayout()->setPaintDevice(nullptr);
+}
+
 TEST_F(BridgeTest, ReadsLengthsAtTheResolutionTheDocumentWasLoadedAt) {
     const rtf::Document sample = rtf_testing::RichSample();
     LoadDocument(document, sample);
