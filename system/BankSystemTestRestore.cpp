@@ -392,6 +392,7 @@ int CBankSystem::RestoreQuestionToItemBank(CTest& test, CTestQuestion& entry) {
             .arg(entry.GetName(), itemBank->GetName()));
     if (batch.BeginStatus() != 1)
         return batch.BeginStatus();
+    const int objectivesBefore = itemBank->GetObjectiveCount();
     status = [&] {
         objective.SetName(entry.GetObjectiveName());
         int result = database.GetObjectiveByName(objective);
@@ -445,6 +446,14 @@ int CBankSystem::RestoreQuestionToItemBank(CTest& test, CTestQuestion& entry) {
     if (status != 1) {
         // Keywords the rolled-back writes added are in the set only.
         LoadItemBankKeywords();
+        // An objective made for the entry went with the rollback: the main database's count of the
+        // item bank's objectives, written outside it, follows.
+        if (itemBank->GetObjectiveCount() != objectivesBefore) {
+            itemBank->SetObjectiveCount(objectivesBefore);
+            if (midMainBankEx_->UpdateMainBankRecordWithRetry(*itemBank, CMidMainBank::kItemBankAllFields) !=
+                1)
+                ShowMessage(kMainRowFailed, status);
+        }
         return status;
     }
     entry.InitFromQuestion(*written, false);

@@ -308,6 +308,28 @@ TEST_F(TestRestoreTest, AReplaceWhoseAddFailsLeavesTheOldQuestion) {
     EXPECT_EQ(Scalar(MainFile(data), QStringLiteral("select count(*) from INSTRUCTION")).toInt(), 1);
 }
 
+TEST_F(TestRestoreTest, AnEntryThatFailsAfterItsObjectiveWasMadeLeavesTheObjectiveCountsAsTheyWere) {
+    // The item bank's objective is now "Tissues": restoring the entries of "Cells" makes that
+    // objective first, and the True-False add that follows is refused.
+    Execute(ItemBankFile(biology), QStringLiteral("UPDATE OBJECTIVE SET obj_name = 'Tissues'"));
+    Execute(ItemBankFile(biology), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TRUEFALSE BEGIN "
+                                                  "SELECT RAISE(ABORT, 'refused'); END"));
+    const auto counts = [this] {
+        return QStringList{Scalar(MainFile(data),
+                                  QStringLiteral("select bank_num_objs from MAIN where bank_index = ?1"),
+                                  {biology})
+                               .toString(),
+                           BankScalar(biology, QStringLiteral("select bank_num_objs from IBINFO")).toString(),
+                           BankScalar(biology, QStringLiteral("select count(*) from OBJECTIVE")).toString()};
+    };
+    const QStringList before = counts();
+    ASSERT_EQ(OpenAndCheck(), 1);
+    fakes.prompt.AllowOkBoxes();
+    EXPECT_NE(system->RestoreTestQuestionsToItemBanks(restored), 1);
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(system->FindItemBankByIndex(biology)->GetObjectiveCount(), before.front().toInt());
+}
+
 TEST_F(TestRestoreTest, AReplacedTestFileIsSwappedInOnlyWhenComplete) {
     ASSERT_EQ(OpenAndCheck(), 1);
     ASSERT_EQ(system->RestoreTestQuestionsToItemBanks(restored), 1);
