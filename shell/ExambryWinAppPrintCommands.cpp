@@ -1,8 +1,5 @@
 // File > Print and File > Print Preview of the open test or of an item-bank listing, and the
 // printer reset before every command.
-#include "database/MidItemBankEx.h"
-#include "database/MidMainBankEx.h"
-#include "model/Instruction.h"
 #include "model/ItemBank.h"
 #include "model/Test.h"
 #include "platform/Services.h"
@@ -16,13 +13,14 @@
 #include "shell/PrintCommands.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
+#include "system/PrintOptions.h"
 #include "system/UserPreference.h"
 
 #include <QDate>
 
 namespace {
 
-constexpr unsigned kHeaderLinesBit = 0x10000;
+constexpr unsigned kHeaderLinesBit = print_options::kSelectedInformationBits;
 constexpr unsigned kVersionLetterFlag = CPageDecorationSettings::kPrintVersion;
 
 } // namespace
@@ -124,28 +122,11 @@ int CPrintCommands::Compose(CPageTempFile& file) {
         return 0;
     }
 
-    CCompositionSettings settings;
-    settings.testSectionMask = static_cast<int>(preferences.GetTestSectionMask());
-    settings.itemBankSectionMask = static_cast<int>(preferences.GetItemBankSectionMask());
-    settings.numberFontFace = preferences.GetNumberAndAnswerLabelFont().GetFaceName();
-    settings.numberFontSize = static_cast<int>(preferences.GetNumberAndAnswerLabelFont().GetSize());
-    settings.testPrintMode = preferences.GetTestPrintMode();
-    settings.lineSpacing = preferences.GetLineSpacing();
+    CCompositionSettings settings = print_options::CompositionSettings(preferences);
     if (!itemBank)
         settings.forcedFont = CRTFComposer::ChooseForcedFont(test, false, false, true, QString());
-    CDocumentSources sources;
-    sources.readInstruction = [this](int id, CInstruction& instruction) {
-        CMidMainBankEx* mainDatabase = system_.GetMainDatabase();
-        return mainDatabase && mainDatabase->GetInstructionRecordByIndex(id, instruction) == 1
-                   ? 1
-                   : CBankSystem::kInstructionNotRead;
-    };
-    sources.readLevelLabels = [this](CDifficultyDiscriminationLevels& levels) {
-        CMidItemBankEx* database = system_.GetItemBankDatabase();
-        return database ? database->LoadDifficultyDiscriminationSettings(levels) : 0;
-    };
-    if (itemBank)
-        sources.keywords = system_.GetItemBankKeywords();
+    const CDocumentSources sources =
+        print_options::DocumentSources(system_, itemBank ? system_.GetItemBankKeywords() : nullptr);
 
     int firstVersion = 1;
     {

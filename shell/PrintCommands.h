@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/PrintOptions.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -32,8 +34,8 @@ public:
     static constexpr int kTestReport = 0;
     static constexpr int kItemBankReport = 4;
     // The options step's masks.
-    static constexpr unsigned kTestOnlyMask = 0x4 | 0x8;
-    static constexpr unsigned kItemBankListingBits = 0x2410000;
+    static constexpr unsigned kTestOnlyMask = print_options::kTestOnlyMask;
+    static constexpr unsigned kItemBankListingBits = print_options::kItemBankListingBits;
 
     inline static const QString kNoPrinterMessage =
         QStringLiteral("No printer is found. Please install a printer and try again.");
