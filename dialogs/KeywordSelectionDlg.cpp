@@ -36,15 +36,6 @@ CKeywordSelectionDlg::CKeywordSelectionDlg(CUserPreference& preferences, int mod
     }
     connect(versions_, &QComboBox::activated, this, [this](int index) { form_.SelectVersion(index); });
 
-    auto* ok = dialog_widgets::CommandButton(this, QStringLiteral("OK"), 1);
-    ok->setDefault(true);
-    auto* cancel = dialog_widgets::CommandButton(this, QStringLiteral("Cancel"), 2);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (form_.Ok() == platform::IDOK)
-            done(platform::IDOK);
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] { done(platform::IDCANCEL); });
-
     auto* versionRow = new QHBoxLayout;
     versionRow->addWidget(versionLabel);
     versionRow->addWidget(versions_);
@@ -52,14 +43,10 @@ CKeywordSelectionDlg::CKeywordSelectionDlg(CUserPreference& preferences, int mod
     auto* left = new QVBoxLayout;
     left->addLayout(versionRow);
     left->addWidget(keywords);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialog_widgets::FieldsBesideOkCancel(this, left, 1, [this] {
+        if (form_.Ok() == platform::IDOK)
+            done(platform::IDOK);
+    })->setDefault(true);
 }
 
 int CKeywordSelectionDlg::DoModal() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/KeywordSelectionForm.h"
+#include "platform/Prompt.h"
 
 #include <QDialog>
 #include <array>
@@ -21,6 +22,8 @@ public:
 
     // IDOK when a version and two categories were stored in the preferences, else IDCANCEL.
     int DoModal();
+    // Cancel and Escape end it with IDCANCEL.
+    void reject() override { done(platform::IDCANCEL); }
 
     const CKeywordSelectionForm& Form() const { return form_; }
 

@@ -76,30 +76,17 @@ CReportPrintDlg::CReportPrintDlg(CUserPreference& preferences, IReportPrintHost&
     pageLayout->addWidget(date_, 2, 0, 1, 2, Qt::AlignLeft);
     pageLayout->addWidget(pageNumber_, 3, 0, 1, 2, Qt::AlignLeft);
 
-    auto* ok = dialog_widgets::CommandButton(this, QStringLiteral("OK"), 1);
-    ok->setDefault(true);
-    auto* cancel = dialog_widgets::CommandButton(this, QStringLiteral("Cancel"), 2);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    auto* left = new QVBoxLayout;
+    left->addWidget(choice);
+    left->addWidget(page);
+    dialog_widgets::FieldsBesideOkCancel(this, left, 1, [this] {
         TakeFields();
         const int result = form_.Ok();
         if (result == CReportPrintForm::kStayOpen)
             ShowForm();
         else
             done(result);
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] { done(platform::IDCANCEL); });
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(choice);
-    left->addWidget(page);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    })->setDefault(true);
 }
 
 int CReportPrintDlg::DoModal() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/ReportPrintForm.h"
+#include "platform/Prompt.h"
 
 #include <QDialog>
 #include <array>
@@ -23,6 +24,8 @@ public:
 
     // IDOK when the test or item-bank details are to be printed or previewed, else IDCANCEL.
     int DoModal();
+    // Cancel and Escape end it with IDCANCEL.
+    void reject() override { done(platform::IDCANCEL); }
 
     const CReportPrintForm& Form() const { return form_; }
 
