@@ -18,13 +18,6 @@
 
 #include <QDate>
 
-namespace {
-
-constexpr unsigned kHeaderLinesBit = print_options::kSelectedInformationBits;
-constexpr unsigned kVersionLetterFlag = CPageDecorationSettings::kPrintVersion;
-
-} // namespace
-
 CPrintCommands::CPrintCommands(CBankSystem& system, QWidget* parent,
                                std::function<CItemBank*()> selectedItemBank)
     : system_(system), parent_(parent), selectedItemBank_(std::move(selectedItemBank)),
@@ -46,20 +39,6 @@ bool CPrintCommands::IsTestPrint() const {
            preferences->GetTestPrintMode() == 1 && system_.GetCurrentTest();
 }
 
-void CPrintCommands::ApplyStoredTestOptions(CUserPreference& preferences) const {
-    // What the options dialog stores on OK when nothing in it is changed: a test with two or more
-    // versions shows its version letter; "Test" prints the questions with their choices, "Test with
-    // Selected Information" the ticked parts with their header lines.
-    if (preferences.GetPrintTestVersionCount() >= 2)
-        preferences.SetPrintFlags(preferences.GetPrintFlags() | kVersionLetterFlag);
-    if (preferences.GetTestPrintMode() == 1) {
-        preferences.SetTestSectionMask(kTestOnlyMask);
-    } else {
-        const unsigned parts = preferences.GetTestSectionMask() & ~(kHeaderLinesBit | 0x800000U);
-        preferences.SetTestSectionMask((parts ? parts : kTestOnlyMask) | kHeaderLinesBit);
-    }
-}
-
 int CPrintCommands::ComposeItemBankPrintSource(CItemBank& itemBank, CItemBank& copy) {
     copy.CopyFrom(itemBank, true);
     return system_.LoadWholeItemBank(copy);
@@ -79,7 +58,7 @@ int CPrintCommands::PrintOrPreview(int mode) {
             return kCancelled;
         const int kind = preferences->GetReportKindToProduce();
         if (kind == kTestReport) {
-            if (testOptions_ ? !testOptions_(mode) : (ApplyStoredTestOptions(*preferences), false))
+            if (testOptions_ && !testOptions_(mode))
                 continue;
             if (!test || !test->IsOpen() || system_.CheckTestAccess(test, false) != 1)
                 return kCancelled;
@@ -95,8 +74,6 @@ int CPrintCommands::PrintOrPreview(int mode) {
         }
         if (itemBankOptions_ && !itemBankOptions_(mode))
             continue;
-        if (!itemBankOptions_)
-            preferences->SetItemBankSectionMask(preferences->GetItemBankSectionMask() | kItemBankListingBits);
         if (system_.CheckItemBankAccess(itemBank) != 1)
             return kCancelled;
         preferences->FreePrintSource();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "system/PrintOptions.h"
-
 #include <QString>
 #include <functional>
 #include <memory>
@@ -33,9 +31,6 @@ public:
     // Report kinds of the preferences that print here.
     static constexpr int kTestReport = 0;
     static constexpr int kItemBankReport = 4;
-    // The options step's masks.
-    static constexpr unsigned kTestOnlyMask = print_options::kTestOnlyMask;
-    static constexpr unsigned kItemBankListingBits = print_options::kItemBankListingBits;
 
     inline static const QString kNoPrinterMessage =
         QStringLiteral("No printer is found. Please install a printer and try again.");
@@ -68,8 +63,8 @@ public:
     // The Print dialog: it leaves the report kind to produce in the preferences. Without one, the
     // preferences' report kind stands.
     void SetPrintDialog(Choice choice) { printDialog_ = std::move(choice); }
-    // The test and item-bank options. Without them, the stored choices are taken as the options
-    // dialogs take them on OK.
+    // The test and item-bank options dialogs, which store their choices in the preferences. Without
+    // them, the stored choices stand.
     void SetTestOptions(Choice choice) { testOptions_ = std::move(choice); }
     void SetItemBankOptions(Choice choice) { itemBankOptions_ = std::move(choice); }
     // Lays the print view's sections out in parallel (the default) or one after the other.
@@ -99,7 +94,6 @@ public:
 
 private:
     void Run(int mode);
-    void ApplyStoredTestOptions(CUserPreference& preferences) const;
     // The preferences' report kind is the test, printed as the test itself, and a test is open.
     bool IsTestPrint() const;
 
