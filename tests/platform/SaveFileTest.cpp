@@ -3,6 +3,7 @@
 #include "platform/SaveFile.h"
 
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(SaveFileTest, AWriteCutShortKeepsTheOlderFile) {
     // One large write (which the library passes on in one piece) and many small ones (which it
@@ -41,7 +37,7 @@ TEST(SaveFileTest, AWriteCutShortKeepsTheOlderFile) {
             committed = platform::CommitSaveFile(file, written);
         }
         EXPECT_FALSE(committed);
-        EXPECT_EQ(ReadFile(path), "older page");
+        EXPECT_EQ(testing_support::ReadFileBytes(path), "older page");
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("page.html")});
     }
@@ -52,7 +48,7 @@ TEST(SaveFileTest, AWholeWriteReplacesTheFile) {
     const QString path = folder.filePath(QStringLiteral("page.html"));
     ASSERT_TRUE(platform::WriteWholeFile(path, "older page"));
     EXPECT_TRUE(platform::WriteWholeFile(path, QByteArray(5000, 'n')));
-    EXPECT_EQ(ReadFile(path), QByteArray(5000, 'n'));
+    EXPECT_EQ(testing_support::ReadFileBytes(path), QByteArray(5000, 'n'));
     EXPECT_FALSE(platform::WriteWholeFile(folder.filePath(QStringLiteral("missing/page.html")), "x"));
 }
 

@@ -5,6 +5,7 @@
 #include "richtext/rtf/MediaObject.h"
 #include "richtext/rtf/RtfWriter.h"
 #include "tests/support/ExportReaders.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/rtf/RtfTestSupport.h"
 
 #include <QDir>
@@ -16,11 +17,6 @@
 using namespace rtf;
 
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -62,7 +58,7 @@ protected:
         WriteFile(rtfPath, WriteRtf(document).toUtf8());
         CRtfToHtml converter(folder.path());
         EXPECT_EQ(converter.ConvertRTF(rtfPath, Page()), CRtfToHtml::kConverted);
-        return QString::fromUtf8(ReadFile(Page()));
+        return QString::fromUtf8(testing_support::ReadFileBytes(Page()));
     }
 
     QString Page() const { return folder.filePath(QStringLiteral("unit.html")); }
@@ -102,11 +98,12 @@ TEST_F(RtfToHtmlTest, PicturesGoIntoImagesAsFilesOfTheirKind) {
     document.paragraphs = {paragraph};
     const QString html = Convert(document);
 
-    EXPECT_EQ(ReadFile(File(CRtfToHtml::kImagesFolder, QStringLiteral("unit-1.png"))),
+    EXPECT_EQ(testing_support::ReadFileBytes(File(CRtfToHtml::kImagesFolder, QStringLiteral("unit-1.png"))),
               QByteArrayLiteral("\x89PNG-bytes"));
     EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"Images/unit-1.png\" width=\"2\" height=\"3\"")));
     // The bitmap gets the file header of a .bmp: its size and where its pixels start.
-    const QByteArray bmp = ReadFile(File(CRtfToHtml::kImagesFolder, QStringLiteral("unit-2.bmp")));
+    const QByteArray bmp =
+        testing_support::ReadFileBytes(File(CRtfToHtml::kImagesFolder, QStringLiteral("unit-2.bmp")));
     ASSERT_EQ(bmp.size(), 14 + SmallDib().size());
     EXPECT_TRUE(bmp.startsWith("BM"));
     EXPECT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 2), quint32(bmp.size()));
@@ -136,11 +133,13 @@ TEST_F(RtfToHtmlTest, SoundAndVideoGoIntoTheirFoldersUnderTheirOwnNames) {
     const QString html = Convert(document);
     for (const auto& clip : clips) {
         SCOPED_TRACE(clip.name.toStdString());
-        EXPECT_EQ(ReadFile(File(clip.folder, clip.name)), clip.name.toUtf8() + "-bytes");
+        EXPECT_EQ(testing_support::ReadFileBytes(File(clip.folder, clip.name)),
+                  clip.name.toUtf8() + "-bytes");
         EXPECT_TRUE(html.contains(QStringLiteral("<%1 controls src=\"%2/").arg(clip.element, clip.folder)));
     }
     EXPECT_TRUE(html.contains(QStringLiteral("src=\"Video/cell%20division.mp4\"")));
-    EXPECT_EQ(ReadFile(File(CRtfToHtml::kAudioFolder, QStringLiteral("bell (2).wav"))), "second bell");
+    EXPECT_EQ(testing_support::ReadFileBytes(File(CRtfToHtml::kAudioFolder, QStringLiteral("bell (2).wav"))),
+              "second bell");
 }
 
 TEST_F(RtfToHtmlTest, AFailedConversionLeavesTheOlderPageWhole) {
@@ -165,7 +164,7 @@ TEST_F(RtfToHtmlTest, AFailedConversionLeavesTheOlderPageWhole) {
         c.arrange();
         CRtfToHtml converter(folder.path());
         EXPECT_EQ(converter.ConvertRTF(c.source, Page()), c.result);
-        EXPECT_EQ(ReadFile(Page()), "older page");
+        EXPECT_EQ(testing_support::ReadFileBytes(Page()), "older page");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "model/RecordLists.h"
 #include "model/UserInfo.h"
 #include "platform/Files.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
@@ -16,11 +17,6 @@ namespace {
 
 using system_testing::BankSystemTest;
 using system_testing::MainFile;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Pat's item bank "Biology" (objective "Cells", two questions), open in the data system.
 class ItemBankBackupTest : public BankSystemTest {
@@ -160,7 +156,7 @@ TEST_F(ItemBankBackupTest, ReplacingPutsTheBackupInPlaceOnlyWhenNoOneHasTheItemB
     ASSERT_EQ(system->CloseItemBank(Bank(biology)), 1);
     Execute(ItemBankFile(biology), QStringLiteral("DELETE FROM QUESTIONLINK WHERE ques_name = 'Membrane'"));
     const QString file = ItemBankFile(biology);
-    const QByteArray before = ReadAll(file);
+    const QByteArray before = testing_support::ReadFileBytes(file);
     const auto info = BackupInfo();
     fakes.prompt.AllowOkBoxes();
     {
@@ -168,7 +164,7 @@ TEST_F(ItemBankBackupTest, ReplacingPutsTheBackupInPlaceOnlyWhenNoOneHasTheItemB
         platform::FileOpenMark held(file);
         ASSERT_TRUE(held.IsHeld());
         EXPECT_EQ(system->ReplaceItemBankFromBackupFile(target, *info), CBankSystem::kItemBankInUse);
-        EXPECT_EQ(ReadAll(file), before);
+        EXPECT_EQ(testing_support::ReadFileBytes(file), before);
         EXPECT_EQ(LastBox(), CBankSystem::kGenericFailureMessage);
     }
     const auto files = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files);

@@ -8,6 +8,7 @@
 #include "model/TestQuestionList.h"
 #include "platform/Files.h"
 #include "platform/Prompt.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
@@ -21,11 +22,6 @@ using system_testing::MainFile;
 
 const QDateTime kMonday(QDate(2024, 3, 4), QTime(9, 30, 0));
 const QDateTime kFriday(QDate(2024, 3, 8), QTime(16, 0, 0));
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Pat's test "Midterm" (an instruction, a True-False and a matching question of the item bank
 // "Biology") is backed up into a file outside the data folder before each case.
@@ -335,7 +331,7 @@ TEST_F(TestRestoreTest, AReplacedTestFileIsSwappedInOnlyWhenComplete) {
     ASSERT_EQ(system->RestoreTestQuestionsToItemBanks(restored), 1);
     CTest* existing = Test(midterm);
     const QString file = TestFile(midterm);
-    const QByteArray before = ReadAll(file);
+    const QByteArray before = testing_support::ReadFileBytes(file);
     const QString folder = QFileInfo(file).absolutePath();
     const auto filesInFolder = [&] { return QDir(folder).entryList(QDir::Files).size(); };
     const auto files = filesInFolder();
@@ -374,13 +370,13 @@ TEST_F(TestRestoreTest, AReplacedTestFileIsSwappedInOnlyWhenComplete) {
         EXPECT_NE(system->WriteRestoredTest(restored, *existing), 1);
         EXPECT_TRUE(LastBox().startsWith(QString::fromUtf8(c.told))) << LastBox().toStdString();
         c.mendIt();
-        EXPECT_EQ(ReadAll(file), before) << "the old test file is untouched";
+        EXPECT_EQ(testing_support::ReadFileBytes(file), before) << "the old test file is untouched";
         EXPECT_EQ(filesInFolder(), files) << "no file is left beside it";
     }
 
     ASSERT_EQ(system->WriteRestoredTest(restored, *existing), 1)
         << fakes.prompt.Texts().join(u'\n').toStdString();
-    EXPECT_NE(ReadAll(file), before);
+    EXPECT_NE(testing_support::ReadFileBytes(file), before);
     EXPECT_EQ(filesInFolder(), files);
     EXPECT_EQ(Scalar(file, QStringLiteral("select count(*) from QUESTIONS where ques_type = 1")).toInt(), 1);
 }

@@ -13,6 +13,7 @@
 #include "system/UserPreference.h"
 #include "tests/support/ExportReaders.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
@@ -27,11 +28,6 @@ using testing_support::InOrder;
 
 QString Rtf(const QString& text) {
     return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs24 %1\\par}").arg(text);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
@@ -143,7 +139,7 @@ TEST_F(DocumentExportTest, TheExportedRtfReadsBackInEachVersionsOrderInPandocAnd
         EXPECT_TRUE(InOrder(text, kVersionA + kVersionB));
     }
     // A test export drops the choices' hanging indent; the version heading stays asked for.
-    EXPECT_FALSE(ReadAll(target).contains("\\fi-900"));
+    EXPECT_FALSE(testing_support::ReadFileBytes(target).contains("\\fi-900"));
     EXPECT_NE(preferences->GetTestSectionMask() & kVersionHeading, 0u);
 }
 
@@ -160,7 +156,7 @@ TEST_F(DocumentExportTest, AnItemBankListingKeepsItsHangingIndents) {
     const QString target = Path(QStringLiteral("biology.rtf"));
     ASSERT_EQ(ExportItemBankTo(target), kExported);
     EXPECT_EQ(fakes.prompt.Texts().back(), kItemBankDone);
-    EXPECT_TRUE(ReadAll(target).contains("\\fi-900"));
+    EXPECT_TRUE(testing_support::ReadFileBytes(target).contains("\\fi-900"));
     EXPECT_TRUE(InOrder(testing_support::PandocText(target),
                         {QStringLiteral("Biology"), QStringLiteral("What does mitosis make?"),
                          QStringLiteral("Two cells"), QStringLiteral("Which organelle holds the genes?"),
@@ -215,7 +211,7 @@ TEST_F(DocumentExportTest, AFailedExportLeavesTheChosenFileAsItWas) {
         const QString target = Path(c.file);
         WriteAll(target, old);
         EXPECT_NE(ExportTestTo(target), kExported);
-        EXPECT_EQ(ReadAll(target), old);
+        EXPECT_EQ(testing_support::ReadFileBytes(target), old);
     }
 }
 
@@ -227,7 +223,7 @@ TEST_F(DocumentExportTest, AWriteThatFailsMidwayLeavesTheChosenFileAsItWas) {
         testing_support::FileSizeLimit limit(2000); // the composed test is larger
         EXPECT_NE(ExportTestTo(target), kExported);
     }
-    EXPECT_EQ(ReadAll(target), old);
+    EXPECT_EQ(testing_support::ReadFileBytes(target), old);
 }
 
 TEST_F(DocumentExportTest, TheHtmlPageHasItsFoldersAndLeavesAnRtfOfItsNameAlone) {
@@ -239,7 +235,7 @@ TEST_F(DocumentExportTest, TheHtmlPageHasItsFoldersAndLeavesAnRtfOfItsNameAlone)
     for (const QString& name :
          {CRtfToHtml::kImagesFolder, CRtfToHtml::kAudioFolder, CRtfToHtml::kVideoFolder})
         EXPECT_TRUE(QFileInfo(Path(name)).isDir()) << name.toStdString();
-    EXPECT_EQ(ReadAll(sameName), "the teacher's own midterm.rtf");
+    EXPECT_EQ(testing_support::ReadFileBytes(sameName), "the teacher's own midterm.rtf");
     // Nothing else is left beside the page.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
               5);
@@ -296,7 +292,7 @@ TEST(StripRtfFirstLineIndentTest, RemovesTheIndentLineByLine) {
         const QString path = folder.filePath(QStringLiteral("t.rtf"));
         WriteAll(path, c.in);
         EXPECT_EQ(StripRtfFirstLineIndent(path), 1);
-        EXPECT_EQ(ReadAll(path), c.out);
+        EXPECT_EQ(testing_support::ReadFileBytes(path), c.out);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 }
@@ -312,7 +308,7 @@ TEST(StripRtfFirstLineIndentTest, AFailedRewriteKeepsTheFile) {
         testing_support::FileSizeLimit limit(1000);
         EXPECT_EQ(StripRtfFirstLineIndent(path), 0);
     }
-    EXPECT_EQ(ReadAll(path), text);
+    EXPECT_EQ(testing_support::ReadFileBytes(path), text);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -328,7 +324,7 @@ TEST(CanWriteFileTest, TheCheckChangesNothing) {
     const QString existing = folder.filePath(QStringLiteral("old.rtf"));
     WriteAll(existing, "old text");
     EXPECT_TRUE(CanWriteFile(existing));
-    EXPECT_EQ(ReadAll(existing), "old text");
+    EXPECT_EQ(testing_support::ReadFileBytes(existing), "old text");
     EXPECT_TRUE(CanWriteFile(folder.filePath(QStringLiteral("new.rtf"))));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("old.rtf")});
