@@ -1,5 +1,7 @@
 #include "interchange/DosImport.h"
 
+#include "interchange/DosConversionControl.h"
+#include "interchange/DosMarkup.h"
 #include "platform/Services.h"
 
 #include <QFileInfo>
@@ -23,7 +25,9 @@ bool IsEndOfQuestions(int status) {
 
 } // namespace
 
-CDOSImport::CDOSImport() : levelBounds_(DefaultDOSLevelBounds()) {}
+CDOSImport::CDOSImport()
+    : levelBounds_(DefaultDOSLevelBounds()), fontFace_(kDOSConversionFontFace),
+      fontSize_(kDOSConversionFontSize) {}
 
 CDOSImport::~CDOSImport() = default;
 

@@ -1,5 +1,6 @@
 #include "DosFixtures.h"
 
+#include "platform/Cp1252.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -137,6 +138,25 @@ QByteArray TestFile(int versions, const QList<QByteArray>& names, const QList<Te
         bytes += entry;
     }
     return bytes;
+}
+
+QByteArray Lines(const QStringList& lines, const char* end) {
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += platform::EncodeCp1252(line) + end;
+    return bytes;
+}
+
+QStringList FullQuestion(const QString& type, const QString& answer, const QStringList& categories,
+                         const QString& lastAnalysis, const QString& overallAnalysis) {
+    QStringList lines = {
+        "\\\\", type, answer, "\\", "Question " + type, "\\", "a",   "\\", "b", "\\", "",  "\\",
+        "",     "\\", "",     "\\", "Explained",        "\\", "Ref", "0",  "2", "1",  "3", "m",
+        "H"};
+    for (int k = 0; k < 6; ++k)
+        lines << (k < categories.size() ? categories[k] : QString());
+    lines << lastAnalysis << overallAnalysis << "3843";
+    return lines;
 }
 
 QByteArray Mutator::Mutate(QByteArray bytes) {
