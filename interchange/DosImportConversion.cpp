@@ -18,6 +18,8 @@
 #include "platform/Paths.h"
 #include "platform/Services.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
@@ -375,12 +377,13 @@ int CDOSImport::ConvertDOSQuestion(CQuestion& question, const CDOSQuestion& reco
     question.SetAnswer(static_cast<int>(WidenAnswerLetterSet8(record.correctAnswer)));
     question.SetExplanation(markup(record.explanation));
     question.SetReference(markup(record.reference));
-    if (record.dateLastUsed != 0) {
-        const auto date = static_cast<std::uint16_t>(record.dateLastUsed);
-        question.SetDateLastUsed(QString::asprintf("%2d/%2d/%4d", date & 0xFF, 1, (date >> 8) + 1980));
-    } else {
-        question.SetDateLastUsed(QString());
-    }
+    // The DOS date keeps a month and a year; the question keeps the first of that month in the
+    // program's own date text, which the database's date columns take.
+    const auto date = static_cast<std::uint16_t>(record.dateLastUsed);
+    const QDate firstOfMonth((date >> 8) + 1980, date & 0xFF, 1);
+    question.SetDateLastUsed(date != 0 && firstOfMonth.isValid()
+                                 ? platform::FormatDateText(QDateTime(firstOfMonth, QTime(0, 0)))
+                                 : QString());
     question.SetDifficultyLevel(record.difficultyLevel);
     question.SetDiscriminationLevel(record.discriminationLevel);
 

@@ -111,7 +111,9 @@ TEST_F(DosConversionTest, EachKindOfRecordBecomesItsQuestion) {
              EXPECT_EQ(PlainOf(q.MatchingStatistics()->reference), "Atlas");
          }},
         {"date 0x0F03 is March 1995", [](CDOSQuestion& r) { r.dateLastUsed = 0x0F03; },
-         [](const CQuestion& q) { EXPECT_EQ(q.GetDateLastUsed(), " 3/ 1/1995"); }},
+         [](const CQuestion& q) { EXPECT_EQ(q.GetDateLastUsed(), "03/01/95 00:00:00"); }},
+        {"a date of month 13 is no date", [](CDOSQuestion& r) { r.dateLastUsed = 0x0F0D; },
+         [](const CQuestion& q) { EXPECT_TRUE(q.GetDateLastUsed().isEmpty()); }},
         {"date 0 is never used", [](CDOSQuestion& r) { r.dateLastUsed = 0; },
          [](const CQuestion& q) { EXPECT_TRUE(q.GetDateLastUsed().isEmpty()); }},
         {"figure -1 keeps the question's place", [](CDOSQuestion& r) { r.figureNumber = -1; },
