@@ -500,4 +500,20 @@ TEST_F(DosConversionTest, DamagedBanksConvertWithoutCrashing) {
     }
 }
 
+TEST_F(DosConversionTest, DamagedTestsBuildEntriesWithoutCrashing) {
+    const QByteArray file =
+        TestFile(4, {"BIOLOGY", "CHEM"}, {{1, 5, {1, 2, 3, 4}, 1}, {2, 6, {}, 3}, {3, 7, {}, 2}});
+    Mutator mutator(3141);
+    for (int round = 0; round < 200; ++round) {
+        ASSERT_TRUE(testing_support::WriteFileBytes(Path("D.EXM"), mutator.Mutate(file)));
+        CDOSImport damaged;
+        if (damaged.OpenDOSTest(Path("D.EXM")) != 1)
+            continue;
+        CTest test;
+        ASSERT_EQ(damaged.BuildTestQuestions(test), 1);
+        EXPECT_LE(test.GetQuestionCount(), damaged.GetTestFile().GetEntryCount());
+        EXPECT_LE(test.GetVersionCount(), CDOSTestFile::kMaxVersions);
+    }
+}
+
 } // namespace
