@@ -18,7 +18,7 @@ class CQuestion;
 class CTest;
 class CTestQuestion;
 namespace rtf {
-struct Picture;
+class CImageConverter;
 }
 
 // The importer of the DOS version's files: it reads an item bank (the binary files or a text
@@ -32,10 +32,6 @@ struct Picture;
 // missing category (12018) and the missing test entry (12105) is reported where it happens.
 class CDOSImport {
 public:
-    // Converts a figure file that is not text (".tif", ".pcx", ".pca", ...) into a picture: 1, or
-    // a status of the converter's own, which is reported with the figure's number.
-    using FigureConverter = std::function<int(const QString& path, rtf::Picture& picture)>;
-
     // Statuses of the conversion besides those of the readers.
     static constexpr int kConversionControlFailed = 12038;
     static constexpr int kRecordMissing = 12016;
@@ -44,12 +40,10 @@ public:
     static constexpr int kFigureTextFailed = 1000;
     static constexpr int kTestEntryMissing = 12105;
     static constexpr int kNoFreeKeywordIndex = 9301;
-    // A figure converted without a converter set.
+    // A picture figure met without a picture converter set.
     static constexpr int kNoFigureConverter = 12046;
     // The largest text figure taken into a question; a larger one is refused with a message.
     static constexpr qint64 kMaxFigureTextBytes = 1 << 20;
-    // The extensions of figure files, in the order they are looked for.
-    static const QStringList& FigureExtensions();
 
     // Layout kinds of a text item bank.
     static constexpr int kPlainLayout = 1;
@@ -101,8 +95,10 @@ public:
     void SetConversionFontSize(int points) { fontSize_ = points; }
     const QString& GetConversionFontName() const { return fontFace_; }
     int GetConversionFontSize() const { return fontSize_; }
-    // Figures other than text are converted by it; without one they are reported and left out.
-    void SetFigureConverter(FigureConverter converter) { figureConverter_ = std::move(converter); }
+    // Figures other than text (".tif", ".pcx", ...) are turned into bitmaps by the converter of the
+    // picture tier (rtf::CFigureFile, FigureFile.h), which the caller owns and keeps alive while the
+    // importer converts; without one such figures are reported and left out.
+    void SetImageConverter(const rtf::CImageConverter* converter) { imageConverter_ = converter; }
 
     // New item bank: every keyword of the pack but the "<None>" entries is marked used, the labels
     // become "SysKeyLabel n", and each DOS category a keyword (marked added) of its kind with its
@@ -181,7 +177,7 @@ private:
     QString figureFolder_;
     QString fontFace_;
     int fontSize_;
-    FigureConverter figureConverter_;
+    const rtf::CImageConverter* imageConverter_ = nullptr; // not owned
     std::unique_ptr<CDOSConversionControl> control_;
 
     int ConvertRecords(CObjective& objective, const CKeywordPack& pack,

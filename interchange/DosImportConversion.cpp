@@ -15,14 +15,17 @@
 #include "model/TestQuestionList.h"
 #include "platform/Cp1252.h"
 #include "platform/DateText.h"
-#include "platform/Paths.h"
 #include "platform/Services.h"
+#include "richtext/rtf/FigureFile.h"
+#include "richtext/rtf/RtfDocument.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -126,6 +129,32 @@ void ConvertMatchingStatistics(CQuestion& question, const CDOSQuestion& record) 
     frequencies.overall[0][0] = Count(record.allChoicePercent[0], nA);
 }
 
+// The picture of a Windows bitmap file: its bitmap without the file header, its size in pixels
+// from the information header; none for bytes too short to be one.
+std::optional<rtf::Picture> PictureOfBitmapFile(const QByteArray& file) {
+    constexpr int kFileHeader = 14;
+    constexpr int kInfoHeader = 40;
+    constexpr int kTwipsPerPixel = 15;
+    if (file.size() < kFileHeader + kInfoHeader || !file.startsWith("BM"))
+        return std::nullopt;
+    const auto int32At = [&file](int offset) {
+        return static_cast<std::int32_t>(
+            static_cast<std::uint8_t>(file[offset]) | static_cast<std::uint8_t>(file[offset + 1]) << 8 |
+            static_cast<std::uint8_t>(file[offset + 2]) << 16 |
+            static_cast<std::uint32_t>(static_cast<std::uint8_t>(file[offset + 3])) << 24);
+    };
+    rtf::Picture picture;
+    picture.kind = rtf::PictureKind::Dib;
+    picture.width = std::abs(int32At(kFileHeader + 4));
+    picture.height = std::abs(int32At(kFileHeader + 8));
+    if (picture.width <= 0 || picture.height <= 0)
+        return std::nullopt;
+    picture.goalWidth = picture.width * kTwipsPerPixel;
+    picture.goalHeight = picture.height * kTwipsPerPixel;
+    picture.data = file.mid(kFileHeader);
+    return picture;
+}
+
 // A name of an appended question: the format's number field filled in. The stem before it is the
 // user's text and is never read as a format.
 QString AppendName(const QString& format, int number) {
@@ -134,13 +163,6 @@ QString AppendName(const QString& format, int number) {
 }
 
 } // namespace
-
-const QStringList& CDOSImport::FigureExtensions() {
-    static const QStringList kExtensions = {QStringLiteral("txt"), QStringLiteral("tif"),
-                                            QStringLiteral("pcx"), QStringLiteral("pca"),
-                                            QStringLiteral("jpg"), QStringLiteral("jpeg")};
-    return kExtensions;
-}
 
 bool CDOSImport::IsBinaryItemBank(const QString& path) {
     const qsizetype dot = path.lastIndexOf(u'.');
@@ -434,18 +456,8 @@ int CDOSImport::ConvertDOSQuestion(CQuestion& question, const CDOSQuestion& reco
 
 int CDOSImport::ImportFigure(int figureNumber, CDOSConversionControl& control, int questionNumber) {
     const QString base = QStringLiteral("%1/%2").arg(figureFolder_).arg(figureNumber);
-    QString extension;
-    QString path;
-    for (const QString& candidate : FigureExtensions()) {
-        const auto found =
-            platform::ResolveInFolder(figureFolder_, QString::number(figureNumber) + u'.' + candidate);
-        if (found && QFileInfo(*found).isFile()) {
-            extension = candidate;
-            path = *found;
-            break;
-        }
-    }
-    if (path.isEmpty()) {
+    const int type = rtf::CFigureFile::FindFigureType(base);
+    if (type == rtf::kNoFigure) {
         Report(
             QStringLiteral("Error locating the figure file %1 - %2 of question %3in any of the following "
                            "supported file extensions:\ntxt, tif, pcx, pca.\nPlease verify and retry again.")
@@ -454,31 +466,38 @@ int CDOSImport::ImportFigure(int figureNumber, CDOSConversionControl& control, i
                 .arg(questionNumber));
         return dos_status::kFigureNotFound;
     }
-    const QString shown = base + u'.' + extension;
-    if (extension == QLatin1String("txt")) {
+    const QString path = rtf::CFigureFile::FigurePath(base, type);
+    if (type == rtf::kFigureTxt) {
         if (InsertFigureText(path, control) != status::kOk) {
             Report(QStringLiteral(
                        "Error reading figure file %1 - %2\nof question %3 for importing.Please verify "
                        "and retry again.")
                        .arg(figureNumber)
-                       .arg(shown)
+                       .arg(path)
                        .arg(questionNumber));
             return kFigureTextFailed;
         }
         return status::kOk;
     }
-    rtf::Picture picture;
-    const int status = figureConverter_ ? figureConverter_(path, picture) : kNoFigureConverter;
-    if (status != status::kOk) {
+    QByteArray bitmap;
+    long result = kNoFigureConverter;
+    if (imageConverter_)
+        result = rtf::CFigureFile(*imageConverter_).ConvertToBitmap(base, bitmap);
+    std::optional<rtf::Picture> picture;
+    if (result == rtf::figure_status::kConverted)
+        picture = PictureOfBitmapFile(bitmap);
+    if (!picture) {
         Report(QStringLiteral(
                    "Error converting figure file %1 - %2 of question %3\nto bitmap file. Please verify "
                    "and retry again.")
                    .arg(figureNumber)
-                   .arg(shown)
+                   .arg(path)
                    .arg(questionNumber));
-        return status;
+        return result == rtf::figure_status::kConverted
+                   ? static_cast<int>(rtf::figure_status::kPictureUnreadable)
+                   : static_cast<int>(result);
     }
-    control.AppendPicture(picture);
+    control.AppendPicture(*picture);
     return status::kOk;
 }
 

@@ -159,6 +159,31 @@ QStringList FullQuestion(const QString& type, const QString& answer, const QStri
     return lines;
 }
 
+long FakeImageConverter::ConvertToBitmap(const QString& sourcePath, rtf::FigureReader reader,
+                                         QByteArray& bitmapFile) const {
+    converted << sourcePath;
+    readers << reader;
+    if (failure != 0)
+        return failure;
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    QByteArray file(54 + rowBytes * height, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    const auto put32 = [&file](int offset, int value) {
+        PutU16(file, offset, value & 0xFFFF);
+        PutU16(file, offset + 2, (value >> 16) & 0xFFFF);
+    };
+    put32(2, static_cast<int>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    PutU16(file, 26, 1);
+    PutU16(file, 28, 24);
+    bitmapFile = file;
+    return 0;
+}
+
 QByteArray Mutator::Mutate(QByteArray bytes) {
     const int changes = 1 + Below(6);
     for (int k = 0; k < changes && !bytes.isEmpty(); ++k) {

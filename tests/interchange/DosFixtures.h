@@ -3,6 +3,8 @@
 // Builders of small files in the layouts of the DOS version's item banks and tests, written byte
 // by byte from the field tables, so that each test states the bytes it needs.
 
+#include "richtext/rtf/FigureFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -83,6 +85,21 @@ QByteArray Lines(const QStringList& lines, const char* end = "\r\n");
 QStringList FullQuestion(const QString& type, const QString& answer, const QStringList& categories,
                          const QString& lastAnalysis = "40 75 80 30 25 10 20 30 40 0",
                          const QString& overallAnalysis = "300 60 70 20 -31 11 21 31 41 1");
+
+// A picture converter standing in for the picture tier's: it records the files and readers it is
+// given and makes of each a bitmap file of width x height pixels, or fails with `failure`
+// when that is not 0.
+class FakeImageConverter final : public rtf::CImageConverter {
+public:
+    long ConvertToBitmap(const QString& sourcePath, rtf::FigureReader reader,
+                         QByteArray& bitmapFile) const override;
+
+    int width = 2;
+    int height = 1;
+    long failure = 0;
+    mutable QStringList converted;
+    mutable QList<rtf::FigureReader> readers;
+};
 
 // Random damage for the fuzz tests: flipped, dropped and repeated bytes and cut ends.
 class Mutator {

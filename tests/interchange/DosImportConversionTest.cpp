@@ -15,6 +15,7 @@
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfText.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/PcxFiles.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/TestFiles.h"
 
@@ -31,12 +32,13 @@ QString PlainOf(const QString& rtf) {
     return rtf::RtfToPlainText(rtf);
 }
 
-int PictureCount(const QString& rtf) {
-    int count = 0;
+std::vector<rtf::Picture> PicturesOf(const QString& rtf) {
+    std::vector<rtf::Picture> pictures;
     for (const rtf::Paragraph& paragraph : rtf::ReadRtf(rtf).paragraphs)
         for (const rtf::Inline& part : paragraph.content)
-            count += std::holds_alternative<rtf::Picture>(part) ? 1 : 0;
-    return count;
+            if (const auto* picture = std::get_if<rtf::Picture>(&part))
+                pictures.push_back(*picture);
+    return pictures;
 }
 
 class DosConversionTest : public ::testing::Test {
@@ -409,25 +411,31 @@ TEST_F(DosConversionTest, TextFigureFollowsTheQuestionText) {
     EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
-TEST_F(DosConversionTest, PictureFigureIsConvertedIntoTheText) {
+TEST_F(DosConversionTest, PcxFigureBecomesAPictureAfterTheText) {
     OpenTextBank();
-    ASSERT_TRUE(testing_support::WriteFileBytes(Path("3.pcx"), QByteArray(128, '\x0A')));
-    QString converted;
-    importer.SetFigureConverter([&converted](const QString& path, rtf::Picture& picture) {
-        converted = path;
-        picture.kind = rtf::PictureKind::Png;
-        picture.width = 2;
-        picture.height = 2;
-        picture.data = "\x89PNG";
-        return 1;
-    });
+    testing_support::PcxPicture pcx;
+    pcx.width = 2;
+    pcx.height = 1;
+    pcx.lines = {1, 2};
+    ASSERT_TRUE(testing_support::WriteFileBytes(Path("3.PCX"), testing_support::MakePcx(pcx)));
+    FakeImageConverter converter;
+    converter.width = 3;
+    converter.height = 2;
+    importer.SetImageConverter(&converter);
     CDOSQuestion record;
     record.text = "Look.";
     record.figureNumber = 3;
     const QString text = Convert(record)->GetText();
-    EXPECT_TRUE(converted.endsWith("3.pcx")) << converted.toStdString();
-    EXPECT_EQ(PictureCount(text), 1);
+    ASSERT_EQ(converter.converted.size(), 1);
+    EXPECT_TRUE(converter.converted[0].endsWith("3.PCX")) << converter.converted[0].toStdString();
+    EXPECT_EQ(converter.readers.value(0), rtf::FigureReader::Pcx);
     EXPECT_TRUE(PlainOf(text).startsWith("Look.\r\n\r\n"));
+    const std::vector<rtf::Picture> pictures = PicturesOf(text);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].kind, rtf::PictureKind::Dib);
+    EXPECT_EQ(pictures[0].width, 3);
+    EXPECT_EQ(pictures[0].height, 2);
+    EXPECT_TRUE(fakes.prompt.Records().empty());
 }
 
 TEST_F(DosConversionTest, FigureThatFailsIsReportedAndTheQuestionKept) {
@@ -435,17 +443,23 @@ TEST_F(DosConversionTest, FigureThatFailsIsReportedAndTheQuestionKept) {
     ASSERT_TRUE(testing_support::WriteFileBytes(Path("4.tif"), "not a picture"));
     ASSERT_TRUE(
         testing_support::WriteFileBytes(Path("5.txt"), QByteArray(CDOSImport::kMaxFigureTextBytes + 1, 'x')));
-    importer.SetFigureConverter([](const QString&, rtf::Picture&) { return 77; });
+    FakeImageConverter failing;
+    failing.failure = rtf::figure_status::kPictureUnreadable;
     const struct {
+        const char* name;
         int figure;
+        const rtf::CImageConverter* converter;
         const char* message;
     } cases[] = {
-        {9, "Error locating the figure file 9 - "},
-        {4, "Error converting figure file 4 - "},
-        {5, "The figure file 5.txt is larger than 1048576 bytes and cannot be imported."},
+        {"no file", 9, &failing, "Error locating the figure file 9 - "},
+        {"converter fails", 4, &failing, "Error converting figure file 4 - "},
+        {"no converter", 4, nullptr, "Error converting figure file 4 - "},
+        {"text too large", 5, &failing,
+         "The figure file 5.txt is larger than 1048576 bytes and cannot be imported."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.figure);
+        SCOPED_TRACE(c.name);
+        importer.SetImageConverter(c.converter);
         const qsizetype before = fakes.prompt.Texts().size();
         CDOSQuestion record;
         record.text = "Kept";

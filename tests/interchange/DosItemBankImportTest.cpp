@@ -14,6 +14,7 @@
 #include "richtext/rtf/RtfDocument.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfText.h"
+#include "tests/support/PcxFiles.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
@@ -30,15 +31,6 @@ const QString kWriteFailed = QStringLiteral("Error writing DOS questions to data
 const QString kMerged =
     QStringLiteral("Warning: the imported Labels and Keywords have been merged\nwith existing "
                    "Labels and Keywords; manual reorganization\nmay be required.");
-
-// A picture converter standing in for the figure decoders: any file becomes a 2 x 1 picture.
-int FakeConvert(const QString&, rtf::Picture& picture) {
-    picture.kind = rtf::PictureKind::Png;
-    picture.width = 2;
-    picture.height = 1;
-    picture.data = QByteArray("\x89PNG\r\n", 6);
-    return 1;
-}
 
 class DosImportStoreTest : public BankSystemTest {
 protected:
@@ -79,7 +71,9 @@ protected:
         files.AddQuestion(essay);
         files.definitions = DefaultDefinitionFile();
         EXPECT_TRUE(files.Write(source.path(), "BIO"));
-        EXPECT_TRUE(testing_support::WriteFileBytes(Source("3.PCX"), QByteArray(128, '\x0A')));
+        testing_support::PcxPicture pcx;
+        pcx.lines = {7, 0};
+        EXPECT_TRUE(testing_support::WriteFileBytes(Source("3.PCX"), testing_support::MakePcx(pcx)));
         EXPECT_TRUE(testing_support::WriteFileBytes(Source("12.txt"), "A table"));
         return Source("BIO.BNK");
     }
@@ -113,12 +107,13 @@ protected:
 
     int pat = 0;
     QTemporaryDir source;
+    FakeImageConverter converter;
 };
 
 TEST_F(DosImportStoreTest, BinaryBankBecomesANewItemBankWithItsFiguresKeywordsAndLevels) {
     ASSERT_EQ(LogIn(pat), 1);
     CDOSImport importer;
-    importer.SetFigureConverter(FakeConvert);
+    importer.SetImageConverter(&converter);
     ASSERT_EQ(importer.OpenItemBankFile(WriteBinaryBank()), 1);
     EXPECT_EQ(GetNoStatisticsFlag(), 0);
 
@@ -167,6 +162,7 @@ TEST_F(DosImportStoreTest, BinaryBankBecomesANewItemBankWithItsFiguresKeywordsAn
         for (const rtf::Inline& part : paragraph.content)
             pictures += std::holds_alternative<rtf::Picture>(part) ? 1 : 0;
     EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(converter.readers, QList<rtf::FigureReader>{rtf::FigureReader::Pcx});
 
     CQuestion essay(4);
     essay.SetName("Question 0003");
@@ -233,7 +229,7 @@ TEST_F(DosImportStoreTest, FailureOnTheWayLeavesNoItemBank) {
         const QStringList before = ItemBankFiles();
         const qsizetype shown = fakes.prompt.Texts().size();
         CDOSImport importer;
-        importer.SetFigureConverter(FakeConvert);
+        importer.SetImageConverter(&converter);
         ASSERT_EQ(importer.OpenItemBankFile(path), 1);
         CItemBank* created = nullptr;
         EXPECT_NE(Import(importer, "Biology", created), 1);
@@ -249,7 +245,7 @@ TEST_F(DosImportStoreTest, FailureOnTheWayLeavesNoItemBank) {
     }
     // With the way clear the same file imports.
     CDOSImport importer;
-    importer.SetFigureConverter(FakeConvert);
+    importer.SetImageConverter(&converter);
     ASSERT_EQ(importer.OpenItemBankFile(path), 1);
     CItemBank* created = nullptr;
     EXPECT_EQ(Import(importer, "Biology", created), 1);
