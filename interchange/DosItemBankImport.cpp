@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kMaxItemBankName = 50;
+constexpr int kMaxItemBankDescription = 255;
 constexpr int kShortObjectiveName = 10;
 constexpr int kMediumObjectiveName = 16;
 constexpr int kMaxObjectiveName = 50;
@@ -106,12 +107,14 @@ int CDOSItemBankImport::ImportAsNewItemBank(const QString& name, CItemBank*& cre
     // The name becomes the record's and the objective's; it is checked before any file exists.
     if (const int status = CheckItemBankName(name); status != 1)
         return status;
-    if (name.size() > kMaxItemBankName)
-        return Fail(
-            QStringLiteral("The imported file name is longer than 50 characters to be used for item bank "
-                           "name.\nIt will be truncated to 50 characters."),
-            kNameRefused);
-    if (list->FindByNameAndOwner(name, user->GetUserId()))
+    QString bankName = name;
+    if (bankName.size() > kMaxItemBankName) {
+        platform::Prompt().Ok(
+            QStringLiteral("The imported file name is longer than 50 characters to be used for "
+                           "item bank name.\nIt will be truncated to 50 characters."));
+        bankName.truncate(kMaxItemBankName);
+    }
+    if (list->FindByNameAndOwner(bankName, user->GetUserId()))
         return Fail(QStringLiteral("The item bank name is already in use."), kNameInUse);
     LimitToRoom(CBankSystem::kQuestionLimit);
 
@@ -119,10 +122,11 @@ int CDOSItemBankImport::ImportAsNewItemBank(const QString& name, CItemBank*& cre
     itemBank->SetPrimaryUserId(user->GetUserId());
     for (int slot = 1; slot <= kSecondaryUserCount; ++slot)
         itemBank->SetSecondaryUserId(slot, -1);
-    itemBank->SetName(name);
-    itemBank->SetDescription(name);
+    itemBank->SetName(bankName);
+    itemBank->SetDescription(name.left(kMaxItemBankDescription));
     itemBank->SetPrimaryLoginName(user->GetName());
     itemBank->UpdateAccessState(user->GetUserId());
+    itemBank->StampDates(CItemBank::kDateCreated | CItemBank::kDateAccessed | CItemBank::kDateModified);
     if (const int status = system_.AssignNewItemBankFile(*itemBank); status != 1)
         return status;
     const QString file =
@@ -136,7 +140,7 @@ int CDOSItemBankImport::ImportAsNewItemBank(const QString& name, CItemBank*& cre
     };
 
     auto made = std::make_unique<CObjective>();
-    made->SetName(ImportedObjectiveName(name));
+    made->SetName(ImportedObjectiveName(bankName));
     int status = system_.CreateItemBankFile(itemBank.get(), true);
     if (status != 1) {
         discard();

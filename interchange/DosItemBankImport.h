@@ -48,8 +48,9 @@ public:
     // of at most 10 characters, " Obj" to one of 11 to 16, a longer one cut to 50 characters.
     static QString ImportedObjectiveName(const QString& name);
 
-    // A new item bank of the logged-in user named `name` (the caller has settled its length and
-    // any clash with his other item banks; a clash left is refused with kNameInUse) holding one
+    // A new item bank of the logged-in user named `name` (cut to 50 characters, after the message
+    // that says so; the caller has settled any clash with his other item banks, and a clash left is
+    // refused with kNameInUse), its description the whole name, holding one
     // objective named after it with every question of the importer, the DOS categories as its
     // keywords and labels and the DOS level bounds as its levels. On success the item bank has
     // joined the item-bank list and is the open item bank, `created` points at it and `objective`

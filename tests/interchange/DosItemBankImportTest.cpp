@@ -252,17 +252,53 @@ TEST_F(DosImportStoreTest, FailureOnTheWayLeavesNoItemBank) {
     EXPECT_EQ(MainRows("Biology"), 1);
 }
 
-TEST_F(DosImportStoreTest, NameWithARefusedCharacterMakesNoFile) {
+TEST_F(DosImportStoreTest, NamesFollowTheItemBankNameRules) {
     ASSERT_EQ(LogIn(pat), 1);
-    CDOSImport importer;
-    ASSERT_EQ(importer.OpenItemBankFile(WriteTextBank(1)), 1);
-    const QStringList before = ItemBankFiles();
-    CItemBank* created = nullptr;
-    EXPECT_EQ(Import(importer, "..\\..\\Bio", created), CDOSItemBankImport::kNameRefused);
-    EXPECT_EQ(fakes.prompt.Texts().value(0),
-              "The character (.) is not allowed in the item bank name. Please try again.");
-    EXPECT_EQ(ItemBankFiles(), before);
-    EXPECT_EQ(importer.GetQuestionCount(), 1);
+    const QString long51 = QString(51, u'L');
+    const struct {
+        QString name;
+        int status;
+        QString stored; // the item bank's name; empty when none is made
+        QString objective;
+        const char* message;
+    } cases[] = {
+        {"..\\..\\Bio", CDOSItemBankImport::kNameRefused, "", "",
+         "The character (.) is not allowed in the item bank name. Please try again."},
+        {"Bio{1}", CDOSItemBankImport::kNameRefused, "", "",
+         "The character ({) is not allowed in the item bank name. Please try again."},
+        {long51, 1, long51.left(50), long51.left(50),
+         "The imported file name is longer than 50 characters to be used for item bank name.\nIt will be "
+         "truncated to 50 characters."},
+        {"Sixteen chars ok", 1, "Sixteen chars ok", "Sixteen chars ok Obj", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        CDOSImport importer;
+        ASSERT_EQ(importer.OpenItemBankFile(WriteTextBank(1)), 1);
+        const QStringList before = ItemBankFiles();
+        const qsizetype shown = fakes.prompt.Texts().size();
+        CItemBank* created = nullptr;
+        CObjective* objective = nullptr;
+        EXPECT_EQ(CDOSItemBankImport(*system, importer).ImportAsNewItemBank(c.name, created, objective),
+                  c.status);
+        const QStringList messages = fakes.prompt.Texts().mid(shown);
+        if (c.message) {
+            EXPECT_EQ(messages.value(0), c.message);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+        }
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(created, nullptr);
+            EXPECT_EQ(ItemBankFiles(), before);
+            EXPECT_EQ(importer.GetQuestionCount(), 1);
+            continue;
+        }
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(created->GetName(), c.stored);
+        EXPECT_EQ(created->GetDescription(), c.name);
+        EXPECT_EQ(objective->GetName(), c.objective);
+        EXPECT_EQ(MainRows(c.stored), 1);
+    }
 }
 
 class DosAppendTest : public DosImportStoreTest {
