@@ -42,6 +42,10 @@ public:
     static constexpr int kNoFreeKeywordIndex = 9301;
     // A picture figure met without a picture converter set.
     static constexpr int kNoFigureConverter = 12046;
+    // The largest text item bank read: a DOS item bank holds at most 32767 questions of a few
+    // kilobytes; a larger file is refused with a message before it is read.
+    static constexpr qint64 kMaxTextItemBankBytes = qint64(64) << 20;
+    static constexpr int kFileTooLarge = 12060;
     // The largest text figure taken into a question; a larger one is refused with a message.
     static constexpr qint64 kMaxFigureTextBytes = 1 << 20;
 
@@ -63,7 +67,8 @@ public:
     int OpenDOSItemBank(const QString& path);
 
     // Reads a text item bank in the plain or the Option II layout, numbers its category names and
-    // sets the default category labels; 1 or the status of the first failure, after its message.
+    // sets the default category labels; 1 or the status of the first failure, after its message
+    // (kFileTooLarge for a file above kMaxTextItemBankBytes).
     int OpenTextItemBank(const QString& path);
     // Opens the text file in the plain layout, else in the Option II layout.
     int OpenLayoutReader(const QString& path);

@@ -20,6 +20,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -470,6 +471,18 @@ TEST_F(DosConversionTest, FigureThatFailsIsReportedAndTheQuestionKept) {
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_TRUE(shown.first().startsWith(c.message)) << shown.join('|').toStdString();
     }
+}
+
+TEST_F(DosConversionTest, TextBankAboveTheCapIsRefusedUnread) {
+    QFile file(Path("HUGE.TXT"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.write(Lines(FullQuestion("MC", "A", {}))) > 0);
+    ASSERT_TRUE(file.resize(CDOSImport::kMaxTextItemBankBytes + 1));
+    file.close();
+    EXPECT_EQ(importer.OpenItemBankFile(Path("HUGE.TXT")), CDOSImport::kFileTooLarge);
+    EXPECT_EQ(fakes.prompt.Texts(),
+              QStringList{"The file HUGE.TXT is larger than 64 MB and cannot be imported as an item bank."});
+    EXPECT_EQ(importer.GetQuestionCount(), 0);
 }
 
 // ---- damaged files ----
