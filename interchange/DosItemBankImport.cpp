@@ -174,6 +174,8 @@ int CDOSItemBankImport::ImportAsNewItemBank(const QString& name, CItemBank*& cre
     itemBank->GetObjectives().Add(std::move(made));
     created = itemBank.get();
     list->Add(std::move(itemBank));
+    // The system's keyword set follows the open item bank: the new one.
+    system_.LoadItemBankKeywords();
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "interchange/DosImport.h"
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/ItemBank.h"
+#include "model/KeywordPack.h"
 #include "model/NoStatisticsFlag.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
@@ -137,6 +138,8 @@ TEST_F(DosImportStoreTest, BinaryBankBecomesANewItemBankWithItsFiguresKeywordsAn
                   .toString(),
               "Question 0001|Question 0002|Question 0003");
     EXPECT_EQ(Scalar(file, "select \"index\" from KEYW1 where data1 = 'Algebra'").toInt(), 1);
+    ASSERT_NE(system->GetItemBankKeywords(), nullptr);
+    EXPECT_NE(system->GetItemBankKeywords()->FindByName(1, "Algebra"), nullptr);
     EXPECT_EQ(
         Scalar(file, "select group_concat(key_label, '|') from KEYWLABEL").toString(),
         "Subject|Source|SysKeyLabel 3|SysKeyLabel 4|SysKeyLabel 5|SysKeyLabel 6|SysKeyLabel 7|SysKeyLabel 8");
