@@ -241,6 +241,7 @@ void CExambryWinApp::BindCommands() {
     BindWorkbenchCommands();
     BindTreeCommands();
     BindBackupCommands(); // the item-bank and test backup commands
+    BindMigrationCommand(); // Tools > Migrate Previous ExambryWIN Version
     BindVersionCommands();
     BindExportCommands();
     BindPrintCommands();
