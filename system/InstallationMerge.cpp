@@ -191,7 +191,16 @@ public:
     // copy's status.
     int Make() {
         workingFolder_ = folder_ + kWorkingFolderName;
-        if (platform::MakeSharedFolder(workingFolder_) != platform::FileError::None)
+        const platform::FileError made = platform::MakeSharedFolder(workingFolder_);
+        // A folder left by a merge that never ended may hold the only copies of the databases.
+        if (made == platform::FileError::TargetExists)
+            return Tell(
+                QStringLiteral("The folder %1 is left from a migration that did not end.\nIt may hold "
+                               "copies of the system databases: please verify it and remove it "
+                               "before you try again.")
+                    .arg(workingFolder_),
+                kBackupFolderNotMade);
+        if (made != platform::FileError::None)
             return Tell(QStringLiteral("Error creating a temporary directory."), kBackupFolderNotMade);
         madeFolder_ = true;
         for (const QString& name : {kAdmin, kMain, kTestList}) {

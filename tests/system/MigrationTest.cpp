@@ -385,6 +385,72 @@ TEST_F(MigrationTest, AMissingItemBankIsRemovedFromThePreviousInstallationOnlyWh
         1);
 }
 
+TEST_F(MigrationTest, ElevenMissingTestsAreShownTenAtATimeWithTheWholeListOfferedInALogFile) {
+    QStringList lines;
+    for (int i = 1; i <= 11; ++i) {
+        const QString name = QStringLiteral("Lost %1").arg(i);
+        const int test = AddTest(name, bob);
+        lines << QStringLiteral("%1, %2").arg(name, data.Folder() + TestPath(test) + QStringLiteral(".MDB"));
+        ASSERT_TRUE(QFile::remove(TestFile(test)));
+    }
+    const QString log = data.Folder() + QStringLiteral("TestMissing.txt");
+    const QString offer =
+        QStringLiteral("There is a total of 11 tests missing and only 10 test names \nare shown in "
+                       "the following list:\n\n%1\n\nDo you want to save the missing test file "
+                       "names to\na log file (TestMissing.txt) for verification?")
+            .arg(lines.mid(0, 10).join(u'\n'));
+    const QString removal =
+        QStringLiteral("To continue the migration, the missing tests must be removed\nfrom the "
+                       "migrating Main database.\n\nDo you want to remove the missing tests and "
+                       "continue the migration?");
+    struct Case {
+        int saveLog;
+        int remove;
+        int result;
+        int previousTests;
+    };
+    for (const Case& c : {Case{platform::IDNO, platform::IDNO, CInstallationMerge::kAborted, 12},
+                          Case{platform::IDYES, platform::IDYES, 1, 1}}) {
+        SCOPED_TRACE(c.saveLog);
+        fakes.prompt.AllowOkBoxes();
+        fakes.prompt.ExpectYesNo(c.saveLog);
+        fakes.prompt.ExpectYesNo(c.remove);
+        EXPECT_EQ(Merge(), c.result);
+        const QStringList texts = fakes.prompt.Texts();
+        EXPECT_TRUE(texts.contains(offer)) << texts.join("\n---\n").toStdString();
+        EXPECT_TRUE(texts.contains(removal));
+        EXPECT_EQ(QFileInfo::exists(log), c.saveLog == platform::IDYES);
+        EXPECT_EQ(Scalar(TestListFile(data), QStringLiteral("select count(*) from TESTLIST")),
+                  c.previousTests);
+    }
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QStringLiteral("The following list shows a total of 11 tests missing \r\nduring validation for "
+                             "migration:\r\n\r\n%1\r\n\r\n")
+                  .arg(lines.join(QStringLiteral("\r\n"))));
+    EXPECT_EQ(
+        Scalar(TestListFile(current), QStringLiteral("select group_concat(test_name, '|') from TESTLIST")),
+        QStringLiteral("Carl Quiz|Ann Quiz"));
+}
+
+TEST_F(MigrationTest, AWorkingFolderLeftByAnUnfinishedMergeIsKeptAndStopsTheNextOne) {
+    const QString leftover = current.Folder() + QStringLiteral("KVMIGRATE");
+    ASSERT_TRUE(QDir().mkdir(leftover));
+    QFile kept(leftover + QStringLiteral("/Admin.MDB.ORIG"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    const auto currentBefore = FolderContents(current.Folder());
+    const auto previousBefore = FolderContents(data.Folder());
+    fakes.prompt.ExpectOk();
+
+    EXPECT_EQ(Merge(), CInstallationMerge::kBackupFolderNotMade);
+    EXPECT_TRUE(fakes.prompt.Texts().front().startsWith(
+        QStringLiteral("The folder %1 is left from a migration that did not end.").arg(leftover)));
+    EXPECT_EQ(Differences(currentBefore, FolderContents(current.Folder())), QStringList());
+    EXPECT_EQ(Differences(previousBefore, FolderContents(data.Folder())), QStringList());
+}
+
 TEST_F(MigrationTest, ASystemDatabaseHeldOpenIsNotReplacedAndNothingChanges) {
     fakes.prompt.AllowOkBoxes();
     const auto currentBefore = FolderContents(current.Folder());
