@@ -241,7 +241,8 @@ void CExambryWinApp::BindCommands() {
     BindWorkbenchCommands();
     BindTreeCommands();
     BindBackupCommands(); // the item-bank and test backup commands
-    BindMigrationCommand(); // Tools > Migrate Previous ExambryWIN Version
+    // Tools > Migrate Previous ExambryWIN Version.
+    BindMigrationCommand();
     BindVersionCommands();
     BindExportCommands();
     BindPrintCommands();
