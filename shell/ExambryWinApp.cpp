@@ -241,6 +241,8 @@ void CExambryWinApp::BindCommands() {
     BindWorkbenchCommands();
     BindTreeCommands();
     BindBackupCommands(); // the item-bank and test backup commands
+    // Tools > Migrate Previous ExambryWIN Version.
+    BindMigrationCommand();
     BindVersionCommands();
     BindExportCommands();
     BindPrintCommands();

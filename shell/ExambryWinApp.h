@@ -24,6 +24,8 @@ class CViewListTestQuestion;
 class CQuickPreview;
 class CPrintCommands;
 class CUserListDlg;
+class CMigrateDlg;
+class CMigrationLoginDlg;
 class CMessageBoxPrompt;
 class CProcessingDlg;
 class CWaitCursor;
@@ -128,6 +130,11 @@ protected:
     // Run the User List and the Change Password dialogs modally: their result codes.
     virtual int RunUserListDialog(CUserListDlg& dialog);
     virtual int RunEditUserDialog(CEditUserDlg& dialog);
+    // --- Migration of a previous installation (ExambryWinAppMigrationCommand.cpp) ---
+    // Run the Migrate box and the login to the previous installation modally: their result codes.
+    virtual int RunMigrateDialog(CMigrateDlg& dialog);
+    virtual int RunMigrationLoginDialog(CMigrationLoginDlg& dialog);
+    // --- end of the migration ---
     // The makers of the work window's panes, before the work window is made (tests change them).
     virtual void AdjustWorkbenchPanes(CWorkbenchPaneFactory& panes);
 
@@ -157,6 +164,10 @@ private:
     // --- Item-bank and test backup commands (ExambryWinAppBackupCommands.cpp) ---
     void BindBackupCommands();
     // --- end of the backup commands ---
+    // --- Tools > Migrate Previous ExambryWIN Version (ExambryWinAppMigrationCommand.cpp) ---
+    void BindMigrationCommand();
+    void OnMigratePreviousVersion();
+    // --- end of the migration command ---
     void ShowViewChecks() const;
     // The questions the command rules ask, answered by the tree and the main frame.
     void AnswerCommandConditions();

@@ -514,6 +514,22 @@ public:
     int ReplaceItemBankFromBackupFile(const QString& backupPath, const CItemBank& backupInfo);
     // --- end of item-bank backup files ----------------------------------------------------------
 
+    // --- Migration of a previous installation --------------------------------------------------
+    // Runs the Edit User dialog for a migrated user whose name the current installation has (see
+    // CInstallationMerge): 1 when a new name was given.
+    using AskNewUserName = std::function<int(CUserInfo& user, const CUserArray& everyone)>;
+    // 1 when the folder holds "Admin.mdb", "Main.mdb" and "TList.mdb" (names matched without regard
+    // to case), else 0.
+    static int SystemDatabasesPresent(const QString& folder);
+    // Reads the Administrator (user id 0) of the administration database at the path into the
+    // record: 1 or the status after the database layer's message.
+    static int ReadPreviousAdministrator(const QString& adminPath, CUserInfo& administrator);
+    // Merges the installation of the previous data folder into this one (CInstallationMerge), with
+    // the system object's administration, main and test-list databases closed meanwhile and opened
+    // again afterwards, the current user found again by id: 1, 2 aborted, or a failure status.
+    int MergePreviousInstallation(const QString& previousFolder, const AskNewUserName& askNewUserName);
+    // --- end of the migration of a previous installation -------------------------------------
+
 private:
     // Shows the message in an OK box and gives the status.
     static int ShowMessage(const QString& text, int status);

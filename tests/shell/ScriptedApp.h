@@ -2,6 +2,8 @@
 
 #include "dialogs/EditUserDlg.h"
 #include "dialogs/LoginDlg.h"
+#include "dialogs/MigrateDlg.h"
+#include "dialogs/MigrationLoginDlg.h"
 #include "dialogs/UserListDlg.h"
 #include "platform/IniFile.h"
 #include "shell/CommandTable.h"
@@ -37,6 +39,9 @@ public:
     std::function<int(CEditUserDlg&)> editUser;
     // Changes the makers of the work window's panes before the start-up makes them.
     std::function<void(CWorkbenchPaneFactory&)> workbenchPanes;
+    // The Migrate box and the login to the previous installation (none: Cancel).
+    std::function<int(CMigrateDlg&)> migrate;
+    std::function<int(CMigrationLoginDlg&)> migrationLogin;
 
 protected:
     int RunLoginDialog(CLoginDlg& dialog) override {
@@ -62,6 +67,12 @@ protected:
     }
     int RunEditUserDialog(CEditUserDlg& dialog) override {
         return editUser ? editUser(dialog) : QDialog::Rejected;
+    }
+    int RunMigrateDialog(CMigrateDlg& dialog) override {
+        return migrate ? migrate(dialog) : QDialog::Rejected;
+    }
+    int RunMigrationLoginDialog(CMigrationLoginDlg& dialog) override {
+        return migrationLogin ? migrationLogin(dialog) : QDialog::Rejected;
     }
     void AdjustWorkbenchPanes(CWorkbenchPaneFactory& panes) override {
         if (workbenchPanes)
