@@ -1,5 +1,6 @@
 #include "online/XmlItemBankImport.h"
 
+#include "FakeImportView.h"
 #include "model/BankSystemServices.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
@@ -12,51 +13,9 @@
 #include <vector>
 
 using namespace LessonHarbor;
+using online_testing::FakeImportView;
 
 namespace {
-
-// The import's tree: the item bank and objective are made in the data folder as another
-// workstation would, then read back into the system object's lists.
-class FakeImportView final : public IItemBankImportView {
-public:
-    FakeImportView(CBankSystem& system, int userId, std::function<int(const QString&, int)> addItemBank,
-                   std::function<int(int, const QString&)> addObjective)
-        : system_(system), userId_(userId), addItemBank_(std::move(addItemBank)),
-          addObjective_(std::move(addObjective)) {}
-
-    int SetDefaultViewForImport() override { return 1; }
-    int CreateImportedItemBank(QString& name, const QString&, CItemBank*& itemBank) override {
-        ++itemBanksMade;
-        bankIndex = addItemBank_(name, userId_);
-        if (system_.LoadItemBankList() != 1)
-            return 2;
-        itemBank = system_.GetItemBankList()->FindByBankIndex(bankIndex);
-        return itemBank ? 1 : 2;
-    }
-    int CreateImportedObjective(const QString& name, CItemBank& itemBank, CObjective*& objective) override {
-        const int objectiveIndex = addObjective_(bankIndex, name);
-        if (system_.OpenItemBank(&itemBank, false) != 1 || system_.LoadItemBankObjectives(itemBank) != 1)
-            return 2;
-        objective = itemBank.GetObjectives().FindByKey(objectiveIndex);
-        return objective ? 1 : 2;
-    }
-    bool HasObjectiveItem(const CObjective&) override { return true; }
-    void SwitchToQuestionNameView() override {}
-    int ShowObjectiveQuestions(CObjective& objective) override {
-        shownCount = objective.GetQuestions().GetSize();
-        return 1;
-    }
-
-    int itemBanksMade = 0;
-    int bankIndex = 0;
-    int shownCount = -1;
-
-private:
-    CBankSystem& system_;
-    int userId_;
-    std::function<int(const QString&, int)> addItemBank_;
-    std::function<int(int, const QString&)> addObjective_;
-};
 
 class XmlItemBankImportTest : public system_testing::BankSystemTest {
 protected:
