@@ -1,7 +1,6 @@
 #include "online/OnlineCommands.h"
 
 #include "FakeImportView.h"
-#include "TlsServerFixture.h"
 #include "database/MidTestEx.h"
 #include "model/Question.h"
 #include "model/QuestionParts.h"
@@ -14,6 +13,7 @@
 #include "tests/support/PrintQString.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
+#include "tests/support/online/TlsServerFixture.h"
 
 #include <QFile>
 #include <csignal>

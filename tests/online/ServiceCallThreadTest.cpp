@@ -1,9 +1,9 @@
 #include "online/ServiceCallThread.h"
 
-#include "TlsServerFixture.h"
 #include "online/ServiceOperations.h"
 #include "online/SoapCall.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/online/TlsServerFixture.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StandInServer.h"
 #include "online/HttpClient.h"
+#include "tests/support/online/StandInServer.h"
 
 #include <QByteArray>
 #include <chrono>
