@@ -25,6 +25,7 @@ class CQuickPreview;
 class CPrintCommands;
 class CUserListDlg;
 class CMessageBoxPrompt;
+class COnlineServices;
 class CProcessingDlg;
 class CWaitCursor;
 struct CWorkbenchPaneFactory;
@@ -167,6 +168,9 @@ private:
     // --- end of test versions ---
     // File > Export > Test and Item Bank (ExambryWinAppExportCommands.cpp).
     void BindExportCommands();
+    // File > Export > Lesson Harbor and File > Import > Lesson Harbor.
+    void BindOnlineCommands();
+    COnlineServices& OnlineServices();
     // --- Printing (ExambryWinAppPrintCommands.cpp) ---
     void BindPrintCommands();
     // --- end of printing ---
@@ -207,4 +211,6 @@ private:
     std::unique_ptr<CQuickPreview> quickPreview_;
     // Printing: made with the system object, gone before it.
     std::unique_ptr<CPrintCommands> printCommands_;
+    // The online service's commands and the service login kept for the run.
+    std::unique_ptr<COnlineServices> onlineServices_;
 };
