@@ -68,21 +68,23 @@ SoapResponse UnreadableReply(const QString& text) {
     return SoapResponse(SoapResponse::kNoResponse, text, QString());
 }
 
-// Runs one service call off the user-interface thread; the reply's payload errors become a failed
-// result. False when the user cancelled.
+// The call's result; a reply whose payload cannot be read counts as a failed call.
+SoapResponse Guarded(const std::function<SoapResponse()>& call) {
+    try {
+        return call();
+    } catch (const XmlStuff::XmlException& e) {
+        return UnreadableReply(QString::fromStdString(e.what()));
+    } catch (const XmlStuff::XmlDomError& e) {
+        return UnreadableReply(QString::fromStdString(e.what()));
+    } catch (const std::runtime_error& e) {
+        return UnreadableReply(QString::fromStdString(e.what()));
+    }
+}
+
+// Runs one service call off the user-interface thread. False when the user cancelled.
 bool Call(IOnlineCommandUi& ui, const QString& text, SoapResponse& result,
           const std::function<SoapResponse()>& call) {
-    return ui.RunServiceCall(text, [&] {
-        try {
-            result = call();
-        } catch (const XmlStuff::XmlException& e) {
-            result = UnreadableReply(QString::fromStdString(e.what()));
-        } catch (const XmlStuff::XmlDomError& e) {
-            result = UnreadableReply(QString::fromStdString(e.what()));
-        } catch (const std::runtime_error& e) {
-            result = UnreadableReply(QString::fromStdString(e.what()));
-        }
-    });
+    return ui.RunServiceCall(text, [&] { result = Guarded(call); });
 }
 
 // The login dialog and the keeping of the address; false when the user cancelled.
@@ -101,6 +103,33 @@ bool SameId(const QString& a, const QString& b) {
 int ReportServiceFailure(const SoapResponse& result) {
     ShowExportError(ServiceFailureText(result));
     return kCommandFailed;
+}
+
+// Fetches one of the account's lists: kCommandDone when it holds something; otherwise the command
+// ends: cancelled, the failed call reported (a failed call is no account without entries), or the
+// empty list told with `none`.
+int FetchList(IOnlineCommandUi& ui, const QString& text, const std::function<SoapResponse()>& load,
+              const std::function<bool()>& isEmpty, const QString& none, int noneResult) {
+    SoapResponse result;
+    if (!Call(ui, text, result, load))
+        return kCommandCancelled;
+    if (!result.Succeeded())
+        return ReportServiceFailure(result);
+    if (isEmpty()) {
+        platform::Prompt().Ok(none, platform::PromptIcon::None);
+        return noneResult;
+    }
+    return kCommandDone;
+}
+
+// The choice dialog: the chosen entry's position, or -1 when cancelled.
+int ChooseEntry(IOnlineCommandUi& ui, const QStringList& entries, const QString& title,
+                const QString& label) {
+    int chosen = 0;
+    if (ui.RunChoiceDialog(entries, title, label, chosen) != platform::IDOK || chosen < 0 ||
+        chosen >= entries.size())
+        return -1;
+    return chosen;
 }
 
 } // namespace
@@ -161,15 +190,7 @@ bool IsSummitService(const ServiceCredentials& login) {
 QString CheckServiceLogin(const ServiceCredentials& login) {
     if (const QString refused = CheckServiceUrl(login.GetCallUrl()); !refused.isEmpty())
         return refused;
-    SoapResponse result;
-    try {
-        result = ValidateUser(login);
-    } catch (const XmlStuff::XmlException& e) {
-        result = UnreadableReply(QString::fromStdString(e.what()));
-    } catch (const XmlStuff::XmlDomError& e) {
-        result = UnreadableReply(QString::fromStdString(e.what()));
-    }
-    return LoginFailureText(result);
+    return LoginFailureText(Guarded([&] { return ValidateUser(login); }));
 }
 
 int ExportTestToLessonHarbor(IOnlineCommandUi& ui, CBankSystem& system, const CRtfToTextConverter& converter,
@@ -192,29 +213,22 @@ int ExportTestToLessonHarbor(IOnlineCommandUi& ui, CBankSystem& system, const CR
     const Wording wording = WordingFor(login);
 
     CourseList courses;
-    SoapResponse result;
-    if (!Call(ui, QStringLiteral("Retrieving Courses"), result,
-              [&] { return courses.LoadCourseList(login); }))
-        return kCommandCancelled;
-    // A failed call is no account without courses: it is reported as what it is.
-    if (!result.Succeeded())
-        return ReportServiceFailure(result);
-    if (courses.empty()) {
-        platform::Prompt().Ok(wording.noCourses, platform::PromptIcon::None);
-        return kNoCourses;
-    }
+    if (const int fetched = FetchList(
+            ui, QStringLiteral("Retrieving Courses"), [&] { return courses.LoadCourseList(login); },
+            [&] { return courses.empty(); }, wording.noCourses, kNoCourses);
+        fetched != kCommandDone)
+        return fetched;
     QStringList entries;
     for (const auto& course : courses)
         entries << QStringLiteral("%1: %2").arg(course->id, course->name);
-    int chosen = 0;
-    if (ui.RunChoiceDialog(entries, wording.courseTitle, wording.courseLabel, chosen) != platform::IDOK)
-        return kCommandCancelled;
-    if (chosen < 0 || chosen >= static_cast<int>(courses.size()))
+    const int chosen = ChooseEntry(ui, entries, wording.courseTitle, wording.courseLabel);
+    if (chosen < 0)
         return kCommandCancelled;
     const QString courseId = courses[static_cast<std::size_t>(chosen)]->id;
 
     // Without the list the check cannot be made, and an existing quiz would be replaced unseen.
     QuizList quizzes;
+    SoapResponse result;
     if (!Call(ui, QStringLiteral("Retrieving Quizzes"), result, [&] { return quizzes.LoadQuizList(login); }))
         return kCommandCancelled;
     if (!result.Succeeded())
@@ -247,29 +261,24 @@ int ImportQuizFromLessonHarbor(IOnlineCommandUi& ui, CBankSystem& system,
     const Wording wording = WordingFor(login);
 
     QuizList quizzes;
-    SoapResponse result;
-    if (!Call(ui, QStringLiteral("Retrieving Quizzes"), result, [&] { return quizzes.LoadQuizList(login); }))
-        return kCommandCancelled;
-    if (!result.Succeeded())
-        return ReportServiceFailure(result);
-    if (quizzes.empty()) {
-        platform::Prompt().Ok(wording.noQuizzes, platform::PromptIcon::None);
-        return kNoQuizzes;
-    }
+    if (const int fetched = FetchList(
+            ui, QStringLiteral("Retrieving Quizzes"), [&] { return quizzes.LoadQuizList(login); },
+            [&] { return quizzes.empty(); }, wording.noQuizzes, kNoQuizzes);
+        fetched != kCommandDone)
+        return fetched;
     QStringList entries;
     for (const auto& quiz : quizzes)
         entries << QStringLiteral("%1: %2 %3: %4 \"%5\"")
                        .arg(wording.courseWord, quiz->GetCourseId(), wording.quizWord, quiz->GetId(),
                             quiz->GetName());
-    int chosen = 0;
-    if (ui.RunChoiceDialog(entries, wording.quizTitle, wording.quizLabel, chosen) != platform::IDOK)
-        return kCommandCancelled;
-    if (chosen < 0 || chosen >= static_cast<int>(quizzes.size()))
+    const int chosen = ChooseEntry(ui, entries, wording.quizTitle, wording.quizLabel);
+    if (chosen < 0)
         return kCommandCancelled;
     Quiz& quiz = *quizzes[static_cast<std::size_t>(chosen)];
 
     const QString courseId = quiz.GetCourseId();
     const QString quizId = quiz.GetId();
+    SoapResponse result;
     if (!Call(ui, QStringLiteral("Retrieving Quiz"), result,
               [&] { return quiz.Fetch(login, courseId, quizId); }))
         return kCommandCancelled;

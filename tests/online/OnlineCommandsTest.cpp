@@ -16,7 +16,6 @@
 #include "tests/support/online/TlsServerFixture.h"
 
 #include <QFile>
-#include <csignal>
 #include <deque>
 #include <gtest/gtest.h>
 #include <optional>
@@ -88,20 +87,13 @@ const QByteArray kTwoCourses = Ok("<course id=\"C1\" name=\"Algebra\"/><course i
 // A data folder with Pat's item bank "Biology" and her generated test, and a stand-in service.
 class OnlineCommandsTest : public system_testing::BankSystemTest {
 protected:
-    static void SetUpTestSuite() {
-        std::signal(SIGPIPE, SIG_IGN);
-        ownHost = TestCertificate::Make(QStringLiteral("IP:127.0.0.1"));
-        otherHost = TestCertificate::Make(QStringLiteral("DNS:elsewhere.invalid"));
-    }
-    static void TearDownTestSuite() {
-        ownHost.reset();
-        otherHost.reset();
-    }
+    static void SetUpTestSuite() { online_testing::StandInCertificates::Make(); }
+    static void TearDownTestSuite() { online_testing::StandInCertificates::Drop(); }
 
     void SetUp() override {
         BankSystemTest::SetUp();
-        if (!ownHost || !otherHost)
-            GTEST_SKIP() << "the openssl command is needed to make the stand-in server's certificate";
+        if (!online_testing::StandInCertificates::Made())
+            GTEST_SKIP() << online_testing::kNoOpenssl;
         trust.emplace(ownHost->CertificateFile());
         fakes.prompt.AllowOkBoxes();
         pat = AddUser(QStringLiteral("Pat"));
@@ -157,8 +149,8 @@ protected:
         return ImportQuizFromLessonHarbor(ui, *system, converter, view, login);
     }
 
-    static inline std::optional<TestCertificate> ownHost;
-    static inline std::optional<TestCertificate> otherHost;
+    static inline std::optional<TestCertificate>& ownHost = online_testing::StandInCertificates::ownHost;
+    static inline std::optional<TestCertificate>& otherHost = online_testing::StandInCertificates::otherHost;
     std::optional<InetStuff::ScopedTrustAnchors> trust;
     ScriptedUi ui;
     ServiceCredentials login;

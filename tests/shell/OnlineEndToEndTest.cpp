@@ -6,8 +6,10 @@
 #include "model/RecordLists.h"
 #include "model/Test.h"
 #include "online/HttpClient.h"
+#include "online/ServiceOperations.h"
 #include "online/ServiceSettings.h"
 #include "shell/MainFrame.h"
+#include "shell/OnlineServices.h"
 #include "shell/ViewListTestQuestion.h"
 #include "system/BankSystem.h"
 #include "system/UserSettings.h"
@@ -19,8 +21,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
-#include <csignal>
 #include <optional>
 
 namespace {
@@ -58,16 +60,13 @@ void Choose(const QString& entry, QStringList* shown) {
 
 class OnlineEndToEndTest : public ScriptedAppTest {
 protected:
-    static void SetUpTestSuite() {
-        std::signal(SIGPIPE, SIG_IGN);
-        certificate = TestCertificate::Make(QStringLiteral("IP:127.0.0.1"));
-    }
-    static void TearDownTestSuite() { certificate.reset(); }
+    static void SetUpTestSuite() { online_testing::StandInCertificates::Make(); }
+    static void TearDownTestSuite() { online_testing::StandInCertificates::Drop(); }
 
     void SetUp() override {
         ScriptedAppTest::SetUp();
-        if (!certificate)
-            GTEST_SKIP() << "the openssl command is needed to make the stand-in server's certificate";
+        if (!online_testing::StandInCertificates::Made())
+            GTEST_SKIP() << online_testing::kNoOpenssl;
         trust.emplace(certificate->CertificateFile());
         teacher = AddUser(QStringLiteral("Teacher"));
         const int bank = AddItemBank(QStringLiteral("Biology"), teacher);
@@ -87,7 +86,7 @@ protected:
                              LessonHarbor::kServiceSection, LessonHarbor::kServerUrlKey, server.Url());
     }
 
-    static inline std::optional<TestCertificate> certificate;
+    static inline std::optional<TestCertificate>& certificate = online_testing::StandInCertificates::ownHost;
     std::optional<InetStuff::ScopedTrustAnchors> trust;
     int teacher = 0;
     int unit = 0;
@@ -153,6 +152,22 @@ TEST_F(OnlineEndToEndTest, AChosenQuizBecomesANewItemBankInTheTree) {
     ASSERT_EQ(imported->GetObjectives().GetSize(), 1);
     EXPECT_EQ(imported->GetObjectives().GetAt(0)->GetName(), QStringLiteral("Cells review Obj"));
     EXPECT_EQ(imported->GetObjectives().GetAt(0)->GetQuestionCount(), 2);
+}
+
+TEST_F(OnlineEndToEndTest, CancelInTheProgressWindowBreaksOffACallTheServerNeverAnswers) {
+    StandInServer server(&*certificate, {{Ok(), 60000}});
+    const LessonHarbor::ServiceCredentials login(QStringLiteral("Teacher"), QStringLiteral("pw"),
+                                                 server.Url(), server.Url());
+    testing_support::AnswerNextModal(COnlineCommandUi::kProgressName, [](QDialog& dialog) {
+        EXPECT_EQ(static_cast<QProgressDialog&>(dialog).labelText(), QStringLiteral("Logging in"));
+        dialog.findChild<QPushButton*>()->click(); // Cancel, the window's one button
+    });
+    COnlineCommandUi ui(nullptr);
+    LessonHarbor::SoapResponse result;
+    EXPECT_FALSE(
+        ui.RunServiceCall(QStringLiteral("Logging in"), [&] { result = LessonHarbor::ValidateUser(login); }));
+    EXPECT_EQ(result.code, LessonHarbor::SoapResponse::kTransportFailed);
+    EXPECT_EQ(result.text, QStringLiteral("The operation was canceled before it completed."));
 }
 
 } // namespace

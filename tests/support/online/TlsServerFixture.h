@@ -11,29 +11,43 @@
 
 namespace online_testing {
 
-// Tests that post to a stand-in TLS server on 127.0.0.1: a throw-away certificate for 127.0.0.1
-// (and one for another host name), trusted by this thread's posts while a test runs. Skips when
-// the openssl command is missing. Every test ends with no worker of a post left running.
-class TlsServerTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
+// The throw-away certificates of the stand-in server's tests, made once per test suite: one for
+// 127.0.0.1 and one for another host name. Empty when the openssl command is missing.
+struct StandInCertificates {
+    static void Make() {
         std::signal(SIGPIPE, SIG_IGN);
         ownHost = TestCertificate::Make(QStringLiteral("IP:127.0.0.1"));
         otherHost = TestCertificate::Make(QStringLiteral("DNS:elsewhere.invalid"));
     }
-    static void TearDownTestSuite() {
+    static void Drop() {
         ownHost.reset();
         otherHost.reset();
     }
+    static bool Made() { return ownHost && otherHost; }
+
+    static inline std::optional<TestCertificate> ownHost;
+    static inline std::optional<TestCertificate> otherHost;
+};
+
+inline constexpr char kNoOpenssl[] =
+    "the openssl command is needed to make the stand-in server's certificate";
+
+// Tests that post to a stand-in TLS server on 127.0.0.1 with the certificate for 127.0.0.1,
+// trusted by this thread's posts while a test runs. Skips when the openssl command is missing.
+// Every test ends with no worker of a post left running.
+class TlsServerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { StandInCertificates::Make(); }
+    static void TearDownTestSuite() { StandInCertificates::Drop(); }
     void SetUp() override {
-        if (!ownHost || !otherHost)
-            GTEST_SKIP() << "the openssl command is needed to make the stand-in server's certificate";
+        if (!StandInCertificates::Made())
+            GTEST_SKIP() << kNoOpenssl;
         trust.emplace(ownHost->CertificateFile());
     }
     void TearDown() override { EXPECT_TRUE(InetStuff::WaitForPendingTransfers(std::chrono::seconds(10))); }
 
-    static inline std::optional<TestCertificate> ownHost;
-    static inline std::optional<TestCertificate> otherHost;
+    static inline std::optional<TestCertificate>& ownHost = StandInCertificates::ownHost;
+    static inline std::optional<TestCertificate>& otherHost = StandInCertificates::otherHost;
     std::optional<InetStuff::ScopedTrustAnchors> trust;
 };
 
