@@ -87,12 +87,15 @@ const QByteArray kTwoCourses = Ok("<course id=\"C1\" name=\"Algebra\"/><course i
 // A data folder with Pat's item bank "Biology" and her generated test, and a stand-in service.
 class OnlineCommandsTest : public system_testing::BankSystemTest {
 protected:
-    static void SetUpTestSuite() { online_testing::StandInCertificates::Make(); }
-    static void TearDownTestSuite() { online_testing::StandInCertificates::Drop(); }
+    static void SetUpTestSuite() { online_testing::MakeStandInCertificates(ownHost, otherHost); }
+    static void TearDownTestSuite() {
+        ownHost.reset();
+        otherHost.reset();
+    }
 
     void SetUp() override {
         BankSystemTest::SetUp();
-        if (!online_testing::StandInCertificates::Made())
+        if (!ownHost || !otherHost)
             GTEST_SKIP() << online_testing::kNoOpenssl;
         trust.emplace(ownHost->CertificateFile());
         fakes.prompt.AllowOkBoxes();
@@ -149,8 +152,8 @@ protected:
         return ImportQuizFromLessonHarbor(ui, *system, converter, view, login);
     }
 
-    static inline std::optional<TestCertificate>& ownHost = online_testing::StandInCertificates::ownHost;
-    static inline std::optional<TestCertificate>& otherHost = online_testing::StandInCertificates::otherHost;
+    static inline std::optional<TestCertificate> ownHost;
+    static inline std::optional<TestCertificate> otherHost;
     std::optional<InetStuff::ScopedTrustAnchors> trust;
     ScriptedUi ui;
     ServiceCredentials login;

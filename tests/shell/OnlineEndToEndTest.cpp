@@ -60,12 +60,15 @@ void Choose(const QString& entry, QStringList* shown) {
 
 class OnlineEndToEndTest : public ScriptedAppTest {
 protected:
-    static void SetUpTestSuite() { online_testing::StandInCertificates::Make(); }
-    static void TearDownTestSuite() { online_testing::StandInCertificates::Drop(); }
+    static void SetUpTestSuite() { online_testing::MakeStandInCertificates(certificate, otherHost); }
+    static void TearDownTestSuite() {
+        certificate.reset();
+        otherHost.reset();
+    }
 
     void SetUp() override {
         ScriptedAppTest::SetUp();
-        if (!online_testing::StandInCertificates::Made())
+        if (!certificate)
             GTEST_SKIP() << online_testing::kNoOpenssl;
         trust.emplace(certificate->CertificateFile());
         teacher = AddUser(QStringLiteral("Teacher"));
@@ -86,7 +89,8 @@ protected:
                              LessonHarbor::kServiceSection, LessonHarbor::kServerUrlKey, server.Url());
     }
 
-    static inline std::optional<TestCertificate>& certificate = online_testing::StandInCertificates::ownHost;
+    static inline std::optional<TestCertificate> certificate;
+    static inline std::optional<TestCertificate> otherHost;
     std::optional<InetStuff::ScopedTrustAnchors> trust;
     int teacher = 0;
     int unit = 0;

@@ -12,22 +12,13 @@
 namespace online_testing {
 
 // The throw-away certificates of the stand-in server's tests, made once per test suite: one for
-// 127.0.0.1 and one for another host name. Empty when the openssl command is missing.
-struct StandInCertificates {
-    static void Make() {
-        std::signal(SIGPIPE, SIG_IGN);
-        ownHost = TestCertificate::Make(QStringLiteral("IP:127.0.0.1"));
-        otherHost = TestCertificate::Make(QStringLiteral("DNS:elsewhere.invalid"));
-    }
-    static void Drop() {
-        ownHost.reset();
-        otherHost.reset();
-    }
-    static bool Made() { return ownHost && otherHost; }
-
-    static inline std::optional<TestCertificate> ownHost;
-    static inline std::optional<TestCertificate> otherHost;
-};
+// 127.0.0.1 and one for another host name; both stay empty when the openssl command is missing.
+inline void MakeStandInCertificates(std::optional<TestCertificate>& ownHost,
+                                    std::optional<TestCertificate>& otherHost) {
+    std::signal(SIGPIPE, SIG_IGN);
+    ownHost = TestCertificate::Make(QStringLiteral("IP:127.0.0.1"));
+    otherHost = TestCertificate::Make(QStringLiteral("DNS:elsewhere.invalid"));
+}
 
 inline constexpr char kNoOpenssl[] =
     "the openssl command is needed to make the stand-in server's certificate";
@@ -37,17 +28,20 @@ inline constexpr char kNoOpenssl[] =
 // Every test ends with no worker of a post left running.
 class TlsServerTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { StandInCertificates::Make(); }
-    static void TearDownTestSuite() { StandInCertificates::Drop(); }
+    static void SetUpTestSuite() { MakeStandInCertificates(ownHost, otherHost); }
+    static void TearDownTestSuite() {
+        ownHost.reset();
+        otherHost.reset();
+    }
     void SetUp() override {
-        if (!StandInCertificates::Made())
+        if (!ownHost || !otherHost)
             GTEST_SKIP() << kNoOpenssl;
         trust.emplace(ownHost->CertificateFile());
     }
     void TearDown() override { EXPECT_TRUE(InetStuff::WaitForPendingTransfers(std::chrono::seconds(10))); }
 
-    static inline std::optional<TestCertificate>& ownHost = StandInCertificates::ownHost;
-    static inline std::optional<TestCertificate>& otherHost = StandInCertificates::otherHost;
+    static inline std::optional<TestCertificate> ownHost;
+    static inline std::optional<TestCertificate> otherHost;
     std::optional<InetStuff::ScopedTrustAnchors> trust;
 };
 
