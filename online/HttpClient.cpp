@@ -20,6 +20,10 @@ namespace {
 
 // The trust anchors a ScopedTrustAnchors has set for this thread's posts; empty for the system's.
 thread_local QByteArray t_trustAnchors;
+// The cancel flag a ScopedCancelFlag has set for this thread's posts; null for none.
+thread_local std::shared_ptr<const std::atomic<bool>> t_cancelFlag;
+// How often a wait looks at the cancel flag.
+constexpr std::chrono::milliseconds kCancelCheckInterval{25};
 
 // The reply is taken in pieces of this size; a piece ends at its first zero byte.
 constexpr qsizetype kReplyPieceSize = 255;
@@ -260,12 +264,23 @@ QByteArray PostSoapEnvelope(const QString& url, const QString& soapAction, const
     }
 
     std::unique_lock lock(block->mutex);
-    if (started && !block->finished.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                             [&block] { return block->done; })) {
-        // The worker goes on alone until it sees the flag; it frees the block when it ends.
-        block->abort = true;
-        throw InetException(QStringLiteral("Timeout"),
-                            QStringLiteral("Connection timeout accessing %1").arg(shownUrl));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const std::shared_ptr<const std::atomic<bool>> cancel = t_cancelFlag;
+    while (started && !block->done) {
+        const bool cancelled = cancel && cancel->load();
+        const auto now = std::chrono::steady_clock::now();
+        if (cancelled || now >= deadline) {
+            // The worker goes on alone until it sees the flag; it frees the block when it ends.
+            block->abort = true;
+            if (cancelled)
+                throw InetException(QStringLiteral("HttpSendRequest"), inet_error::kOperationCancelled);
+            throw InetException(QStringLiteral("Timeout"),
+                                QStringLiteral("Connection timeout accessing %1").arg(shownUrl));
+        }
+        const auto slice =
+            cancel ? std::min<std::chrono::steady_clock::duration>(kCancelCheckInterval, deadline - now)
+                   : deadline - now;
+        block->finished.wait_for(lock, slice);
     }
     if (block->replyTooLarge || block->result == CURLE_FILESIZE_EXCEEDED)
         throw InetException(QStringLiteral("InternetReadFile"),
@@ -305,8 +320,21 @@ ScopedTrustAnchors::ScopedTrustAnchors(const QString& pemFile) : previous_(t_tru
     t_trustAnchors = pemFile.toUtf8();
 }
 
+QString ScopedTrustAnchors::Current() {
+    return QString::fromUtf8(t_trustAnchors);
+}
+
 ScopedTrustAnchors::~ScopedTrustAnchors() {
     t_trustAnchors = previous_;
+}
+
+ScopedCancelFlag::ScopedCancelFlag(std::shared_ptr<const std::atomic<bool>> flag)
+    : previous_(std::move(t_cancelFlag)) {
+    t_cancelFlag = std::move(flag);
+}
+
+ScopedCancelFlag::~ScopedCancelFlag() {
+    t_cancelFlag = std::move(previous_);
 }
 
 } // namespace InetStuff

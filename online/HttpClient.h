@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 namespace InetStuff {
 
@@ -35,10 +37,27 @@ public:
     explicit ScopedTrustAnchors(const QString& pemFile);
     ~ScopedTrustAnchors();
     ScopedTrustAnchors(const ScopedTrustAnchors&) = delete;
+    // The PEM file this thread's posts trust; empty for the system's bundle. A call handed to
+    // another thread takes it along.
+    static QString Current();
     ScopedTrustAnchors& operator=(const ScopedTrustAnchors&) = delete;
 
 private:
     QByteArray previous_;
+};
+
+// Makes the posts started on this thread while it lives give up as soon as the flag is set: the
+// wait ends within a few tens of milliseconds with InetException kOperationCancelled, and the
+// transfer is broken off as after a time-out. The user's Cancel of a service call sets it.
+class ScopedCancelFlag {
+public:
+    explicit ScopedCancelFlag(std::shared_ptr<const std::atomic<bool>> flag);
+    ~ScopedCancelFlag();
+    ScopedCancelFlag(const ScopedCancelFlag&) = delete;
+    ScopedCancelFlag& operator=(const ScopedCancelFlag&) = delete;
+
+private:
+    std::shared_ptr<const std::atomic<bool>> previous_;
 };
 
 } // namespace InetStuff

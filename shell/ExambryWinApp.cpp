@@ -15,6 +15,7 @@
 #include "model/ui/FontResources.h"
 #include "model/ui/MessageBoxPrompt.h"
 #include "model/ui/ProcessingDlg.h"
+#include "online/HttpClient.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -22,6 +23,7 @@
 #include "shell/CommandLine.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
+#include "shell/OnlineServices.h"
 #include "shell/PrintCommands.h"
 #include "shell/QuickPreview.h"
 #include "shell/SingleInstance.h"
@@ -211,6 +213,10 @@ bool CExambryWinApp::InitInstance(const QString& commandLine) {
 void CExambryWinApp::ExitInstance() {
     DestroyWorkbench();
     printCommands_.reset(); // printing uses the system object
+    // The online commands keep the system object; a transfer a time-out or Cancel left behind ends
+    // on its own within its limit.
+    onlineServices_.reset();
+    InetStuff::WaitForPendingTransfers(std::chrono::seconds(10));
     system_.reset();
     if (bankSystemInstalled_) {
         InstallBankSystem(nullptr);
@@ -245,6 +251,7 @@ void CExambryWinApp::BindCommands() {
     BindMigrationCommand();
     BindVersionCommands();
     BindExportCommands();
+    BindOnlineCommands();
     BindPrintCommands();
     frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
     frame->SetCloseHandler([this] { return CloseRequested(); });

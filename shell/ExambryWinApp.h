@@ -27,6 +27,7 @@ class CUserListDlg;
 class CMigrateDlg;
 class CMigrationLoginDlg;
 class CMessageBoxPrompt;
+class COnlineServices;
 class CProcessingDlg;
 class CWaitCursor;
 struct CWorkbenchPaneFactory;
@@ -178,6 +179,9 @@ private:
     // --- end of test versions ---
     // File > Export > Test and Item Bank (ExambryWinAppExportCommands.cpp).
     void BindExportCommands();
+    // File > Export > Lesson Harbor and File > Import > Lesson Harbor.
+    void BindOnlineCommands();
+    COnlineServices& OnlineServices();
     // --- Printing (ExambryWinAppPrintCommands.cpp) ---
     void BindPrintCommands();
     // --- end of printing ---
@@ -218,4 +222,6 @@ private:
     std::unique_ptr<CQuickPreview> quickPreview_;
     // Printing: made with the system object, gone before it.
     std::unique_ptr<CPrintCommands> printCommands_;
+    // The online service's commands and the service login kept for the run.
+    std::unique_ptr<COnlineServices> onlineServices_;
 };

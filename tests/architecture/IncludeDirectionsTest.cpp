@@ -15,14 +15,14 @@ using architecture::TierTable;
 using architecture::Violation;
 
 // Which folder links which; a folder may include what it links to, directly or through them.
-// The design's tiers, with two links the code has besides: the online client builds on the XML
-// helpers of interchange/, and the shell, the dialogs and the rich-edit control use the data
-// model's widgets (message boxes, the font registry).
+// The design's tiers, with three links the code has besides: the online client builds on the XML
+// helpers of interchange/, the shell, the dialogs and the rich-edit control use the data model's
+// widgets (message boxes, the font registry), and the shell runs the online service's commands.
 TierTable Tiers() {
     return TierTable({
         // GUI tier.
         {"app", {"shell", "dialogs", "richtext", "richtext/image", "model/ui", "interchange", "online"}},
-        {"shell", {"dialogs", "richtext", "system", "model/ui"}},
+        {"shell", {"dialogs", "richtext", "system", "model/ui", "online"}},
         {"dialogs", {"richtext", "system", "model/ui"}},
         {"richtext", {"richtext/rtf", "model/ui", "richtext/image"}},
         {"richtext/image", {"richtext/rtf"}},
@@ -41,6 +41,7 @@ TierTable Tiers() {
         {"tests/support", {"platform"}},
         {"tests/support/datafolder", {"system", "tests/support"}},
         {"tests/support/rtf", {"richtext/rtf", "tests/support"}},
+        {"tests/support/online", {"online", "tests/support"}},
         {"tests/support/widgets", {}},
         {"tests/architecture", {}},
     });

@@ -1,9 +1,9 @@
 #include "online/HttpClient.h"
 
-#include "StandInServer.h"
-#include "TlsServerFixture.h"
 #include "online/ServiceUrl.h"
 #include "online/SoapEnvelope.h"
+#include "tests/support/online/StandInServer.h"
+#include "tests/support/online/TlsServerFixture.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>

@@ -1,9 +1,9 @@
 #include "online/ServiceOperations.h"
 
-#include "TlsServerFixture.h"
 #include "interchange/XmlDom.h"
 #include "interchange/XmlException.h"
 #include "online/LhServiceException.h"
+#include "tests/support/online/TlsServerFixture.h"
 
 #include <gtest/gtest.h>
 

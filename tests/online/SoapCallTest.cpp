@@ -1,8 +1,8 @@
 #include "online/SoapCall.h"
 
-#include "TlsServerFixture.h"
 #include "interchange/XmlDom.h"
 #include "online/LhServiceException.h"
+#include "tests/support/online/TlsServerFixture.h"
 
 #include <gtest/gtest.h>
 

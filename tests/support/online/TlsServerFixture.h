@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StandInServer.h"
 #include "online/HttpClient.h"
+#include "tests/support/online/StandInServer.h"
 
 #include <QByteArray>
 #include <chrono>
@@ -11,23 +11,31 @@
 
 namespace online_testing {
 
-// Tests that post to a stand-in TLS server on 127.0.0.1: a throw-away certificate for 127.0.0.1
-// (and one for another host name), trusted by this thread's posts while a test runs. Skips when
-// the openssl command is missing. Every test ends with no worker of a post left running.
+// The throw-away certificates of the stand-in server's tests, made once per test suite: one for
+// 127.0.0.1 and one for another host name; both stay empty when the openssl command is missing.
+inline void MakeStandInCertificates(std::optional<TestCertificate>& ownHost,
+                                    std::optional<TestCertificate>& otherHost) {
+    std::signal(SIGPIPE, SIG_IGN);
+    ownHost = TestCertificate::Make(QStringLiteral("IP:127.0.0.1"));
+    otherHost = TestCertificate::Make(QStringLiteral("DNS:elsewhere.invalid"));
+}
+
+inline constexpr char kNoOpenssl[] =
+    "the openssl command is needed to make the stand-in server's certificate";
+
+// Tests that post to a stand-in TLS server on 127.0.0.1 with the certificate for 127.0.0.1,
+// trusted by this thread's posts while a test runs. Skips when the openssl command is missing.
+// Every test ends with no worker of a post left running.
 class TlsServerTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::signal(SIGPIPE, SIG_IGN);
-        ownHost = TestCertificate::Make(QStringLiteral("IP:127.0.0.1"));
-        otherHost = TestCertificate::Make(QStringLiteral("DNS:elsewhere.invalid"));
-    }
+    static void SetUpTestSuite() { MakeStandInCertificates(ownHost, otherHost); }
     static void TearDownTestSuite() {
         ownHost.reset();
         otherHost.reset();
     }
     void SetUp() override {
         if (!ownHost || !otherHost)
-            GTEST_SKIP() << "the openssl command is needed to make the stand-in server's certificate";
+            GTEST_SKIP() << kNoOpenssl;
         trust.emplace(ownHost->CertificateFile());
     }
     void TearDown() override { EXPECT_TRUE(InetStuff::WaitForPendingTransfers(std::chrono::seconds(10))); }

@@ -1,4 +1,4 @@
-#include "StandInServer.h"
+#include "tests/support/online/StandInServer.h"
 
 #include <QProcess>
 #include <QStandardPaths>
