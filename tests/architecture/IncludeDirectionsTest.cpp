@@ -42,6 +42,7 @@ TierTable Tiers() {
         {"tests/support/datafolder", {"system", "tests/support"}},
         {"tests/support/rtf", {"richtext/rtf", "tests/support"}},
         {"tests/support/widgets", {}},
+        {"tests/support/spell", {"richtext", "tests/support"}},
         {"tests/architecture", {}},
     });
 }
