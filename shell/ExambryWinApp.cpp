@@ -244,6 +244,7 @@ void CExambryWinApp::BindCommands() {
     BindVersionCommands();
     BindExportCommands();
     BindPrintCommands();
+    BindPreferenceCommands(); // Preferences and the spell commands
     frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
     frame->SetCloseHandler([this] { return CloseRequested(); });
 }
