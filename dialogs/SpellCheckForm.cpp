@@ -45,6 +45,8 @@ QString CSpellCheckForm::CaptionOfKind(int kind) {
 }
 
 QString CSpellCheckForm::ShownText() const {
+    if (kind_ == kTextOnly && !texts_.empty())
+        return texts_.front().second;
     if (kind_ == kMatchingItem)
         return matchingQuestions_.isEmpty() ? QString() : matchingQuestions_.first();
     return text_;
@@ -57,6 +59,11 @@ std::vector<CSpellPart> CSpellCheckForm::Parts() {
             parts.push_back({kQuestionCaption, &matchingQuestions_[0]});
         if (!matchingChoices_.isEmpty())
             parts.push_back({kChoiceCaption, &matchingChoices_[0]});
+        return parts;
+    }
+    if (kind_ == kTextOnly && !texts_.empty()) {
+        for (auto& [caption, text] : texts_)
+            parts.push_back({caption, &text});
         return parts;
     }
     parts.push_back({CaptionOfKind(kind_), &text_});

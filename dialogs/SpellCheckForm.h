@@ -67,6 +67,11 @@ public:
     QStringList& Choices() { return choices_; }
     QStringList& MatchingQuestions() { return matchingQuestions_; }
     QStringList& MatchingChoices() { return matchingChoices_; }
+    // A text without caption (kind 5) may come with more texts, each under its own caption: an
+    // editor dialog hands in every rich-text control it holds. They are checked instead of the text.
+    void AddText(const QString& caption, const QString& text) { texts_.push_back({caption, text}); }
+    int GetTextCount() const { return static_cast<int>(texts_.size()); }
+    const QString& GetAddedText(int i) const { return texts_[static_cast<std::size_t>(i)].second; }
 
     // The text shown when the dialog opens: the first matching question for a matching item,
     // otherwise the text.
@@ -89,6 +94,7 @@ private:
     QStringList choices_;
     QStringList matchingQuestions_;
     QStringList matchingChoices_;
+    std::vector<std::pair<QString, QString>> texts_;
 };
 
 // The texts of a stored question in the item-bank checker's order: the question text, the
