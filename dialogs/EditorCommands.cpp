@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <span>
@@ -339,6 +340,7 @@ void CEditorCommands::AttachEditor(CRichTextEx* editor, int helpDialog, int help
     joined_.emplace_back(editor);
     connect(editor, &QObject::destroyed, this, [this, editor] {
         editors_.erase(editor);
+        joined_.erase(std::remove(joined_.begin(), joined_.end(), editor), joined_.end());
         if (active_ == editor)
             active_ = nullptr;
     });
@@ -537,9 +539,9 @@ void CEditorCommands::SpellCheck() {
     if (!editor)
         return;
     std::vector<CRichTextEx*> controls;
-    for (const QPointer<CRichTextEx>& control : joined_)
-        if (control && editors_.count(control.data()) != 0)
-            controls.push_back(control.data());
+    for (CRichTextEx* control : joined_)
+        if (editors_.count(control) != 0)
+            controls.push_back(control);
     CSpellCheckDlg checker(dialog_, spellCheckFolder_);
     checker.Form().SetKind(CSpellCheckForm::kTextOnly);
     for (CRichTextEx* control : controls)

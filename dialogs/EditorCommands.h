@@ -208,7 +208,7 @@ private:
     QPointer<CToolBarCtrlTextFormat> toolBar_;
     std::map<int, QAction*> menuCommands_;
     std::map<const CRichTextEx*, Help> editors_;
-    std::vector<QPointer<CRichTextEx>> joined_; // the controls in the order they joined
+    std::vector<CRichTextEx*> joined_; // the controls in the order they joined (none destroyed)
     QString spellCheckFolder_;
     CRichTextEx* active_ = nullptr;
     CFindState find_;
