@@ -1,6 +1,7 @@
 #include "dialogs/EditorCommands.h"
 
 #include "dialogs/DialogZoomIn.h"
+#include "dialogs/SpellCheckDlg.h"
 #include "model/FontSetting.h"
 #include "model/ui/FontResources.h"
 #include "model/ui/ThemeIcon.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <span>
@@ -134,7 +136,7 @@ CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int butto
 }
 
 bool CToolBarCtrlTextFormat::IsOffered(int command) {
-    return command != kInsertMultimedia && command != CEditorCommands::kSpellCheck;
+    return command != kInsertMultimedia;
 }
 
 CToolBarCtrlTextFormat::~CToolBarCtrlTextFormat() {
@@ -335,8 +337,10 @@ void CEditorCommands::AttachEditor(CRichTextEx* editor, int helpDialog, int help
     editor->Attach(this);
     editor->installEventFilter(this);
     editors_[editor] = Help{helpDialog, helpControl};
+    joined_.emplace_back(editor);
     connect(editor, &QObject::destroyed, this, [this, editor] {
         editors_.erase(editor);
+        joined_.erase(std::remove(joined_.begin(), joined_.end(), editor), joined_.end());
         if (active_ == editor)
             active_ = nullptr;
     });
@@ -452,6 +456,9 @@ void CEditorCommands::RunCommand(int command, bool checked) {
     case kReplace:
         Replace();
         return;
+    case kSpellCheck:
+        SpellCheck();
+        return;
     default:
         return;
     }
@@ -519,10 +526,32 @@ void CEditorCommands::ZoomIn() {
         return;
     QString text = editor->GetRTF();
     CDialogZoomIn zoom(&text, zoomIn_.fonts, dialog_);
+    zoom.Commands().SetSpellCheckFolder(spellCheckFolder_);
     zoom.SetQuestionType(zoomIn_.questionType);
     zoom.SetMultimediaPath(zoomIn_.multimediaFolder);
     if (zoom.exec() == QDialog::Accepted)
         editor->SetRTF(text);
+    Return(editor);
+}
+
+void CEditorCommands::SpellCheck() {
+    CRichTextEx* editor = active_;
+    if (!editor)
+        return;
+    std::vector<CRichTextEx*> controls;
+    for (CRichTextEx* control : joined_)
+        if (editors_.count(control) != 0)
+            controls.push_back(control);
+    CSpellCheckDlg checker(dialog_, spellCheckFolder_);
+    checker.Form().SetKind(CSpellCheckForm::kTextOnly);
+    for (CRichTextEx* control : controls)
+        checker.Form().AddText(controls.size() > 1 ? control->toolTip() : QString(), control->GetRTF());
+    checker.exec();
+    for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
+        const QString& text = checker.Form().GetAddedText(i);
+        if (text != controls[static_cast<std::size_t>(i)]->GetRTF())
+            controls[static_cast<std::size_t>(i)]->SetRTF(text);
+    }
     Return(editor);
 }
 

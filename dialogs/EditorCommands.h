@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <functional>
 #include <map>
+#include <vector>
 
 class CFontList;
 class CFontSetting;
@@ -26,8 +27,8 @@ class QMenuBar;
 // lock (710, a check button), followed by the font-name box (601: the installed TrueType faces,
 // sorted) and the font-size box (602: 72 down to 8). A toolbar of n buttons has those of commands
 // 701 to 700 + n; Insert Symbol (709) opens the symbol picker. Insert Multimedia File (708) is
-// shown but stays disabled whatever else is enabled, as Spell Check does in the menu: neither is
-// offered yet. Buttons and boxes carry the object names "btn701" ... and "cmb601", "cmb602".
+// shown but stays disabled whatever else is enabled: it is not offered yet. Buttons and boxes carry
+// the object names "btn701" ... and "cmb601", "cmb602".
 class CToolBarCtrlTextFormat : public QToolBar {
     Q_OBJECT
 
@@ -136,6 +137,11 @@ public:
     // and the multimedia folder.
     void SetZoomInContext(const CFontList* fonts, int questionType, const QString& multimediaFolder);
 
+    // The folder of the user's settings file, where the spell checker keeps its options and user
+    // dictionaries (empty: the defaults, nothing stored).
+    void SetSpellCheckFolder(const QString& folder) { spellCheckFolder_ = folder; }
+    const QString& GetSpellCheckFolder() const { return spellCheckFolder_; }
+
     // The control joins the commands: this object listens to it and catches its keys.
     void AttachEditor(CRichTextEx* editor, int helpDialog, int helpControl);
     CRichTextEx* ActiveEditor() const { return active_; }
@@ -161,6 +167,10 @@ public:
     void Replace();
     // Zoom In: the "Zoom In" window on the active editor's text; OK puts its text back.
     void ZoomIn();
+    // Spell Check: the "Spell Checker" on the text of every rich-text control of the dialog, in the
+    // order they joined (each under its tool tip); each control then gets its text back, whatever
+    // the run's end.
+    void SpellCheck();
     const CFindState& FindState() const { return find_; }
 
     // The listener events.
@@ -198,6 +208,8 @@ private:
     QPointer<CToolBarCtrlTextFormat> toolBar_;
     std::map<int, QAction*> menuCommands_;
     std::map<const CRichTextEx*, Help> editors_;
+    std::vector<CRichTextEx*> joined_; // the controls in the order they joined (none destroyed)
+    QString spellCheckFolder_;
     CRichTextEx* active_ = nullptr;
     CFindState find_;
     HelpHandler helpHandler_;

@@ -253,6 +253,7 @@ void CExambryWinApp::BindCommands() {
     BindExportCommands();
     BindOnlineCommands();
     BindPrintCommands();
+    BindPreferenceCommands(); // Preferences and the spell commands
     frame->SetCommandLineProcessor([this](const QString& line) { ImportFromCommandLine(line); });
     frame->SetCloseHandler([this] { return CloseRequested(); });
 }

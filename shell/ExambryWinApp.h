@@ -197,6 +197,22 @@ public:
 private:
     QPointer<QWidget> reportWindow_;
     // --- end of reports ---
+    // --- Preferences and spell checking (ExambryWinAppPreferenceCommands.cpp) ---
+public:
+    // Options > Preferences: the Administrator's dialog, or the sheet for any other user, after
+    // which the views show what changed.
+    void OnPreferences();
+    // Tools > Spell Checker Setup and Spell Check Item Bank (the tree's item bank).
+    void OnSpellCheckerSetup();
+    void OnSpellCheckItemBank();
+
+private:
+    void BindPreferenceCommands();
+    // The keyword labels the Test Window page offers: the current test's, else the system's.
+    QStringList PreferenceKeywordLabels() const;
+    // The page the Preferences sheet opens on, kept for the program's run.
+    int preferencesPage_ = 0;
+    // --- end of preferences and spell checking ---
     // Log out: the work window set aside before the next login, and made again for the user who
     // logs in.
     void ClearWorkbench();

@@ -37,6 +37,11 @@ bool WriteSettingInFolder(const QString& folder, const QString& section, const Q
     return !file.isEmpty() && platform::IniFile(file).WriteString(section, key, value);
 }
 
+bool DeleteSettingInFolder(const QString& folder, const QString& section, const QString& key) {
+    const QString file = SettingsFileIn(folder);
+    return !file.isEmpty() && platform::IniFile(file).DeleteKey(section, key);
+}
+
 QString ReadUserSetting(const CBankSystem* system, const QString& section, const QString& key,
                         const QString& folder) {
     return ReadSettingInFolder(UserFolderOf(system, folder), section, key);

@@ -26,6 +26,8 @@ QString ReadSettingInFolder(const QString& folder, const QString& section, const
 // Writes a key of "ExambryWIN.ini" in the folder, creating the file: true when written.
 bool WriteSettingInFolder(const QString& folder, const QString& section, const QString& key,
                           const QString& value);
+// Takes a key out of "ExambryWIN.ini" in the folder: true when the file no longer holds it.
+bool DeleteSettingInFolder(const QString& folder, const QString& section, const QString& key);
 
 // ReadSettingInFolder in the folder when one is given, else in the logged-in user's folder of the
 // system object (empty without a system object or a logged-in user).

@@ -43,6 +43,7 @@ TierTable Tiers() {
         {"tests/support/rtf", {"richtext/rtf", "tests/support"}},
         {"tests/support/online", {"online", "tests/support"}},
         {"tests/support/widgets", {}},
+        {"tests/support/spell", {"richtext", "tests/support"}},
         {"tests/architecture", {}},
     });
 }

@@ -303,7 +303,7 @@ TEST_F(EditorCommandsWidgetTest, TheMenusFollowTheTextAndGrayWithoutAnEditor) {
     EXPECT_TRUE(sheet->ToolBar()->Button(704)->isChecked());
 }
 
-TEST_F(EditorCommandsWidgetTest, MultimediaAndSpellCheckAreShownButStayDisabled) {
+TEST_F(EditorCommandsWidgetTest, MultimediaIsShownButStaysDisabledWhileSpellCheckFollowsTheEditor) {
     auto sheet = Open(QStringLiteral("{\\rtf1\\ansi Text\\par}"));
     CToolBarCtrlTextFormat* bar = sheet->ToolBar();
     QAction* button = bar->Button(CToolBarCtrlTextFormat::kInsertMultimedia);
@@ -326,7 +326,8 @@ TEST_F(EditorCommandsWidgetTest, MultimediaAndSpellCheckAreShownButStayDisabled)
         step();
         EXPECT_FALSE(button->isEnabled());
         EXPECT_FALSE(menuItem->isEnabled());
-        EXPECT_FALSE(spellCheck->isEnabled());
+        // Spell Check lives with the other editing commands: dead until an editor is active.
+        EXPECT_EQ(spellCheck->isEnabled(), std::string(what) != "opened");
     }
     // The commands beside them do come alive.
     EXPECT_TRUE(bar->Button(CToolBarCtrlTextFormat::kInsertSymbol)->isEnabled());
@@ -480,6 +481,57 @@ TEST_F(EditorCommandsWidgetTest, ATextTooLargeForZoomInIsRefusedAndKept) {
     EXPECT_FALSE(zoom.isVisible());
     EXPECT_EQ(fakes.prompt.Texts(), QStringList{CZoomInForm::kTooLargeMessage});
     EXPECT_EQ(text, before);
+}
+
+} // namespace
+
+namespace {
+
+// The dialogs of one spell check, answered as the user does: Start Checking, then Change on each
+// finding with the suggestion given (in order).
+void AnswerSpellCheck(const QStringList& replacements, QStringList* asked) {
+    testing_support::AnswerNextModal(QStringLiteral("dlg160"), [=](QDialog& dialog) {
+        for (const QString& replacement : replacements) {
+            testing_support::AnswerNextModal(QStringLiteral("SpellFinding"), [=](QDialog& finding) {
+                *asked << finding.findChild<QLineEdit*>(QStringLiteral("editNotInDictionary"))->text();
+                finding.findChild<QLineEdit*>(QStringLiteral("editChangeTo"))->setText(replacement);
+                finding.findChild<QPushButton*>(QStringLiteral("btnChange"))->click();
+            });
+        }
+        dialog.findChild<QPushButton*>(QStringLiteral("btn1"))->click();
+    });
+}
+
+TEST_F(EditorCommandsWidgetTest, SpellCheckCorrectsTheQuestionTextInPlace) {
+    auto sheet = Open(QStringLiteral("{\\rtf1\\ansi Leaves recieve light\\par}"));
+    CRichTextEx* text = QuestionText(sheet.get());
+    sheet->Commands().Activate(text);
+    QStringList asked;
+    AnswerSpellCheck({QStringLiteral("receive")}, &asked);
+    fakes.prompt.ExpectOk(); // "Finished spell checking."
+    sheet->Commands().MenuCommand(CEditorCommands::kSpellCheck)->trigger();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("recieve")});
+    EXPECT_EQ(fakes.prompt.Records().back().text, QStringLiteral("Finished spell checking."));
+    EXPECT_TRUE(text->GetPlainText().startsWith(QStringLiteral("Leaves receive light")));
+    EXPECT_EQ(sheet->Commands().ActiveEditor(), text);
+}
+
+TEST_F(EditorCommandsWidgetTest, SpellCheckInZoomInPutsTheTextBack) {
+    auto sheet = Open(QStringLiteral("{\\rtf1\\ansi Roots recieve water\\par}"));
+    CRichTextEx* text = QuestionText(sheet.get());
+    sheet->Commands().Activate(text);
+    QStringList asked;
+    testing_support::AnswerNextModal(QStringLiteral("dialog166"), [&asked](QDialog& zoom) {
+        auto& zoomIn = static_cast<CDialogZoomIn&>(zoom);
+        zoomIn.Commands().Activate(zoom.findChild<CRichTextEx*>(QStringLiteral("edit914")));
+        AnswerSpellCheck({QStringLiteral("receive")}, &asked);
+        zoomIn.Commands().MenuCommand(CEditorCommands::kSpellCheck)->trigger();
+        zoom.findChild<QPushButton*>(QStringLiteral("btn1033"))->click();
+    });
+    fakes.prompt.ExpectOk();
+    sheet->Commands().RunCommand(CToolBarCtrlTextFormat::kZoomIn, false);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("recieve")});
+    EXPECT_TRUE(text->GetPlainText().startsWith(QStringLiteral("Roots receive water")));
 }
 
 } // namespace
