@@ -4,10 +4,13 @@
 #include "model/FontSetting.h"
 #include "model/ui/FontResources.h"
 #include "model/ui/ThemeIcon.h"
+#include "platform/Services.h"
 #include "richtext/FindReplaceDlg.h"
+#include "richtext/MultimediaInsert.h"
 #include "richtext/RichTextEx.h"
 #include "richtext/SymbolMapDlg.h"
 #include "richtext/WindowsInput.h"
+#include "richtext/image/ImageConversion.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -134,11 +137,16 @@ CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int butto
 }
 
 bool CToolBarCtrlTextFormat::IsOffered(int command) {
-    return command != kInsertMultimedia && command != CEditorCommands::kSpellCheck;
+    return command != CEditorCommands::kSpellCheck;
 }
 
 CToolBarCtrlTextFormat::~CToolBarCtrlTextFormat() {
     delete symbolMap_;
+}
+
+void CToolBarCtrlTextFormat::AddMultimediaButton() {
+    if (!Button(kInsertMultimedia))
+        AddButton(kInsertMultimedia);
 }
 
 void CToolBarCtrlTextFormat::AddSymbolButton() {
@@ -427,6 +435,9 @@ void CEditorCommands::RunCommand(int command, bool checked) {
         if (toolBar_)
             toolBar_->InsertSymbol();
         return;
+    case CToolBarCtrlTextFormat::kInsertMultimedia:
+        InsertMultimedia();
+        return;
     // Editing commands leave the focus where it is.
     case kUndo:
         active_->undo();
@@ -523,6 +534,18 @@ void CEditorCommands::ZoomIn() {
     zoom.SetMultimediaPath(zoomIn_.multimediaFolder);
     if (zoom.exec() == QDialog::Accepted)
         editor->SetRTF(text);
+    Return(editor);
+}
+
+void CEditorCommands::InsertMultimedia() {
+    CRichTextEx* editor = active_;
+    if (!editor)
+        return;
+    const image::CQtImageConverter converter;
+    CMultimediaInsert insert(converter);
+    const int result = insert.InsertMultimediaFile(zoomIn_.multimediaFolder, editor);
+    if (!multimedia::IsSilentResult(result))
+        platform::Prompt().Ok(multimediaFailure_);
     Return(editor);
 }
 

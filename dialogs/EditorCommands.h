@@ -25,9 +25,10 @@ class QMenuBar;
 // check buttons), Align Left, Center and Right (704-706, one group), Zoom In (707) and the question
 // lock (710, a check button), followed by the font-name box (601: the installed TrueType faces,
 // sorted) and the font-size box (602: 72 down to 8). A toolbar of n buttons has those of commands
-// 701 to 700 + n; Insert Symbol (709) opens the symbol picker. Insert Multimedia File (708) is
-// shown but stays disabled whatever else is enabled, as Spell Check does in the menu: neither is
-// offered yet. Buttons and boxes carry the object names "btn701" ... and "cmb601", "cmb602".
+// 701 to 700 + n; Insert Symbol (709) opens the symbol picker, Insert Multimedia File (708) the
+// multimedia insertion (MultimediaInsert.h). Spell Check is shown in the menu but stays disabled
+// whatever else is enabled: it is not offered yet. Buttons and boxes carry the object names
+// "btn701" ... and "cmb601", "cmb602".
 class CToolBarCtrlTextFormat : public QToolBar {
     Q_OBJECT
 
@@ -66,7 +67,8 @@ public:
     // Every button is unchecked and, with both boxes, enabled or disabled.
     void EnableAll(bool enable);
     void RemoveLockButton();
-    // Appends Insert Symbol (the Zoom In window's toolbar).
+    // Appends Insert Multimedia File or Insert Symbol (the Zoom In window's toolbar).
+    void AddMultimediaButton();
     void AddSymbolButton();
     // Insert Symbol: the symbol picker this toolbar opened comes to the front, or it opens.
     void InsertSymbol();
@@ -135,6 +137,11 @@ public:
     // What Zoom In hands its window: the installed fonts (not owned; may be null), the question type
     // and the multimedia folder.
     void SetZoomInContext(const CFontList* fonts, int questionType, const QString& multimediaFolder);
+    // The folder Insert Multimedia File starts in (and Zoom In hands on).
+    void SetMultimediaFolder(const QString& folder) { zoomIn_.multimediaFolder = folder; }
+    const QString& GetMultimediaFolder() const { return zoomIn_.multimediaFolder; }
+    // What a failed insertion adds to the insertion's own message.
+    void SetMultimediaFailureMessage(const QString& text) { multimediaFailure_ = text; }
 
     // The control joins the commands: this object listens to it and catches its keys.
     void AttachEditor(CRichTextEx* editor, int helpDialog, int helpControl);
@@ -161,6 +168,10 @@ public:
     void Replace();
     // Zoom In: the "Zoom In" window on the active editor's text; OK puts its text back.
     void ZoomIn();
+    // Insert Multimedia File: a picture, sound or video file chosen in the file dialog goes in at
+    // the active editor's selection; a failure the insertion leaves unexplained adds the failure
+    // message.
+    void InsertMultimedia();
     const CFindState& FindState() const { return find_; }
 
     // The listener events.
@@ -202,4 +213,5 @@ private:
     CFindState find_;
     HelpHandler helpHandler_;
     ZoomInContext zoomIn_;
+    QString multimediaFailure_ = QStringLiteral("Error inserting multimedia file.");
 };

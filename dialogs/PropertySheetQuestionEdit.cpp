@@ -45,6 +45,8 @@ CPropertySheetQuestionEdit::CPropertySheetQuestionEdit(QuestionSheetInputs input
         new CToolBarCtrlTextFormat(inputs_.fontList, CToolBarCtrlTextFormat::kQuestionEditorButtons, this);
     commands_->SetToolBar(toolBar_);
     commands_->SetZoomInContext(inputs_.fontList, form_.Working().GetType(), inputs_.multimediaFolder);
+    commands_->SetMultimediaFailureMessage(
+        QStringLiteral("Error inserting multimedia file to question content."));
     questionText_ = new CRichTextEx(this);
     questionText_->setObjectName(QStringLiteral("edit%1").arg(kQuestionTextId));
     questionText_->setToolTip(QStringLiteral("Question Contents"));
