@@ -3,6 +3,7 @@
 #include "dialogs/DialogZoomIn.h"
 #include "model/FontSetting.h"
 #include "model/ui/FontResources.h"
+#include "model/ui/HelpWindow.h"
 #include "model/ui/ThemeIcon.h"
 #include "platform/Services.h"
 #include "richtext/FindReplaceDlg.h"
@@ -343,6 +344,7 @@ void CEditorCommands::AttachEditor(CRichTextEx* editor, int helpDialog, int help
     editor->Attach(this);
     editor->installEventFilter(this);
     editors_[editor] = Help{helpDialog, helpControl};
+    help::SetHelpContext(*editor, helpDialog, helpControl);
     connect(editor, &QObject::destroyed, this, [this, editor] {
         editors_.erase(editor);
         if (active_ == editor)

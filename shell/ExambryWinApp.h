@@ -28,6 +28,7 @@ class CMessageBoxPrompt;
 class CProcessingDlg;
 class CWaitCursor;
 struct CWorkbenchPaneFactory;
+class CContextHelpFilter;
 
 // The program's application object: the start-up from the start-up folder's settings file to the
 // main window with a logged-in user, the login sequence, the logout and the next login, the
@@ -207,4 +208,6 @@ private:
     std::unique_ptr<CQuickPreview> quickPreview_;
     // Printing: made with the system object, gone before it.
     std::unique_ptr<CPrintCommands> printCommands_;
+    // Help: F1 anywhere in the program opens the help of the focused control.
+    std::unique_ptr<CContextHelpFilter> helpFilter_;
 };
