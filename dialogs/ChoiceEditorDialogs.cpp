@@ -62,7 +62,15 @@ void CMultipleChoiceEditDlg::SetChoice(QChar letter, QString* choice, bool* corr
 
 void CMultipleChoiceEditDlg::SetFontList(const CFontList* fonts) {
     SetEditorDefaultFont(*editor_, fonts);
-    commands_->SetZoomInContext(fonts, kMultipleChoiceType, QString());
+    commands_->SetZoomInContext(fonts, kMultipleChoiceType, commands_->GetMultimediaFolder());
+}
+
+void CMultipleChoiceEditDlg::SetMultimediaPath(const QString& folder) {
+    commands_->SetMultimediaFolder(folder);
+}
+
+const QString& CMultipleChoiceEditDlg::GetMultimediaPath() const {
+    return commands_->GetMultimediaFolder();
 }
 
 void CMultipleChoiceEditDlg::accept() {
@@ -132,6 +140,7 @@ int CMultipleChoiceMoreDlg::RunChoiceEditor(QChar letter, QString& text, bool& c
         return editor_(letter, text, correct);
     CMultipleChoiceEditDlg dialog(this);
     dialog.SetFontList(fonts_);
+    dialog.SetMultimediaPath(multimediaFolder_);
     dialog.SetChoice(letter, &text, &correct);
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
@@ -210,7 +219,12 @@ void CMatchingItemDlg::SetTexts(QString* stimulus, QString* response) {
 void CMatchingItemDlg::SetFontList(const CFontList* fonts) {
     SetEditorDefaultFont(*stimulus_, fonts);
     SetEditorDefaultFont(*response_, fonts);
-    commands_->SetZoomInContext(fonts, kMatchingType, QString());
+    commands_->SetZoomInContext(fonts, kMatchingType, multimediaFolder_);
+}
+
+void CMatchingItemDlg::SetMultimediaPath(const QString& folder) {
+    multimediaFolder_ = folder;
+    commands_->SetMultimediaFolder(folder);
 }
 
 void CMatchingItemDlg::showEvent(QShowEvent* event) {

@@ -24,6 +24,9 @@ public:
 
     void SetChoice(QChar letter, QString* choice, bool* correct);
     void SetFontList(const CFontList* fonts);
+    // The folder Insert Multimedia File starts in.
+    void SetMultimediaPath(const QString& folder);
+    const QString& GetMultimediaPath() const;
     CRichTextEx* Editor() const { return editor_; }
 
     void accept() override;
@@ -48,6 +51,8 @@ public:
 
     void SetChoices(QStringList* choices, AnswerLetterSet* mask);
     void SetFontList(const CFontList* fonts) { fonts_ = fonts; }
+    // Handed to the Edit Multiple Choice dialogs.
+    void SetMultimediaPath(const QString& folder) { multimediaFolder_ = folder; }
     CMultipleChoiceMoreForm& Form() { return form_; }
     // Replaces the Edit Multiple Choice dialog (tests).
     void SetChoiceEditor(CMultipleChoiceMoreForm::ChoiceEditor editor) { editor_ = std::move(editor); }
@@ -63,6 +68,7 @@ private:
     CMultipleChoiceMoreForm form_;
     CMultipleChoiceMoreForm::ChoiceEditor editor_;
     const CFontList* fonts_ = nullptr;
+    QString multimediaFolder_;
     QListWidget* list_ = nullptr;
     CRichTextEx* preview_ = nullptr;
     QPushButton* add_ = nullptr;
@@ -81,7 +87,8 @@ public:
 
     void SetTexts(QString* stimulus, QString* response);
     void SetFontList(const CFontList* fonts);
-    void SetMultimediaPath(const QString& folder) { multimediaFolder_ = folder; }
+    // The folder Insert Multimedia File starts in.
+    void SetMultimediaPath(const QString& folder);
     const QString& GetMultimediaPath() const { return multimediaFolder_; }
     void SetSavedRect(const QRect& rect) { savedRect_ = rect; }
     const QRect& GetSavedRect() const { return savedRect_; }

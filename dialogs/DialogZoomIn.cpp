@@ -28,6 +28,7 @@ CDialogZoomIn::CDialogZoomIn(QString* text, const CFontList* fonts, QWidget* par
     menu_->setObjectName(QStringLiteral("menu138"));
     commands_->BuildMenus(menu_);
     toolBar_ = new CToolBarCtrlTextFormat(fonts, CToolBarCtrlTextFormat::kZoomInButtons, this);
+    toolBar_->AddMultimediaButton();
     toolBar_->AddSymbolButton();
     commands_->SetToolBar(toolBar_);
     editor_ = new CRichTextEx(this);
@@ -45,6 +46,11 @@ CDialogZoomIn::CDialogZoomIn(QString* text, const CFontList* fonts, QWidget* par
     commands_->SetActiveEditor(editor_);
     commands_->RefreshFormatControls();
     resize(640, 480);
+}
+
+void CDialogZoomIn::SetMultimediaPath(const QString& folder) {
+    multimediaFolder_ = folder;
+    commands_->SetMultimediaFolder(folder);
 }
 
 int CDialogZoomIn::exec() {

@@ -12,9 +12,9 @@ class QMenuBar;
 class QPushButton;
 
 // "Zoom In" (dialog 166): a large, resizable copy of an editor's rich text (edit914) with its own
-// formatting toolbar (Bold to Align Right, and Insert Symbol), Edit and Tools menus (menu138), Find, Find
-// Next and Replace, OK (btn1033) and Cancel (btn2). OK writes the edited text back into the caller's string;
-// Cancel leaves it. Enter breaks the line; it never closes the window.
+// formatting toolbar (Bold to Align Right, Insert Multimedia File and Insert Symbol), Edit and Tools menus
+// (menu138), Find, Find Next and Replace, OK (btn1033) and Cancel (btn2). OK writes the edited text back into
+// the caller's string; Cancel leaves it. Enter breaks the line; it never closes the window.
 class CDialogZoomIn : public QDialog {
     Q_OBJECT
 
@@ -25,7 +25,8 @@ public:
 
     void SetQuestionType(int type) { questionType_ = type; }
     int GetQuestionType() const { return questionType_; }
-    void SetMultimediaPath(const QString& folder) { multimediaFolder_ = folder; }
+    // The folder Insert Multimedia File starts in.
+    void SetMultimediaPath(const QString& folder);
     const QString& GetMultimediaPath() const { return multimediaFolder_; }
     CRichTextEx* Editor() const { return editor_; }
     CEditorCommands& Commands() { return *commands_; }

@@ -4,11 +4,15 @@
 #include "dialogs/SpellCheckDlg.h"
 #include "model/FontSetting.h"
 #include "model/ui/FontResources.h"
+#include "model/ui/HelpWindow.h"
 #include "model/ui/ThemeIcon.h"
+#include "platform/Services.h"
 #include "richtext/FindReplaceDlg.h"
+#include "richtext/MultimediaInsert.h"
 #include "richtext/RichTextEx.h"
 #include "richtext/SymbolMapDlg.h"
 #include "richtext/WindowsInput.h"
+#include "richtext/image/ImageConversion.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -135,12 +139,13 @@ CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int butto
     });
 }
 
-bool CToolBarCtrlTextFormat::IsOffered(int command) {
-    return command != kInsertMultimedia;
-}
-
 CToolBarCtrlTextFormat::~CToolBarCtrlTextFormat() {
     delete symbolMap_;
+}
+
+void CToolBarCtrlTextFormat::AddMultimediaButton() {
+    if (!Button(kInsertMultimedia))
+        AddButton(kInsertMultimedia);
 }
 
 void CToolBarCtrlTextFormat::AddSymbolButton() {
@@ -167,7 +172,6 @@ QAction* CToolBarCtrlTextFormat::AddButton(int command) {
     action->setObjectName(QStringLiteral("btn%1").arg(command));
     action->setToolTip(text);
     action->setCheckable(button.checkable);
-    action->setEnabled(IsOffered(command));
     connect(action, &QAction::triggered, this, [this, command](bool checked) {
         if (!showing_)
             emit CommandTriggered(command, checked);
@@ -186,7 +190,7 @@ void CToolBarCtrlTextFormat::EnableAll(bool enable) {
         if (command == kLock)
             continue;
         action->setChecked(false);
-        action->setEnabled(enable && IsOffered(command));
+        action->setEnabled(enable);
     }
     fontName_->setEnabled(enable);
     fontSize_->setEnabled(enable);
@@ -209,7 +213,7 @@ void CToolBarCtrlTextFormat::ShowFontSetting(const CFontSetting& setting) {
     showing_ = true;
     for (int command = kBold; command <= kInsertSymbol; ++command) {
         if (QAction* action = Button(command)) {
-            action->setEnabled(IsOffered(command));
+            action->setEnabled(true);
             action->setChecked(setting.IsStyleSet(CFontSetting::StyleBitOfCommand(command)) != 0);
         }
     }
@@ -275,7 +279,6 @@ QAction* CEditorCommands::AddMenuCommand(QMenu* menu, const QString& text, int c
     QAction* action = menu->addAction(text);
     action->setObjectName(QStringLiteral("cmd%1").arg(command));
     action->setCheckable(checkable);
-    action->setEnabled(CToolBarCtrlTextFormat::IsOffered(command));
     connect(action, &QAction::triggered, this,
             [this, command](bool checked) { RunCommand(command, checked); });
     menuCommands_[command] = action;
@@ -323,7 +326,7 @@ QAction* CEditorCommands::MenuCommand(int command) const {
 
 void CEditorCommands::SetEditMenuEnabled(bool enable) {
     for (const auto& [command, action] : menuCommands_)
-        action->setEnabled(enable && CToolBarCtrlTextFormat::IsOffered(command));
+        action->setEnabled(enable);
 }
 
 void CEditorCommands::SetZoomInContext(const CFontList* fonts, int questionType,
@@ -338,6 +341,7 @@ void CEditorCommands::AttachEditor(CRichTextEx* editor, int helpDialog, int help
     editor->installEventFilter(this);
     editors_[editor] = Help{helpDialog, helpControl};
     joined_.emplace_back(editor);
+    help::SetHelpContext(*editor, helpDialog, helpControl);
     connect(editor, &QObject::destroyed, this, [this, editor] {
         editors_.erase(editor);
         joined_.erase(std::remove(joined_.begin(), joined_.end(), editor), joined_.end());
@@ -430,6 +434,9 @@ void CEditorCommands::RunCommand(int command, bool checked) {
     case CToolBarCtrlTextFormat::kInsertSymbol:
         if (toolBar_)
             toolBar_->InsertSymbol();
+        return;
+    case CToolBarCtrlTextFormat::kInsertMultimedia:
+        InsertMultimedia();
         return;
     // Editing commands leave the focus where it is.
     case kUndo:
@@ -552,6 +559,18 @@ void CEditorCommands::SpellCheck() {
         if (text != controls[static_cast<std::size_t>(i)]->GetRTF())
             controls[static_cast<std::size_t>(i)]->SetRTF(text);
     }
+    Return(editor);
+}
+
+void CEditorCommands::InsertMultimedia() {
+    CRichTextEx* editor = active_;
+    if (!editor)
+        return;
+    const image::CQtImageConverter converter;
+    CMultimediaInsert insert(converter);
+    const int result = insert.InsertMultimediaFile(zoomIn_.multimediaFolder, editor);
+    if (!multimedia::IsSilentResult(result))
+        platform::Prompt().Ok(multimediaFailure_);
     Return(editor);
 }
 

@@ -26,9 +26,9 @@ class QMenuBar;
 // check buttons), Align Left, Center and Right (704-706, one group), Zoom In (707) and the question
 // lock (710, a check button), followed by the font-name box (601: the installed TrueType faces,
 // sorted) and the font-size box (602: 72 down to 8). A toolbar of n buttons has those of commands
-// 701 to 700 + n; Insert Symbol (709) opens the symbol picker. Insert Multimedia File (708) is
-// shown but stays disabled whatever else is enabled: it is not offered yet. Buttons and boxes carry
-// the object names "btn701" ... and "cmb601", "cmb602".
+// 701 to 700 + n; Insert Symbol (709) opens the symbol picker, Insert Multimedia File (708) the
+// multimedia insertion (MultimediaInsert.h). Buttons and boxes carry the object names "btn701" ...
+// and "cmb601", "cmb602".
 class CToolBarCtrlTextFormat : public QToolBar {
     Q_OBJECT
 
@@ -51,8 +51,6 @@ public:
     static constexpr int kEditorButtons = 7;
     static constexpr int kQuestionEditorButtons = 10;
     static constexpr int kZoomInButtons = 6;
-    // Commands shown in the toolbar or the menu that are never enabled.
-    static bool IsOffered(int command);
     // The face GetSelectedFontName gives when none is selected.
     inline static const QString kFallbackFace = QStringLiteral("Times New Roman");
 
@@ -67,7 +65,8 @@ public:
     // Every button is unchecked and, with both boxes, enabled or disabled.
     void EnableAll(bool enable);
     void RemoveLockButton();
-    // Appends Insert Symbol (the Zoom In window's toolbar).
+    // Appends Insert Multimedia File or Insert Symbol (the Zoom In window's toolbar).
+    void AddMultimediaButton();
     void AddSymbolButton();
     // Insert Symbol: the symbol picker this toolbar opened comes to the front, or it opens.
     void InsertSymbol();
@@ -136,6 +135,11 @@ public:
     // What Zoom In hands its window: the installed fonts (not owned; may be null), the question type
     // and the multimedia folder.
     void SetZoomInContext(const CFontList* fonts, int questionType, const QString& multimediaFolder);
+    // The folder Insert Multimedia File starts in (and Zoom In hands on).
+    void SetMultimediaFolder(const QString& folder) { zoomIn_.multimediaFolder = folder; }
+    const QString& GetMultimediaFolder() const { return zoomIn_.multimediaFolder; }
+    // What a failed insertion adds to the insertion's own message.
+    void SetMultimediaFailureMessage(const QString& text) { multimediaFailure_ = text; }
 
     // The folder of the user's settings file, where the spell checker keeps its options and user
     // dictionaries (empty: the defaults, nothing stored).
@@ -171,6 +175,11 @@ public:
     // order they joined (each under its tool tip); each control then gets its text back, whatever
     // the run's end.
     void SpellCheck();
+
+    // Insert Multimedia File: a picture, sound or video file chosen in the file dialog goes in at
+    // the active editor's selection; a failure the insertion leaves unexplained adds the failure
+    // message.
+    void InsertMultimedia();
     const CFindState& FindState() const { return find_; }
 
     // The listener events.
@@ -214,4 +223,5 @@ private:
     CFindState find_;
     HelpHandler helpHandler_;
     ZoomInContext zoomIn_;
+    QString multimediaFailure_ = QStringLiteral("Error inserting multimedia file.");
 };

@@ -1,6 +1,7 @@
 #include "dialogs/LevelsDlg.h"
 
 #include "dialogs/DialogWidgets.h"
+#include "model/ui/HelpWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -44,6 +45,9 @@ int CLevelsDlg::exec() {
 void CLevelsDlg::Build() {
     form_.Init();
     const bool difficulty = form_.GetKind() == CLevelsForm::Kind::Difficulty;
+    // Help: the item bank's settings under this dialog's id, the defaults under another.
+    help::SetHelpDialog(*this, form_.GetItemBankName().isEmpty() ? (difficulty ? 451 : 452)
+                                                                 : (difficulty ? 414 : 415));
     // Label edits in the form's order: easy, medium, difficult / low, medium, high.
     const std::array<int, 3> labelIds =
         difficulty ? std::array<int, 3>{980, 981, 982} : std::array<int, 3>{991, 981, 992};

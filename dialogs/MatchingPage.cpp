@@ -81,9 +81,10 @@ int CPropertyPageTabMatching::RunItemDialog(QString& stimulus, QString& response
         return editor_(stimulus, response, withMultimedia);
     CMatchingItemDlg dialog(this);
     dialog.SetTexts(&stimulus, &response);
+    // The dialog that edits a pair gets the multimedia folder as well as the one that adds one:
+    // without it, Insert Multimedia File would start in no folder at all.
+    dialog.SetMultimediaPath(Context().multimediaFolder);
     dialog.SetFontList(Context().fontList);
-    if (withMultimedia)
-        dialog.SetMultimediaPath(Context().multimediaFolder);
     if (!itemDialogRect_.isEmpty())
         dialog.SetSavedRect(itemDialogRect_);
     if (dialog.exec() != QDialog::Accepted)

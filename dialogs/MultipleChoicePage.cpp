@@ -58,6 +58,7 @@ CPropertyPageTabMultipleChoice::CPropertyPageTabMultipleChoice(const QuestionPag
     moreRunner_ = [this](QStringList& choices, AnswerLetterSet& mask) {
         CMultipleChoiceMoreDlg dialog(this);
         dialog.SetFontList(Context().fontList);
+        dialog.SetMultimediaPath(Context().multimediaFolder);
         dialog.SetChoices(&choices, &mask);
         return dialog.exec() == QDialog::Accepted ? 1 : 2;
     };

@@ -47,6 +47,8 @@ CPropertySheetQuestionEdit::CPropertySheetQuestionEdit(QuestionSheetInputs input
     commands_->SetZoomInContext(inputs_.fontList, form_.Working().GetType(), inputs_.multimediaFolder);
     if (inputs_.system)
         commands_->SetSpellCheckFolder(inputs_.system->GetSettingsFolders().userFolder);
+    commands_->SetMultimediaFailureMessage(
+        QStringLiteral("Error inserting multimedia file to question content."));
     questionText_ = new CRichTextEx(this);
     questionText_->setObjectName(QStringLiteral("edit%1").arg(kQuestionTextId));
     questionText_->setToolTip(QStringLiteral("Question Contents"));

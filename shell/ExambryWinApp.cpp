@@ -13,6 +13,7 @@
 #include "model/UserInfo.h"
 #include "model/ui/EventLoopDelay.h"
 #include "model/ui/FontResources.h"
+#include "model/ui/HelpWindow.h"
 #include "model/ui/MessageBoxPrompt.h"
 #include "model/ui/ProcessingDlg.h"
 #include "online/HttpClient.h"
@@ -162,6 +163,9 @@ bool CExambryWinApp::InitInstance(const QString& commandLine) {
 
     mainFrame_ = std::make_unique<CMainFrame>();
     mainFrame_->resize(1024, 720);
+    // Help: F1 opens the help of the focused control; Help > Contents the contents.
+    helpFilter_ = std::make_unique<CContextHelpFilter>();
+    qApp->installEventFilter(helpFilter_.get());
     if (prompt_)
         prompt_->SetParent(mainFrame_.get());
     BindCommands();
@@ -224,6 +228,7 @@ void CExambryWinApp::ExitInstance() {
     }
     fontResources_.reset();
     mainFrame_.reset();
+    helpFilter_.reset();
     instance_.reset();
 }
 
@@ -232,6 +237,7 @@ void CExambryWinApp::BindCommands() {
     frame->BindCommand(command_id::kExit, [frame] { frame->close(); });
     frame->BindCommand(command_id::kLogOut, [this] { OnLogOut(); });
     frame->BindCommand(command_id::kAbout, [this] { OnAbout(); });
+    frame->BindCommand(command_id::kHelpContents, [frame] { help::ShowContents(frame); });
     frame->BindCommand(command_id::kStatusBar, [frame] {
         frame->statusBar()->setVisible(frame->statusBar()->isHidden());
         if (QAction* action = frame->FindAction(command_id::kStatusBar))

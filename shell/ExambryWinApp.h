@@ -31,6 +31,7 @@ class COnlineServices;
 class CProcessingDlg;
 class CWaitCursor;
 struct CWorkbenchPaneFactory;
+class CContextHelpFilter;
 
 // The program's application object: the start-up from the start-up folder's settings file to the
 // main window with a logged-in user, the login sequence, the logout and the next login, the
@@ -240,4 +241,7 @@ private:
     std::unique_ptr<CPrintCommands> printCommands_;
     // The online service's commands and the service login kept for the run.
     std::unique_ptr<COnlineServices> onlineServices_;
+
+    // Help: F1 anywhere in the program opens the help of the focused control.
+    std::unique_ptr<CContextHelpFilter> helpFilter_;
 };

@@ -1,5 +1,6 @@
 #include "shell/WorkbenchFrames.h"
 
+#include "model/ui/HelpWindow.h"
 #include "richtext/ViewRichEdit.h"
 #include "richtext/ViewRichEditEx.h"
 
@@ -107,6 +108,10 @@ bool CMDIChildFrameSplitter::OnCreateClient(const CWorkbenchPaneFactory& panes) 
     outer->addWidget(preview.release());
     for (QWidget* pane : {tree_.data(), testList_.data(), preview_.data()})
         pane->setMinimumSize(0, 0);
+    // Help: the three panes are the controls 7001 to 7003 of the work window's context-help table.
+    help::SetHelpContext(*tree_, 7000, 7001);
+    help::SetHelpContext(*testList_, 7000, 7002);
+    help::SetHelpContext(*preview_, 7000, 7003);
 
     // The tree and the upper row keep their size when the window grows; the test question list and
     // the preview take the rest.

@@ -13,12 +13,17 @@
 #include "tests/dialogs/QuestionDialogsWidgetTest.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,7 +187,7 @@ protected:
         inputs.question = &question;
         inputs.questions = &list;
         inputs.fontList = &fonts;
-        inputs.multimediaFolder = QStringLiteral("/data/media");
+        inputs.multimediaFolder = multimediaFolder;
         inputs.caption = CQuestionSheetForm::Caption(question.GetType(), false, false);
         auto sheet = std::make_unique<CPropertySheetQuestionEdit>(std::move(inputs));
         sheet->show();
@@ -205,6 +210,7 @@ protected:
 
     testing_support::FakeServices fakes;
     CFontList fonts = Fonts();
+    QString multimediaFolder = QStringLiteral("/data/media");
     CQuestion question{kEssayProblemType};
     CQuestionArray list;
 };
@@ -303,15 +309,17 @@ TEST_F(EditorCommandsWidgetTest, TheMenusFollowTheTextAndGrayWithoutAnEditor) {
     EXPECT_TRUE(sheet->ToolBar()->Button(704)->isChecked());
 }
 
-TEST_F(EditorCommandsWidgetTest, MultimediaIsShownButStaysDisabledWhileSpellCheckFollowsTheEditor) {
+TEST_F(EditorCommandsWidgetTest, InsertMultimediaAndSpellCheckAreShownAndFollowTheEditor) {
     auto sheet = Open(QStringLiteral("{\\rtf1\\ansi Text\\par}"));
     CToolBarCtrlTextFormat* bar = sheet->ToolBar();
     QAction* button = bar->Button(CToolBarCtrlTextFormat::kInsertMultimedia);
     QAction* menuItem = sheet->Commands().MenuCommand(CToolBarCtrlTextFormat::kInsertMultimedia);
     QAction* spellCheck = sheet->Commands().MenuCommand(CEditorCommands::kSpellCheck);
+    QAction* symbol = sheet->Commands().MenuCommand(CToolBarCtrlTextFormat::kInsertSymbol);
     ASSERT_NE(button, nullptr);
     ASSERT_NE(menuItem, nullptr);
     ASSERT_NE(spellCheck, nullptr);
+    ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(menuItem->text(), QStringLiteral("&Insert Multimedia File..."));
     EXPECT_EQ(spellCheck->text(), QStringLiteral("&Spell Check..."));
     const std::pair<const char*, std::function<void()>> steps[] = {
@@ -320,23 +328,74 @@ TEST_F(EditorCommandsWidgetTest, MultimediaIsShownButStaysDisabledWhileSpellChec
         {"everything enabled", [&] { bar->EnableAll(true); }},
         {"a format shown", [&] { bar->ShowFontSetting(*QuestionText(sheet.get())); }},
         {"the controls refreshed", [&] { sheet->Commands().RefreshFormatControls(); }},
+        {"everything disabled", [&] { sheet->Commands().DisableFormatControls(); }},
     };
     for (const auto& [what, step] : steps) {
         SCOPED_TRACE(what);
         step();
-        EXPECT_FALSE(button->isEnabled());
-        EXPECT_FALSE(menuItem->isEnabled());
         // Spell Check lives with the other editing commands: dead until an editor is active.
         EXPECT_EQ(spellCheck->isEnabled(), std::string(what) != "opened");
+        // Insert Multimedia File is enabled and disabled with the other insertion, Insert Symbol.
+        EXPECT_EQ(menuItem->isEnabled(), symbol->isEnabled());
+        EXPECT_EQ(button->isEnabled(), bar->Button(CToolBarCtrlTextFormat::kInsertSymbol)->isEnabled());
     }
-    // The commands beside them do come alive.
+    sheet->Commands().Activate(QuestionText(sheet.get()));
     EXPECT_TRUE(bar->Button(CToolBarCtrlTextFormat::kInsertSymbol)->isEnabled());
     EXPECT_TRUE(sheet->Commands().MenuCommand(CToolBarCtrlTextFormat::kInsertSymbol)->isEnabled());
-    const QString before = QuestionText(sheet.get())->GetRTF();
-    button->trigger();
-    menuItem->trigger();
-    EXPECT_EQ(QuestionText(sheet.get())->GetRTF(), before);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(menuItem->isEnabled());
+    EXPECT_TRUE(spellCheck->isEnabled());
+}
+
+// Insert Multimedia File opens the file dialog in the question's multimedia folder; the chosen
+// picture goes in at the caret, Cancel inserts nothing, and a file that cannot go in is explained
+// twice: by the insertion and by the question editor.
+TEST_F(EditorCommandsWidgetTest, InsertMultimediaStartsInTheMultimediaFolder) {
+    QTemporaryDir media;
+    multimediaFolder = media.path();
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    const QString bitmap = media.filePath(QStringLiteral("diagram.bmp"));
+    ASSERT_TRUE(picture.save(bitmap, "BMP"));
+    const QString notes = media.filePath(QStringLiteral("notes.doc"));
+    ASSERT_TRUE(testing_support::WriteFileBytes(notes, "not a medium"));
+    auto sheet = Open(QStringLiteral("{\\rtf1\\ansi Text\\par}"));
+    CRichTextEx* text = QuestionText(sheet.get());
+    sheet->Commands().Activate(text);
+    const auto choose = [&](const QString& path) {
+        AnswerNextModal(QStringLiteral("dialogInsertMultimedia"), [&, path](QDialog& dialog) {
+            auto& files = static_cast<QFileDialog&>(dialog);
+            EXPECT_EQ(files.windowTitle(), QStringLiteral("Insert Multimedia File"));
+            EXPECT_EQ(QDir(files.directory()).canonicalPath(), QDir(media.path()).canonicalPath());
+            if (path.isEmpty()) {
+                dialog.reject();
+                return;
+            }
+            files.selectFile(path);
+            dialog.accept();
+        });
+    };
+    const QString before = text->GetRTF();
+    choose(QString());
+    sheet->Commands().MenuCommand(CToolBarCtrlTextFormat::kInsertMultimedia)->trigger();
+    EXPECT_EQ(text->GetRTF(), before);
     EXPECT_TRUE(fakes.prompt.Records().empty());
+
+    choose(bitmap);
+    sheet->ToolBar()->Button(CToolBarCtrlTextFormat::kInsertMultimedia)->trigger();
+    EXPECT_TRUE(text->GetRTF().contains(QStringLiteral("\\dibitmap")));
+    EXPECT_TRUE(fakes.prompt.Records().empty());
+
+    fakes.prompt.ExpectOk();
+    fakes.prompt.ExpectOk();
+    const QString withPicture = text->GetRTF();
+    choose(notes);
+    sheet->Commands().MenuCommand(CToolBarCtrlTextFormat::kInsertMultimedia)->trigger();
+    EXPECT_EQ(text->GetRTF(), withPicture);
+    ASSERT_EQ(fakes.prompt.Texts().size(), 2);
+    EXPECT_TRUE(fakes.prompt.Texts().at(0).startsWith(QStringLiteral("Error creating Ole object from file")));
+    EXPECT_EQ(fakes.prompt.Texts().at(1),
+              QStringLiteral("Error inserting multimedia file to question content."));
 }
 
 TEST_F(EditorCommandsWidgetTest, AFaceAndASizeChosenInTheBoxesApplyToTheSelection) {

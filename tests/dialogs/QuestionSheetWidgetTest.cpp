@@ -72,6 +72,7 @@ protected:
         inputs.question = &question;
         inputs.questions = &list;
         inputs.lastPage = lastPage;
+        inputs.multimediaFolder = multimediaFolder;
         inputs.factories = std::move(factories);
         inputs.caption = CQuestionSheetForm::Caption(question.GetType(), false, false);
         auto sheet = std::make_unique<CPropertySheetQuestionEdit>(std::move(inputs));
@@ -82,6 +83,7 @@ protected:
 
     testing_support::FakeServices fakes;
     CQuestionArray list;
+    QString multimediaFolder;
 };
 
 TEST_F(QuestionSheetWidgetTest, TrueFalseQuestionTypedAndSaved) {
@@ -328,6 +330,48 @@ TEST_F(QuestionSheetWidgetTest, MatchingRowsAddedThroughTheMatchingItemDialog) {
     EXPECT_EQ(question.GetPairCount(), 2);
     EXPECT_EQ(question.GetChoiceCount(), 3);
     EXPECT_TRUE(question.GetText().contains(CQuestionSheetForm::kMatchingInstruction));
+}
+
+// Every editor of a choice or a pair starts Insert Multimedia File in the question's multimedia
+// folder, the Edit Multiple Choice dialog and the Matching Item dialog that edits a pair too.
+TEST_F(QuestionSheetWidgetTest, ChoiceAndPairEditorsGetTheMultimediaFolder) {
+    multimediaFolder = QStringLiteral("/data/media");
+    QStringList seen;
+    {
+        CQuestion question(kMultipleChoiceType);
+        question.AnswersList() = {QStringLiteral("{\\rtf1\\ansi red}"),
+                                  QStringLiteral("{\\rtf1\\ansi blue}")};
+        question.SetChoiceCount(2);
+        auto sheet = Open(question);
+        AnswerNextModal(QStringLiteral("dialog139"), [&](QDialog& more) {
+            AnswerNextModal(QStringLiteral("dialog417"), [&](QDialog& edit) {
+                seen << static_cast<CMultipleChoiceEditDlg&>(edit).GetMultimediaPath();
+                Control<QPushButton>(&edit, QStringLiteral("btn2"))->click();
+            });
+            Control<QPushButton>(&more, QStringLiteral("btn1715"))->click();
+            Control<QPushButton>(&more, QStringLiteral("btn2"))->click();
+        });
+        Control<QPushButton>(sheet.get(), QStringLiteral("btn3621"))->click();
+    }
+    {
+        CQuestion question(kMatchingType);
+        auto sheet = Open(question);
+        AnswerNextModal(QStringLiteral("dialog143"), [&](QDialog& item) {
+            seen << static_cast<CMatchingItemDlg&>(item).GetMultimediaPath();
+            AnswerNextModal(QStringLiteral("dialog143"), [](QDialog& next) {
+                Control<QPushButton>(&next, QStringLiteral("btn2"))->click();
+            });
+            TypeInto(Control<CRichTextEx>(&item, QStringLiteral("edit2077")), QStringLiteral("Egypt"));
+            Control<QPushButton>(&item, QStringLiteral("btn1"))->click();
+        });
+        Control<QPushButton>(sheet.get(), QStringLiteral("btn1336"))->click();
+        AnswerNextModal(QStringLiteral("dialog143"), [&](QDialog& item) {
+            seen << static_cast<CMatchingItemDlg&>(item).GetMultimediaPath();
+            Control<QPushButton>(&item, QStringLiteral("btn2"))->click();
+        });
+        Control<QPushButton>(sheet.get(), QStringLiteral("btn1341"))->click();
+    }
+    EXPECT_EQ(seen, QStringList(3, multimediaFolder));
 }
 
 TEST_F(QuestionSheetWidgetTest, MatchingItemDialogRequiresAResponse) {
