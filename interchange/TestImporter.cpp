@@ -1,12 +1,14 @@
 #include "interchange/TestImporter.h"
 
 #include "database/MidItemBankEx.h"
+#include "database/MidMainBankEx.h"
 #include "database/QuestionTables.h"
 #include "interchange/ImportViews.h"
 #include "interchange/RtfConversion.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
+#include "model/SelectionCriteria.h"
 #include "model/Test.h"
 #include "model/UserInfo.h"
 #include "platform/DateText.h"
@@ -257,5 +259,60 @@ int CTestImporter::GenerateImportedTestVersion(CTest& test, IImportViews& views,
         return status;
     }
     views.FillVersionCombo(versions);
+    return 1;
+}
+
+int CTestImporter::AddImportedQuestion(IImportViews& views, CItemBank& itemBank, CObjective& objective,
+                                       CQuestion& question) {
+    // The limit holds for every question, so that no file overfills the item bank.
+    if (system_->IsItemBankFull(&itemBank) != 0)
+        return Message(QStringLiteral("Reached the maximum question limit for the Item Bank."),
+                       kItemBankFull);
+    CMidItemBankEx* database = itemBank.GetDatabase();
+    if (!database)
+        return Message(QStringLiteral("The target item bank is not opened. (Internal Logic error)"),
+                       kNotOpened);
+    question.SetItemBankLocked(itemBank.IsLocked() ? 1 : 0);
+    int status = database->AddQuestion(question, false);
+    if (status == kNameUsed)
+        return Message(QStringLiteral("Question name is already used. Please verify and try again."), status);
+    if (status != 1)
+        return Message(QStringLiteral("Error adding new question to item bank database."), status);
+
+    objective.SetQuestionCount(objective.GetQuestionCount() + 1);
+    objective.SetLastQuestionIndex(question.GetQuestionIndex());
+    status = database->UpdateObjectiveByIndex(objective);
+    if (status != 1)
+        return Message(QStringLiteral("Error updating objective to item bank database."), status);
+    itemBank.StampDates(CItemBank::kDateAccessed | CItemBank::kDateModified);
+    CMidMainBankEx* main = system_->GetMainDatabase();
+    status = main ? main->UpdateMainBankRecordWithRetry(itemBank, CMidMainBankEx::kItemBankAllFields)
+                  : static_cast<int>(kNotOpened);
+    if (status != 1)
+        return Message(QStringLiteral("Error updating item bank information to main database."), status);
+    status = database->UpdateItemBankInfoWithRetry(itemBank, CMidMainBankEx::kItemBankAllFields);
+    if (status != 1)
+        return Message(QStringLiteral("Error updating the item bank information to an item bank database."),
+                       status);
+
+    CSelectionCriteria& criteria = system_->GetQuestionViewCriteria();
+    criteria.SetObjectiveId(objective.GetObjectiveIndex());
+    CQuestionArray& questions = objective.GetQuestions();
+    status = database->LoadQuestionListForView(questions, criteria, itemBank.GetAccessState());
+    if (status != 1)
+        return Message(QStringLiteral("Error refreshing question list."), status);
+    if (views.SyncObjectiveQuestionItems(objective, questions) != 1)
+        return Message(QStringLiteral("Error redraw question to tree."), kTreeNotUpdated);
+    if (views.SortObjectiveChildren(objective) == 0)
+        return kNotSorted;
+    if (!questions.FindByIndex(question.GetQuestionIndex())) {
+        views.SelectObjectiveItem(objective);
+        views.SetRedraw(true);
+        return kHiddenByView;
+    }
+    status = system_->LoadQuestionKeywords(question);
+    if (status != 1)
+        return status;
+    questions.ResetSideIndex();
     return 1;
 }

@@ -35,6 +35,12 @@ public:
     static constexpr int kNoScrambleRun = 9004;
     static constexpr int kVersionCountRefused = 9005;
     static constexpr int kTestInvalid = 7019;
+    static constexpr int kItemBankFull = 9301;
+    static constexpr int kNameUsed = 2;
+    static constexpr int kNotOpened = 1000;
+    static constexpr int kTreeNotUpdated = 9302;
+    static constexpr int kNotSorted = 2;
+    static constexpr int kHiddenByView = 5129;
     // A test has one slot per version letter.
     static constexpr int kMaxVersions = 26;
 
@@ -87,6 +93,14 @@ public:
     int CreateTestFromImport(IImportViews& views, CItemBank* itemBank, CInstruction* instruction,
                              const QString& testName, int versions, bool scrambleQuestions,
                              bool scrambleAnswers);
+    // Stores a question built by an import in the objective of the item bank (both made by the
+    // import): the item bank's question limit checked for every question, the question written
+    // with all its parts in one go, the objective's count and the item bank's dates written, the
+    // objective's list reloaded for the view and its tree items brought in line, the question's
+    // keywords read back. 1, or the status after its message.
+    int AddImportedQuestion(IImportViews& views, CItemBank& itemBank, CObjective& objective,
+                            CQuestion& question);
+
     // Generates the test's versions (versions >= 1): validation, the group and scramble checks, the
     // entries refreshed and written, the orders drawn and the versions written in one go. 1, or the
     // status after its message.
