@@ -2,7 +2,6 @@
 
 #include "database/MidItemBankEx.h"
 #include "interchange/ImportViews.h"
-#include "model/DifficultyDiscriminationLevels.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
@@ -28,10 +27,6 @@ constexpr std::array<Marker, 5> kMarkers{{{" TF", CRTFTestImport::kTrueFalse},
 const QString kPar = QStringLiteral("\\par");
 const QString kTab = QStringLiteral("\\tab");
 const QString kPicture = QStringLiteral("{\\pict");
-// The question names of the item bank.
-constexpr int kQuestionNameView = 22;
-// The item bank's name may hold none of these.
-const QString kRefusedNameCharacters = QStringLiteral("/\\:*?\"<>|.;{}");
 
 QString Token(int n) {
     return QStringLiteral("%1. ").arg(n);
@@ -486,21 +481,12 @@ std::unique_ptr<CQuestion> BuildQuestion(const CRTFTestImport::Converted& conver
 } // namespace
 
 int CRTFTestImport::ImportTest(const QString& testName, QString& document) {
-    if (document.size() > kMaxDocumentSize)
-        return Message(QStringLiteral("The file is larger than %1 MB and cannot be imported.")
-                           .arg(kMaxDocumentSize / (1024 * 1024)),
-                       kFailed);
     // The name becomes the item bank's and the test's file names: refused before anything is made.
-    for (const QChar c : testName)
-        if (kRefusedNameCharacters.contains(c))
-            return Message(
-                QStringLiteral("The character (%1) is not allowed in the item bank name. Please try again.")
-                    .arg(c),
-                kFailed);
+    if (CheckImportSize(document.size(), kMaxDocumentSize) != 1 || CheckImportedName(testName) != 1)
+        return kFailed;
     if (VerifyRTFTestFormat(document) != 0)
         return kFailed;
     NormalizeFontSizes(document);
-    CBankSystem& system = *GetSystem();
     IImportViews& views = *views_;
     if (views.SetDefaultViewForImport() == 0)
         return Message(QStringLiteral("Error resetting the default views"), kFailed);
@@ -512,29 +498,8 @@ int CRTFTestImport::ImportTest(const QString& testName, QString& document) {
         return kFailed;
     if (views.CreateImportedObjective(name, *itemBank, objective) != 1 || !objective)
         return kFailed;
-    if (system.CheckItemBankAccess(itemBank) != 1)
+    if (PrepareImportTarget(views, *itemBank, *objective) != 1)
         return kFailed;
-    if (system.GetQuestionViewCriteria().GetCode() != kQuestionNameView) {
-        if (platform::Prompt().YesNo(
-                QStringLiteral("The current view criteria will be set to the default view "
-                               "(Question Name)\nafter applying the new Difficulty "
-                               "setting.\nDo you want to continue?")) != platform::IDYES)
-            return kFailed;
-        views.OnViewQuestionName();
-    }
-    if (system.LoadObjectiveQuestions(*itemBank, *objective) != 1)
-        return Message(QStringLiteral("Error retrieving the existing questions in the objective."), kFailed);
-    if (system.LoadItemBankKeywords() != 1)
-        return Message(QStringLiteral("Error retrieving keyword list from itembank"), kFailed);
-    CMidItemBankEx* database = itemBank->GetDatabase();
-    if (!database)
-        return Message(QStringLiteral("The target item bank is not opened. (Internal Logic error)"), kFailed);
-    CDifficultyDiscriminationLevels levels;
-    if (database->LoadDifficultyDiscriminationSettings(levels) != 1)
-        return Message(
-            QStringLiteral(
-                "Error retrieving Difficulty and Discrimination information from MainBank database."),
-            kFailed);
     if (!views.HasObjectiveItem(*objective))
         return Message(QStringLiteral("Unable to get the objective from the tree."), kFailed);
 

@@ -5,6 +5,7 @@
 #include "database/QuestionTables.h"
 #include "interchange/ImportViews.h"
 #include "interchange/RtfConversion.h"
+#include "model/DifficultyDiscriminationLevels.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
@@ -21,6 +22,9 @@ namespace {
 const QString kHeaderFormat =
     QStringLiteral("\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0 %1;}{\\f1 %1;}}"
                    "\\viewkind4\\uc1\\pard\\f0\\fs%2 \\b0 ");
+
+// The question view criteria that list questions by name.
+constexpr int kQuestionNameView = 22;
 
 bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -314,5 +318,58 @@ int CTestImporter::AddImportedQuestion(IImportViews& views, CItemBank& itemBank,
     if (status != 1)
         return status;
     questions.ResetSideIndex();
+    return 1;
+}
+
+int CTestImporter::CheckImportedName(const QString& name) {
+    for (const QChar c : name)
+        if (kRefusedNameCharacters.contains(c))
+            return Message(
+                QStringLiteral("The character (%1) is not allowed in the item bank name. Please try again.")
+                    .arg(c),
+                kNameRefused);
+    return 1;
+}
+
+int CTestImporter::CheckImportSize(qsizetype size, qsizetype cap) {
+    if (size <= cap)
+        return 1;
+    return Message(
+        QStringLiteral("The file is larger than %1 MB and cannot be imported.").arg(cap / (1024 * 1024)),
+        kFileTooLarge);
+}
+
+int CTestImporter::PrepareImportTarget(IImportViews& views, CItemBank& itemBank, CObjective& objective) {
+    int status = system_->CheckItemBankAccess(&itemBank);
+    if (status != 1)
+        return status;
+    if (system_->GetQuestionViewCriteria().GetCode() != kQuestionNameView) {
+        if (platform::Prompt().YesNo(
+                QStringLiteral("The current view criteria will be set to the default view "
+                               "(Question Name)\nafter applying the new Difficulty "
+                               "setting.\nDo you want to continue?")) != platform::IDYES)
+            return kDeclined;
+        views.OnViewQuestionName();
+    }
+    if (system_->IsItemBankFull(&itemBank) != 0)
+        return Message(QStringLiteral("Reached the maximum question limit for the Item Bank."),
+                       kItemBankFull);
+    status = system_->LoadObjectiveQuestions(itemBank, objective);
+    if (status != 1)
+        return Message(QStringLiteral("Error retrieving the existing questions in the objective."), status);
+    status = system_->LoadItemBankKeywords();
+    if (status != 1)
+        return Message(QStringLiteral("Error retrieving keyword list from itembank"), status);
+    CMidItemBankEx* database = itemBank.GetDatabase();
+    if (!database)
+        return Message(QStringLiteral("The target item bank is not opened. (Internal Logic error)"),
+                       kNotOpened);
+    CDifficultyDiscriminationLevels levels;
+    status = database->LoadDifficultyDiscriminationSettings(levels);
+    if (status != 1)
+        return Message(
+            QStringLiteral(
+                "Error retrieving Difficulty and Discrimination information from MainBank database."),
+            status);
     return 1;
 }
