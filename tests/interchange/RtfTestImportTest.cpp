@@ -292,6 +292,28 @@ TEST_F(RtfImportTest, AFailureMidwayIsReportedAndMakesNoTest) {
     EXPECT_EQ(Scalar(file, QStringLiteral("SELECT count(*) FROM MATCH")).toInt(), 0);
 }
 
+TEST_F(RtfImportTest, TheItemBankLimitIsCheckedForEveryQuestion) {
+    // Another objective of the item bank already holds all but two of the questions it may hold.
+    views->afterItemBank = [this](CItemBank& bank) {
+        Execute(
+            ItemBankFile(bank.GetId()),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1998) "
+                           "INSERT INTO QUESTIONLINK (obj_index, ques_index, ques_name, ques_type) "
+                           "SELECT 99, i, 'Old ' || i, 4 FROM n"));
+    };
+    CRTFTestImport importer(views.get(), system.get(), &conversion);
+    QString document = QString::fromLatin1(kWholeDocument);
+    EXPECT_EQ(importer.ImportTest(QStringLiteral("Full"), document), -1);
+    EXPECT_EQ(fakes.prompt.Texts().mid(fakes.prompt.Texts().size() - 2),
+              QStringList({QStringLiteral("You have reached the 2000 question limit for this item bank."),
+                           QStringLiteral("Reached the maximum question limit for the Item Bank.")}));
+    EXPECT_EQ(
+        Scalar(ItemBankFile(views->itemBank->GetId()), QStringLiteral("SELECT count(*) FROM QUESTIONLINK"))
+            .toInt(),
+        2000);
+    EXPECT_EQ(views->test, nullptr);
+}
+
 TEST_F(RtfImportTest, ADocumentOfOneQuestionMakesTheTestWithoutVersions) {
     CRTFTestImport importer(views.get(), system.get(), &conversion);
     QString document = QStringLiteral("1. TF Sky.\\par A.* True\\par B. False\\par");
