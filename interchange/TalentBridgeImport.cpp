@@ -433,9 +433,11 @@ QString CTalentBridgeImport::RebuildWithPictures(const QString& text, int from, 
 }
 
 int CTalentBridgeImport::ProcessImages(const QString& path) {
+    // The pictures are taken from the text read for the import; the path only names the file.
     Q_UNUSED(path);
     if (!itemBank_ || !objective_ || !itemBank_->GetDatabase())
-        return Message(QStringLiteral("Could not allocate memory for the metafile buffer."), kFormatError);
+        return Message(QStringLiteral("The target item bank is not opened. (Internal Logic error)"),
+                       kFormatError);
     const QString& text = fileText_;
     platform::ProgressScope progress(QStringLiteral("Processing images..."));
     CQuestionArray& questions = objective_->GetQuestions();

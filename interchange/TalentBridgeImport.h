@@ -36,7 +36,7 @@ public:
     ~CTalentBridgeImport() override;
 
     // The whole import of the file's text (each byte one character); the test name is the file
-    // title, the path names the file in the pictures notice.
+    // title, the path names the file in the pictures notice. Needs the views.
     bool ImportTest(const QString& path, const QString& testName, QString& text);
     // One question as the file gives it.
     struct Read {
@@ -53,7 +53,8 @@ public:
     int BeginReading(const QString& text);
     // The next question read: 1, 0 when there is none, -1 after a format error.
     int ReadNextQuestion(const QString& text, Read& read);
-    // The picture pass over the stored questions: 0, or -1 after a message.
+    // The picture pass over the questions stored by ReadQuestions, from the text ImportTest read: 0,
+    // or -1 after a message.
     int ProcessImages(const QString& path);
 
     // The numbering style of the text (bold or plain), checked against the answer key: 0, or -1
