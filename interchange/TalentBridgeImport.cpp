@@ -77,6 +77,12 @@ bool HasPictureBetween(const QString& text, int from, int to) {
     return at >= 0 && at < to;
 }
 
+// A passage leads its question in the same document, two line breaks before it: two documents one
+// after the other would show only the first.
+QString LeadWithPassage(const QString& passage, const QString& body) {
+    return passage.isEmpty() ? body : passage + QStringLiteral("\\par\\par ") + body;
+}
+
 } // namespace
 
 CTalentBridgeImport::CTalentBridgeImport(IImportViews* views, CBankSystem* system, IRtfConversion* conversion)
@@ -144,6 +150,7 @@ int CTalentBridgeImport::BeginReading(const QString& text) {
     examined_ = 0;
     firstQuestion_ = true;
     previousQuestion_ = -1;
+    passages_.clear();
     return 0;
 }
 
@@ -211,7 +218,7 @@ int CTalentBridgeImport::ReadNextQuestion(const QString& text, Read& read) {
     const int position = FindBefore(text, marker, scan_, secondHeader_);
     if (position < 0)
         return 0;
-    const int end = static_cast<int>(text.indexOf(kPard, position));
+    const int end = FindControlWord(text, kPard, position);
     if (end < 0)
         return Message(QStringLiteral("Invalid format.  Could not read the question from the .TB file."),
                        kFormatError);
@@ -220,6 +227,7 @@ int CTalentBridgeImport::ReadNextQuestion(const QString& text, Read& read) {
     QString passage;
     if (ReadPassage(text, position, passage) != 0)
         return kFormatError;
+    passages_.append(passage);
     read.number = number_;
     read.text = BuildQuestionText(text, position, end, hasPicture, passage);
     QChar letter;
@@ -242,7 +250,10 @@ int CTalentBridgeImport::ReadPassage(const QString& text, int questionPosition, 
     const int from = questionPosition - static_cast<int>(marker.size());
     if (from < 0)
         return 0;
-    const int candidate = static_cast<int>(text.lastIndexOf(marker, from));
+    // The bold style's marker is a control word of its own ("\sb120"), not the start of a longer
+    // one such as the stylesheet's "\sbasedon"; the plain style's marker is a run of words.
+    const int candidate =
+        bold_ ? FindLastControlWord(text, marker, from) : static_cast<int>(text.lastIndexOf(marker, from));
     if (candidate < 0 || candidate <= lower)
         return 0;
     if (!bold_) {
@@ -257,7 +268,7 @@ int CTalentBridgeImport::ReadPassage(const QString& text, int questionPosition, 
     if (HasPictureBetween(text, candidate, questionPosition))
         return 0;
     const int blank = static_cast<int>(text.indexOf(u' ', candidate));
-    const int end = blank < 0 ? -1 : static_cast<int>(text.indexOf(kPar, blank + 1));
+    const int end = blank < 0 ? -1 : FindControlWord(text, kPar, blank + 1);
     if (end < 0)
         return Message(QStringLiteral("Invalid format.  Could not read the text from the .TB file."),
                        kFormatError);
@@ -279,11 +290,8 @@ QString CTalentBridgeImport::BuildQuestionText(const QString& text, int question
     QString segment = text.mid(start, qMax(0, questionEnd - 4 - start));
     if (hasPicture)
         segment = WithoutPictures(segment);
-    // A passage leads the question in the same document, two line breaks before it: two documents
-    // one after the other would show only the first.
-    if (!passage.isEmpty())
-        segment = passage + QStringLiteral("\\par\\par ") + segment;
-    const QString built = NormalizeRtf(QStringLiteral("{") + GetRtfHeader() + segment + QStringLiteral("}"));
+    const QString built = NormalizeRtf(QStringLiteral("{") + GetRtfHeader() +
+                                       LeadWithPassage(passage, segment) + QStringLiteral("}"));
     if (!HasLetterOrDigit(rtf::RtfToPlainText(built).left(kMaxSpan)))
         return kNoText;
     return built;
@@ -325,12 +333,12 @@ int CTalentBridgeImport::ReadChoices(const QString& text, Read& read, int nextNu
         if (choice < 0 || (nextQuestion >= 0 && choice > nextQuestion))
             return 0;
         // The choice ends at its first "\par" outside a picture group.
-        int par = static_cast<int>(text.indexOf(kPar, choice));
+        int par = FindControlWord(text, kPar, choice);
         while (par >= 0) {
             const int groupEnd = PictureGroupEnd(text, choice, par);
             if (groupEnd < 0)
                 break;
-            par = static_cast<int>(text.indexOf(kPar, groupEnd));
+            par = FindControlWord(text, kPar, groupEnd);
         }
         if (par < 0)
             return Message(QStringLiteral("Invalid format.  Could not read the choice from the .TB file."),
@@ -395,8 +403,8 @@ bool CTalentBridgeImport::AddQuestionsToItemBank(CQuestion& question) {
 
 // --- Pictures --------------------------------------------------------------------------------------
 
-QString CTalentBridgeImport::RebuildWithPictures(const QString& text, int from, int to,
-                                                 const QString& marker) const {
+QString CTalentBridgeImport::RebuildWithPictures(const QString& text, int from, int to, const QString& marker,
+                                                 const QString& passage) const {
     const int start = from;
     // The paragraph runs to the first "\par" after its last picture group.
     int lastGroupEnd = start;
@@ -405,7 +413,7 @@ QString CTalentBridgeImport::RebuildWithPictures(const QString& text, int from, 
         const int close = static_cast<int>(text.indexOf(u'}', group));
         lastGroupEnd = close < 0 ? to : close + 1;
     }
-    int end = static_cast<int>(text.indexOf(kPar, lastGroupEnd));
+    int end = FindControlWord(text, kPar, lastGroupEnd);
     if (end < 0 || end > to)
         end = to;
     QString paragraph;
@@ -429,7 +437,8 @@ QString CTalentBridgeImport::RebuildWithPictures(const QString& text, int from, 
     if (const qsizetype at = paragraph.indexOf(marker); at >= 0)
         paragraph.replace(at, marker.size(), QStringLiteral("\\b0 "));
     paragraph += QStringLiteral(" \\line ");
-    return StripIndents(NormalizeRtf(QStringLiteral("{") + GetRtfHeader() + paragraph + QStringLiteral("}")));
+    return StripIndents(NormalizeRtf(QStringLiteral("{") + GetRtfHeader() +
+                                     LeadWithPassage(passage, paragraph) + QStringLiteral("}")));
 }
 
 int CTalentBridgeImport::ProcessImages(const QString& path) {
@@ -472,7 +481,10 @@ int CTalentBridgeImport::ProcessImages(const QString& path) {
         if (firstChoice - position > kMaxSpan) {
             Message(kSpanTooLarge.arg(number).arg(4), 0);
         } else if (HasPictureBetween(text, position, firstChoice)) {
-            question.SetText(RebuildWithPictures(text, position, firstChoice, marker));
+            // The rebuilt paragraph starts at the question's number: the passage read before it
+            // leads the text again, as it did in the first pass.
+            const QString passage = i < passages_.size() ? passages_[i] : QString();
+            question.SetText(RebuildWithPictures(text, position, firstChoice, marker, passage));
             changed = true;
         }
         const int next = FindBefore(text, FormatQuestionMarker(number + 1), position + 1, secondHeader_);
@@ -494,7 +506,7 @@ int CTalentBridgeImport::ProcessImages(const QString& path) {
                 Message(kSpanTooLarge.arg(number).arg(5), 0);
                 choices[index] = kChoiceTooLarge;
             } else {
-                choices[index] = RebuildWithPictures(text, choice, extentEnd, choiceMarker);
+                choices[index] = RebuildWithPictures(text, choice, extentEnd, choiceMarker, QString());
             }
             changed = true;
         }

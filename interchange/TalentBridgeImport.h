@@ -82,8 +82,10 @@ private:
     bool AddQuestionsToItemBank(CQuestion& question);
     // The segment without its picture groups (each from "{\pict" to its first "}").
     static QString WithoutPictures(const QString& segment);
-    // The question or choice paragraph rebuilt with its pictures, as RTF of the user's font.
-    QString RebuildWithPictures(const QString& text, int from, int to, const QString& marker) const;
+    // The question or choice paragraph rebuilt with its pictures, as RTF of the user's font, after
+    // the question's passage when it has one.
+    QString RebuildWithPictures(const QString& text, int from, int to, const QString& marker,
+                                const QString& passage) const;
     // Where the key marker of a number lies in the key, or -1.
     int FindKeyEntry(const QString& text, int number) const;
     int FindBefore(const QString& text, const QString& what, int from, int limit) const;
@@ -102,4 +104,7 @@ private:
     bool firstQuestion_ = true;
     int scan_ = 0;
     int number_ = 1;
+    // The passage read before each question (empty for none), by question number from 1; the
+    // picture pass puts it back in front of a rebuilt question.
+    QStringList passages_;
 };

@@ -114,6 +114,33 @@ void CTestImporter::RemoveNumberedControlWord(QString& text, const QString& word
     }
 }
 
+namespace {
+
+bool IsWholeControlWord(const QString& text, const QString& word, int position) {
+    const int nameEnd = position + static_cast<int>(word.size());
+    return (nameEnd >= text.size() || !IsLetter(text[nameEnd])) && StartsControlWord(text, position);
+}
+
+} // namespace
+
+int CTestImporter::FindControlWord(const QString& text, const QString& word, int from) {
+    for (int at = static_cast<int>(text.indexOf(word, qMax(0, from))); at >= 0;
+         at = static_cast<int>(text.indexOf(word, at + 1)))
+        if (IsWholeControlWord(text, word, at))
+            return at;
+    return -1;
+}
+
+int CTestImporter::FindLastControlWord(const QString& text, const QString& word, int from) {
+    if (from < 0)
+        return -1;
+    for (int at = static_cast<int>(text.lastIndexOf(word, qMin<qsizetype>(from, text.size()))); at >= 0;
+         at = at > 0 ? static_cast<int>(text.lastIndexOf(word, at - 1)) : -1)
+        if (IsWholeControlWord(text, word, at))
+            return at;
+    return -1;
+}
+
 QString CTestImporter::StripIndents(const QString& text) {
     QString result = text;
     RemoveNumberedControlWord(result, QStringLiteral("\\fi"));

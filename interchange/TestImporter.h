@@ -84,6 +84,11 @@ public:
     // parameter, as a whole control word; the blank that ends it goes with it unless it is needed to
     // end the control word before.
     static void RemoveNumberedControlWord(QString& text, const QString& word);
+    // Where the control word ("\par") occurs from the position on as a whole control word (its
+    // backslash not escaped, no letter after its name, so "\par" never finds "\pard"), or -1.
+    static int FindControlWord(const QString& text, const QString& word, int from);
+    // The same searching backward from the position (the word starting at or before it).
+    static int FindLastControlWord(const QString& text, const QString& word, int from);
     // The text without first-line and left indents.
     static QString StripIndents(const QString& text);
     // Vertical tabs become CR LF, then every CR TAB two blanks.

@@ -152,6 +152,53 @@ TEST_F(TalentBridgeLayoutTest, APassageBeforeAQuestionLeadsItsText) {
     EXPECT_TRUE(plain.contains(QStringLiteral("Pick the vowel."))) << plain.toStdString();
 }
 
+TEST_F(TalentBridgeLayoutTest, PassagesAreFoundAndEndedByWholeControlWords) {
+    CRtfModelConversion conversion(QStringLiteral("Arial"), 10);
+    struct Edit {
+        QString from;
+        QString to;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        int question; // from 1
+        QStringList present;
+        QStringList absent;
+    } cases[] = {
+        {"a \\pard inside the passage does not end it",
+         {{QStringLiteral("\\pard{\\b 3.}"),
+           QStringLiteral("\\pard\\sb120 Read the poem first.\\pard\\qj Then answer.\\par\\pard{\\b 3.}")}},
+         3,
+         {QStringLiteral("Read the poem first."), QStringLiteral("Then answer."),
+          QStringLiteral("Pick the vowel.")},
+         {}},
+        {"the stylesheet's \\sbasedon is no passage",
+         {{QStringLiteral("{\\fonttbl{\\f0 Arial;}}"),
+           QStringLiteral("{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s1\\sbasedon0 Heading;}}")},
+          {QStringLiteral("\\pard{\\b 1.}"), QStringLiteral("\\pard Unit one\\par\\pard{\\b 1.}")}},
+         1,
+         {QStringLiteral("What is two plus two?")},
+         {QStringLiteral("Heading"), QStringLiteral("Unit one")}},
+    };
+    for (const Case& c : cases) {
+        CTalentBridgeImport importer(views.get(), system.get(), &conversion);
+        QString text = TalentBridgeFile(kQuestions, true);
+        for (const Edit& edit : c.edits) {
+            ASSERT_TRUE(text.contains(edit.from)) << c.name;
+            text.replace(edit.from, edit.to);
+        }
+        ASSERT_EQ(importer.BeginReading(text), 0) << c.name;
+        CTalentBridgeImport::Read read;
+        for (int i = 0; i < c.question; ++i)
+            ASSERT_EQ(importer.ReadNextQuestion(text, read = {}), 1) << c.name << " " << i;
+        const QString plain = rtf::RtfToPlainText(read.text);
+        for (const QString& words : c.present)
+            EXPECT_TRUE(plain.contains(words)) << c.name << ": " << plain.toStdString();
+        for (const QString& words : c.absent)
+            EXPECT_FALSE(plain.contains(words)) << c.name << ": " << plain.toStdString();
+    }
+}
+
 class TalentBridgeImportTest : public ImportTest {
 protected:
     CRtfModelConversion conversion{QStringLiteral("Arial"), 10};
@@ -197,6 +244,49 @@ TEST_F(TalentBridgeImportTest, AFileWithPicturesBecomesAnItemBankAndATest) {
     ASSERT_NE(views->test, nullptr);
     EXPECT_EQ(views->test->GetTestQuestions().GetSize(), 3);
     EXPECT_EQ(views->test->GetVersionCount(), 1);
+}
+
+TEST_F(TalentBridgeImportTest, AQuestionWithAPassageAndAPictureKeepsBoth) {
+    struct Style {
+        bool bold;
+        const char* name;
+        QString anchor;  // where the second question starts
+        QString passage; // the passage paragraph put before it
+    } styles[] = {
+        {true, "PoemBold", QStringLiteral("\\pard{\\b 2.}"),
+         QStringLiteral("\\pard\\sb120 Read the poem first.\\par")},
+        {false, "PoemPlain", QStringLiteral("\\pard\\b 2."),
+         QStringLiteral("\\par\\pard\\s0\\ql\\widctlpar\\f1\\fs24 Read the poem first.\\par")},
+    };
+    for (const Style& style : styles) {
+        CTalentBridgeImport importer(views.get(), system.get(), &conversion);
+        QString text = TalentBridgeFile(kQuestions, style.bold);
+        ASSERT_TRUE(text.contains(style.anchor)) << style.name;
+        text.replace(style.anchor, style.passage + style.anchor);
+        const QString name = QString::fromLatin1(style.name);
+        ASSERT_TRUE(importer.ImportTest(name + QStringLiteral(".TB"), name, text)) << LastBox().toStdString();
+
+        ASSERT_NE(views->itemBank, nullptr);
+        const CQuestion* listed = views->itemBank->GetObjectives().GetAt(0)->GetQuestions().GetAt(1);
+        ASSERT_NE(listed, nullptr) << style.name;
+        CQuestion question(2);
+        question.SetItemBankIndex(listed->GetItemBankIndex());
+        question.SetObjectiveIndex(listed->GetObjectiveIndex());
+        question.SetQuestionIndex(listed->GetQuestionIndex());
+        ASSERT_EQ(views->itemBank->GetDatabase()->GetQuestion(question, IBankSystem::kReadWhole), 1);
+        EXPECT_TRUE(question.GetText().contains(QStringLiteral("\\pngblip"))) << style.name;
+        const QString plain = rtf::RtfToPlainText(question.GetText());
+        EXPECT_EQ(plain.count(QStringLiteral("Read the poem first.")), 1)
+            << style.name << ": " << plain.toStdString();
+        EXPECT_TRUE(plain.contains(QStringLiteral("Which shape is shown?"))) << style.name;
+        // The passage comes before the question, not after it.
+        EXPECT_LT(plain.indexOf(QStringLiteral("Read the poem")),
+                  plain.indexOf(QStringLiteral("Which shape")))
+            << style.name;
+        ASSERT_EQ(question.AnswersList().size(), 3) << style.name;
+        EXPECT_TRUE(question.AnswersList()[1].contains(QStringLiteral("\\pngblip"))) << style.name;
+        EXPECT_FALSE(question.AnswersList()[1].contains(QStringLiteral("Read the poem"))) << style.name;
+    }
 }
 
 TEST_F(TalentBridgeImportTest, AFileWithoutPicturesShowsNoNotice) {

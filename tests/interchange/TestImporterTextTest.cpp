@@ -33,6 +33,44 @@ TEST(TestImporterTextTest, IndentsAreRemovedAsWholeControlWords) {
             << c.text;
 }
 
+TEST(TestImporterTextTest, ControlWordsAreFoundWhole) {
+    struct Case {
+        const char* text;
+        const char* word;
+        int from;
+        int forward;  // FindControlWord from the position
+        int backward; // FindLastControlWord from the position
+    } cases[] = {
+        {"a\\par b", "\\par", 0, 1, -1},
+        {"a\\par b", "\\par", 6, -1, 1},
+        // A longer word that starts with the same letters is not the word.
+        {"\\pard x\\par", "\\par", 0, 7, -1},
+        {"\\pararsid5 x\\par\\pard", "\\par", 0, 12, -1},
+        {"\\par\\pard\\pararsid5 x", "\\par", 20, -1, 0},
+        {"\\pard\\par", "\\pard", 0, 0, 0},
+        {"\\sbasedon0 \\sb120 x", "\\sb", 0, 11, -1},
+        {"\\sbasedon0 \\sb120 x", "\\sb", 18, -1, 11},
+        // A start beyond the end searches from the end.
+        {"\\sbasedon0 \\sb120 x", "\\sb", 40, -1, 11},
+        {"\\sb120 \\sbauto1 x", "\\sb", 16, -1, 0},
+        // A word at the very end of the text, and one followed by a parameter or a brace.
+        {"x\\par", "\\par", 0, 1, -1},
+        {"{\\sb0}", "\\sb", 0, 1, -1},
+        // An escaped backslash starts no control word; an escaped pair before one does not hide it.
+        {"\\\\par x", "\\par", 0, -1, -1},
+        {"\\\\\\par x", "\\par", 0, 2, -1},
+        {"\\\\\\par x", "\\par", 7, -1, 2},
+        {"no words", "\\par", 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const QString word = QString::fromLatin1(c.word);
+        EXPECT_EQ(CTestImporter::FindControlWord(text, word, c.from), c.forward) << c.text << " " << c.from;
+        EXPECT_EQ(CTestImporter::FindLastControlWord(text, word, c.from), c.backward)
+            << c.text << " " << c.from;
+    }
+}
+
 TEST(TestImporterTextTest, FontSizesAreRewrittenAsWholeControlWords) {
     struct Case {
         const char* text;
