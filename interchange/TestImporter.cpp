@@ -1,0 +1,261 @@
+#include "interchange/TestImporter.h"
+
+#include "database/MidItemBankEx.h"
+#include "database/QuestionTables.h"
+#include "interchange/ImportViews.h"
+#include "interchange/RtfConversion.h"
+#include "model/ItemBank.h"
+#include "model/Question.h"
+#include "model/RecordLists.h"
+#include "model/Test.h"
+#include "model/UserInfo.h"
+#include "platform/DateText.h"
+#include "platform/Services.h"
+#include "system/BankSystem.h"
+#include "system/UserPreference.h"
+
+namespace {
+
+const QString kHeaderFormat =
+    QStringLiteral("\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0 %1;}{\\f1 %1;}}"
+                   "\\viewkind4\\uc1\\pard\\f0\\fs%2 \\b0 ");
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Where the numeric parameter of a control word that starts at start and whose name ends before
+// nameEnd ends: nameEnd when no parameter follows.
+int ParameterEnd(const QString& text, int nameEnd) {
+    int end = nameEnd;
+    if (end < text.size() && text[end] == u'-')
+        ++end;
+    while (end < text.size() && IsDigit(text[end]))
+        ++end;
+    return end == nameEnd + 1 && text[nameEnd] == u'-' ? nameEnd : end;
+}
+
+// True when the text before position ends in a control word (a backslash, letters and an optional
+// parameter), which a following letter or digit would run into.
+bool EndsInControlWord(const QString& text, int position) {
+    int i = position;
+    while (i > 0 && (IsDigit(text[i - 1]) || text[i - 1] == u'-'))
+        --i;
+    const int letters = i;
+    while (i > 0 && IsLetter(text[i - 1]))
+        --i;
+    return i < letters && i > 0 && text[i - 1] == u'\\';
+}
+
+// A backslash at the position that starts a control word (not the second of an escaped pair).
+bool StartsControlWord(const QString& text, int position) {
+    int backslashes = 0;
+    for (int i = position - 1; i >= 0 && text[i] == u'\\'; --i)
+        ++backslashes;
+    return backslashes % 2 == 0;
+}
+
+int Message(const QString& text, int status) {
+    platform::Prompt().Ok(text, platform::PromptIcon::None);
+    return status;
+}
+
+} // namespace
+
+CTestImporter::CTestImporter(CBankSystem* system, IRtfConversion* conversion)
+    : system_(system), conversion_(conversion) {
+    QString face = CUserPreference::kDefaultFontType;
+    int points = CUserPreference::kDefaultFontSizeText.toInt();
+    if (const CUserPreference* preferences = system_ ? system_->GetPreferences() : nullptr) {
+        face = preferences->GetDefaultFontType();
+        points = preferences->GetDefaultFontSize();
+    }
+    defaultSize_ = points * 2;
+    rtfHeader_ = kHeaderFormat.arg(face).arg(defaultSize_);
+}
+
+CTestImporter::~CTestImporter() = default;
+
+QString CTestImporter::NormalizeRtf(const QString& text) const {
+    return conversion_ ? conversion_->NormalizeRtf(text) : text;
+}
+
+QString CTestImporter::RtfToPlainText(const QString& text) const {
+    return conversion_ ? conversion_->PlainText(text) : QString();
+}
+
+void CTestImporter::RemoveNumberedControlWord(QString& text, const QString& word) {
+    int position = 0;
+    while ((position = text.indexOf(word, position)) >= 0) {
+        const int nameEnd = position + static_cast<int>(word.size());
+        // The word must be the whole name of the control word, with a parameter after it.
+        const bool whole =
+            nameEnd < text.size() && !IsLetter(text[nameEnd]) && StartsControlWord(text, position);
+        const int end = whole ? ParameterEnd(text, nameEnd) : nameEnd;
+        if (!whole || end == nameEnd) {
+            position += 1;
+            continue;
+        }
+        int removeEnd = end;
+        // The blank that ends the control word belongs to it, unless a control word before needs it.
+        if (removeEnd < text.size() && text[removeEnd] == u' ' && !EndsInControlWord(text, position))
+            ++removeEnd;
+        text.remove(position, removeEnd - position);
+    }
+}
+
+QString CTestImporter::StripIndents(const QString& text) {
+    QString result = text;
+    RemoveNumberedControlWord(result, QStringLiteral("\\fi"));
+    RemoveNumberedControlWord(result, QStringLiteral("\\li"));
+    return result;
+}
+
+void CTestImporter::NormalizeLineBreaks(QString& text) {
+    text.replace(QChar(11), QStringLiteral("\r\n"));
+    text.replace(QStringLiteral("\r\t"), QStringLiteral("  "));
+}
+
+void CTestImporter::NormalizeFontSizes(QString& text) const {
+    const platform::ProgressScope progress(QStringLiteral("Processing Data File..."));
+    SetFontSizes(text, defaultSize_);
+}
+
+void CTestImporter::SetFontSizes(QString& text, int halfPoints) {
+    const QString word = QStringLiteral("\\fs");
+    const QString target = word + QString::number(halfPoints);
+    int position = 0;
+    while ((position = text.indexOf(word, position)) >= 0) {
+        const int nameEnd = position + static_cast<int>(word.size());
+        if (nameEnd >= text.size() || !IsDigit(text[nameEnd]) || !StartsControlWord(text, position)) {
+            position += 1;
+            continue;
+        }
+        int end = nameEnd;
+        while (end < text.size() && IsDigit(text[end]))
+            ++end;
+        text.replace(position, end - position, target);
+        position += static_cast<int>(target.size());
+    }
+}
+
+int CTestImporter::CreateTestFromImport(IImportViews& views, CItemBank* itemBank, CInstruction* instruction,
+                                        const QString& testName, int versions, bool scrambleQuestions,
+                                        bool scrambleAnswers) {
+    if (versions < 0 || versions > kMaxVersions)
+        return Message(kVersionCountText.arg(kMaxVersions).arg(versions), kVersionCountRefused);
+    QString name = testName;
+    CTest* test = nullptr;
+    int status = views.CreateImportedTest(name, test);
+    if (status != 1 || !test)
+        return Message(kTestNotCreatedText, status == 1 ? kTestNotCreated : status);
+
+    int result = 1;
+    if (instruction)
+        views.InsertInstructionToTest(*test, *instruction, -1);
+    if (itemBank) {
+        CMidItemBankEx* database = itemBank->GetDatabase();
+        const CObjectiveArray& objectives = itemBank->GetObjectives();
+        for (int i = 0; i < objectives.GetSize(); ++i) {
+            CQuestionArray& questions = objectives.GetAt(i)->GetQuestions();
+            for (int j = 0; j < questions.GetSize(); ++j) {
+                CQuestion* question = questions.GetAt(j);
+                if (!question || views.AddQuestionToTest(*itemBank, *test, *question, -1, false) != 1)
+                    continue;
+                question->SetDateLastUsed(platform::FormatDateText(platform::Clock().Now()));
+                if (database)
+                    database->UpdateQuestionWithRetry(*question, CQuestionTables::kWriteHeader);
+            }
+        }
+        result = views.SaveTestChanges(*test, true);
+        test->SetItemCount(test->GetQuestionCount());
+        views.SetRedraw(true);
+        views.ShowTestQuestionCount(*test);
+        // A test whose questions were not all written is not given versions.
+        if (result == 1 && versions != 0)
+            result = GenerateImportedTestVersion(*test, views, versions, scrambleQuestions, scrambleAnswers);
+    }
+    views.RefreshKeywordColumns(*test);
+    views.UpdateQuickPreview();
+    return result;
+}
+
+int CTestImporter::GenerateImportedTestVersion(CTest& test, IImportViews& views, int versions,
+                                               bool scrambleQuestions, bool scrambleAnswers) {
+    if (versions < 1 || versions > kMaxVersions)
+        return Message(kVersionCountText.arg(kMaxVersions).arg(versions), kVersionCountRefused);
+    int status = system_->ValidateTest(test, !test.HasVersions());
+    if (status == 1) {
+        if (test.CountShuffleGroups(true) == 0)
+            return Message(kNoShuffleGroupText, kNoShuffleGroup);
+    } else if (status != kTestInvalid || !test.HasVersions()) {
+        return status;
+    }
+    if (versions > 1 && scrambleQuestions && test.CountShuffleGroups(false) == 0)
+        return Message(kNoScrambleRunText, kNoScrambleRun);
+
+    test.SetVersionCount(0);
+    test.SetQuestionsScrambled(0);
+    test.SetAnswersScrambled(0);
+    test.SetCurrentVersion(-1);
+    views.SortByDisplayedVersion(test);
+    status = system_->SaveTestInfo(&test);
+    if (status != 1)
+        return Message(QStringLiteral("Error updating test information to test database."), status);
+
+    const platform::ProgressScope progress(QStringLiteral("Generating Test \"%1\"...").arg(test.GetName()));
+    status = system_->RefreshTestFromSources(test);
+    if (status == 1)
+        status = system_->SaveTestQuestions(&test);
+    if (status != 1)
+        return Message(kEntriesNotUpdatedText, status);
+
+    const int secondaryId = test.GetSecondaryUserId(1);
+    if (secondaryId != -1) {
+        const CUserArray* users = system_->GetUserList();
+        const CUserInfo* user = users ? users->FindById(secondaryId) : nullptr;
+        QString message;
+        if (!user || !test.CheckSecondaryUserAccess(secondaryId, user->GetName(), message))
+            return Message(message, kTestInvalid);
+    }
+
+    test.SetVersionCount(versions);
+    test.SetQuestionsScrambled(scrambleQuestions ? 1 : 0);
+    test.SetAnswersScrambled(scrambleAnswers ? 1 : 0);
+    test.SetCurrentVersion(0);
+    test.ResetVersionData(versions);
+    views.SortByDisplayedVersion(test);
+    views.LoadTestRows(test);
+
+    if (versions == 1) {
+        test.SetQuestionsScrambled(1);
+        test.SetAnswersScrambled(1);
+        status = views.ShuffleAnswerPositions(test, true);
+    } else if (scrambleQuestions) {
+        status = views.ShuffleQuestionPositions(test);
+        if (status == 1)
+            status = views.ShuffleAnswerPositions(test, !scrambleAnswers);
+    } else if (scrambleAnswers) {
+        status = views.ShuffleAnswerPositions(test, false);
+    }
+    // The drawn versions are written with the information record in one go; until then the file
+    // holds the test as not generated.
+    if (status == 1) {
+        test.SetVersionsValid(1);
+        status = system_->SaveGeneratedTestVersions(&test);
+        if (status != 1)
+            Message(kVersionsNotSavedText, status);
+    }
+    if (status != 1) {
+        test.SetVersionCount(0);
+        test.SetCurrentVersion(-1);
+        views.SortByDisplayedVersion(test);
+        return status;
+    }
+    views.FillVersionCombo(versions);
+    return 1;
+}
