@@ -230,7 +230,7 @@ int CImportXMLTest::ImportItemBank(const PackageItemBank& source, CItemBank*& it
     }
 
     for (const Ptr<PackageObjective>& objective : source.GetObjectives()) {
-        const int status = ImportObjective(*objective, *itemBank, *keywords);
+        const int status = ImportObjective(*objective, *itemBank);
         if (status != kItemBankImported) {
             views_->SetRedraw(true);
             return status;
@@ -241,8 +241,7 @@ int CImportXMLTest::ImportItemBank(const PackageItemBank& source, CItemBank*& it
     return kItemBankImported;
 }
 
-int CImportXMLTest::ImportObjective(const PackageObjective& source, CItemBank& itemBank,
-                                    CKeywordPack& keywords) {
+int CImportXMLTest::ImportObjective(const PackageObjective& source, CItemBank& itemBank) {
     CBankSystem& system = *GetSystem();
     CObjective* objective = nullptr;
     if (const int status =
@@ -275,6 +274,13 @@ int CImportXMLTest::ImportObjective(const PackageObjective& source, CItemBank& i
                     status);
     if (!views_->HasObjectiveItem(*objective))
         return Tell(QStringLiteral("Unable to get the objective from the tree."), kNoObjectiveItem);
+
+    // The tree reloads the keyword set when it shows an item bank: the set is taken only now, and
+    // nothing in between building the questions and saving their keywords reaches the tree.
+    if (system.OpenItemBank(&itemBank, false) != 1 || system.LoadItemBankKeywords() != 1 ||
+        !system.GetItemBankKeywords())
+        return Tell(QStringLiteral("Error retrieving keyword list from itembank"), kFailed);
+    CKeywordPack& keywords = *system.GetItemBankKeywords();
 
     // The objective is new: its list holds only what this import adds, stored in one batch.
     CQuestionArray& list = objective->GetQuestions();

@@ -74,7 +74,7 @@ public:
 
 private:
     int ImportPackage(const TestPackage& package, bool& failed);
-    int ImportObjective(const PackageObjective& source, CItemBank& itemBank, CKeywordPack& keywords);
+    int ImportObjective(const PackageObjective& source, CItemBank& itemBank);
     // The question built from the package; null after the message when it is skipped.
     std::unique_ptr<CQuestion> BuildQuestion(const PackageQuestion& source, const CItemBank& itemBank,
                                              const CObjective& objective, CKeywordPack& keywords) const;

@@ -608,6 +608,14 @@ public:
     // The item-bank information without attributes, for the importers and the restore, which store
     // the item bank themselves: the dialog's result.
     int EditItemBankBrief(CItemBank& itemBank, bool isNew);
+    // --- Imports (TreeImportViews.cpp) ---
+    // The instruction editor on an imported instruction whose name is taken: its result; 2 when
+    // cancelled (nothing stored), else the instruction joined the list (stored).
+    int EditImportedInstruction(std::unique_ptr<CInstruction> instruction, CInstruction*& stored);
+    // The main window's version list after an import generated versions.
+    void FillVersionComboForImport(int count);
+    // File > Import > Test...: the Import Test command (ImportTest.cpp).
+    void OnImportTest();
 
 protected:
     virtual int RunViewCriteriaDialog(CViewCriteriaDlg& dialog);
