@@ -1,12 +1,15 @@
 #include "interchange/TestImporter.h"
 
 #include "database/MidItemBankEx.h"
+#include "database/MidMainBankEx.h"
 #include "database/QuestionTables.h"
 #include "interchange/ImportViews.h"
 #include "interchange/RtfConversion.h"
+#include "model/DifficultyDiscriminationLevels.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
+#include "model/SelectionCriteria.h"
 #include "model/Test.h"
 #include "model/UserInfo.h"
 #include "platform/DateText.h"
@@ -19,6 +22,9 @@ namespace {
 const QString kHeaderFormat =
     QStringLiteral("\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0 %1;}{\\f1 %1;}}"
                    "\\viewkind4\\uc1\\pard\\f0\\fs%2 \\b0 ");
+
+// The question view criteria that list questions by name.
+constexpr int kQuestionNameView = 22;
 
 bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -257,5 +263,113 @@ int CTestImporter::GenerateImportedTestVersion(CTest& test, IImportViews& views,
         return status;
     }
     views.FillVersionCombo(versions);
+    return 1;
+}
+
+int CTestImporter::AddImportedQuestion(IImportViews& views, CItemBank& itemBank, CObjective& objective,
+                                       CQuestion& question) {
+    // The limit holds for every question, so that no file overfills the item bank.
+    if (system_->IsItemBankFull(&itemBank) != 0)
+        return Message(QStringLiteral("Reached the maximum question limit for the Item Bank."),
+                       kItemBankFull);
+    CMidItemBankEx* database = itemBank.GetDatabase();
+    if (!database)
+        return Message(QStringLiteral("The target item bank is not opened. (Internal Logic error)"),
+                       kNotOpened);
+    question.SetItemBankLocked(itemBank.IsLocked() ? 1 : 0);
+    int status = database->AddQuestion(question, false);
+    if (status == kNameUsed)
+        return Message(QStringLiteral("Question name is already used. Please verify and try again."), status);
+    if (status != 1)
+        return Message(QStringLiteral("Error adding new question to item bank database."), status);
+
+    objective.SetQuestionCount(objective.GetQuestionCount() + 1);
+    objective.SetLastQuestionIndex(question.GetQuestionIndex());
+    status = database->UpdateObjectiveByIndex(objective);
+    if (status != 1)
+        return Message(QStringLiteral("Error updating objective to item bank database."), status);
+    itemBank.StampDates(CItemBank::kDateAccessed | CItemBank::kDateModified);
+    CMidMainBankEx* main = system_->GetMainDatabase();
+    status = main ? main->UpdateMainBankRecordWithRetry(itemBank, CMidMainBankEx::kItemBankAllFields)
+                  : static_cast<int>(kNotOpened);
+    if (status != 1)
+        return Message(QStringLiteral("Error updating item bank information to main database."), status);
+    status = database->UpdateItemBankInfoWithRetry(itemBank, CMidMainBankEx::kItemBankAllFields);
+    if (status != 1)
+        return Message(QStringLiteral("Error updating the item bank information to an item bank database."),
+                       status);
+
+    CSelectionCriteria& criteria = system_->GetQuestionViewCriteria();
+    criteria.SetObjectiveId(objective.GetObjectiveIndex());
+    CQuestionArray& questions = objective.GetQuestions();
+    status = database->LoadQuestionListForView(questions, criteria, itemBank.GetAccessState());
+    if (status != 1)
+        return Message(QStringLiteral("Error refreshing question list."), status);
+    if (views.SyncObjectiveQuestionItems(objective, questions) != 1)
+        return Message(QStringLiteral("Error redraw question to tree."), kTreeNotUpdated);
+    if (views.SortObjectiveChildren(objective) == 0)
+        return kNotSorted;
+    if (!questions.FindByIndex(question.GetQuestionIndex())) {
+        views.SelectObjectiveItem(objective);
+        views.SetRedraw(true);
+        return kHiddenByView;
+    }
+    status = system_->LoadQuestionKeywords(question);
+    if (status != 1)
+        return status;
+    questions.ResetSideIndex();
+    return 1;
+}
+
+int CTestImporter::CheckImportedName(const QString& name) {
+    for (const QChar c : name)
+        if (kRefusedNameCharacters.contains(c))
+            return Message(
+                QStringLiteral("The character (%1) is not allowed in the item bank name. Please try again.")
+                    .arg(c),
+                kNameRefused);
+    return 1;
+}
+
+int CTestImporter::CheckImportSize(qsizetype size, qsizetype cap) {
+    if (size <= cap)
+        return 1;
+    return Message(
+        QStringLiteral("The file is larger than %1 MB and cannot be imported.").arg(cap / (1024 * 1024)),
+        kFileTooLarge);
+}
+
+int CTestImporter::PrepareImportTarget(IImportViews& views, CItemBank& itemBank, CObjective& objective) {
+    int status = system_->CheckItemBankAccess(&itemBank);
+    if (status != 1)
+        return status;
+    if (system_->GetQuestionViewCriteria().GetCode() != kQuestionNameView) {
+        if (platform::Prompt().YesNo(
+                QStringLiteral("The current view criteria will be set to the default view "
+                               "(Question Name)\nafter applying the new Difficulty "
+                               "setting.\nDo you want to continue?")) != platform::IDYES)
+            return kDeclined;
+        views.OnViewQuestionName();
+    }
+    if (system_->IsItemBankFull(&itemBank) != 0)
+        return Message(QStringLiteral("Reached the maximum question limit for the Item Bank."),
+                       kItemBankFull);
+    status = system_->LoadObjectiveQuestions(itemBank, objective);
+    if (status != 1)
+        return Message(QStringLiteral("Error retrieving the existing questions in the objective."), status);
+    status = system_->LoadItemBankKeywords();
+    if (status != 1)
+        return Message(QStringLiteral("Error retrieving keyword list from itembank"), status);
+    CMidItemBankEx* database = itemBank.GetDatabase();
+    if (!database)
+        return Message(QStringLiteral("The target item bank is not opened. (Internal Logic error)"),
+                       kNotOpened);
+    CDifficultyDiscriminationLevels levels;
+    status = database->LoadDifficultyDiscriminationSettings(levels);
+    if (status != 1)
+        return Message(
+            QStringLiteral(
+                "Error retrieving Difficulty and Discrimination information from MainBank database."),
+            status);
     return 1;
 }

@@ -35,6 +35,17 @@ public:
     static constexpr int kNoScrambleRun = 9004;
     static constexpr int kVersionCountRefused = 9005;
     static constexpr int kTestInvalid = 7019;
+    static constexpr int kItemBankFull = 9301;
+    static constexpr int kNameUsed = 2;
+    static constexpr int kNotOpened = 1000;
+    static constexpr int kTreeNotUpdated = 9302;
+    static constexpr int kNotSorted = 2;
+    static constexpr int kHiddenByView = 5129;
+    static constexpr int kNameRefused = 5105;
+    static constexpr int kFileTooLarge = 9303;
+    static constexpr int kDeclined = 2;
+    // The item bank's name may hold none of these.
+    inline static const QString kRefusedNameCharacters = QStringLiteral("/\\:*?\"<>|.;{}");
     // A test has one slot per version letter.
     static constexpr int kMaxVersions = 26;
 
@@ -87,6 +98,25 @@ public:
     int CreateTestFromImport(IImportViews& views, CItemBank* itemBank, CInstruction* instruction,
                              const QString& testName, int versions, bool scrambleQuestions,
                              bool scrambleAnswers);
+    // A name taken from a file becomes the item bank's and the test's name and part of the test's
+    // file name: 1, or kNameRefused after the message naming its first refused character.
+    static int CheckImportedName(const QString& name);
+    // A file's text within the cap (characters): 1, or kFileTooLarge after the message.
+    static int CheckImportSize(qsizetype size, qsizetype cap);
+    // The steps before an import's questions go into the objective: the user's access to the item
+    // bank, the question view set to Question Name (asking first), the item bank's question limit,
+    // the objective's existing questions, the keyword set, the open database and its level
+    // settings. 1, or the status after its message.
+    int PrepareImportTarget(IImportViews& views, CItemBank& itemBank, CObjective& objective);
+
+    // Stores a question built by an import in the objective of the item bank (both made by the
+    // import): the item bank's question limit checked for every question, the question written
+    // with all its parts in one go, the objective's count and the item bank's dates written, the
+    // objective's list reloaded for the view and its tree items brought in line, the question's
+    // keywords read back. 1, or the status after its message.
+    int AddImportedQuestion(IImportViews& views, CItemBank& itemBank, CObjective& objective,
+                            CQuestion& question);
+
     // Generates the test's versions (versions >= 1): validation, the group and scramble checks, the
     // entries refreshed and written, the orders drawn and the versions written in one go. 1, or the
     // status after its message.
