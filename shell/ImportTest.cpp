@@ -1,11 +1,13 @@
 #include "shell/ImportTest.h"
 
 #include "interchange/PackageValidation.h"
+#include "interchange/RtfConversion.h"
+#include "interchange/RtfTestImport.h"
+#include "interchange/TalentBridgeImport.h"
 #include "model/ui/FontResources.h"
 #include "online/ImportXMLTest.h"
 #include "online/RtfToTextConverter.h"
 #include "online/XmlFileImport.h"
-#include "platform/Cp1252.h"
 #include "platform/Prompt.h"
 #include "platform/Services.h"
 #include "shell/TreeImportViews.h"
@@ -79,6 +81,7 @@ int CImportTest::ReadFileText(const QString& path, QString& text) {
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         return Tell(QStringLiteral("Could not open the file %1").arg(path));
     // Checked before reading and on what was read, for a file that is no regular file or grows.
+    // Each byte becomes one character, as the importers read their files.
     if (file.size() > kMaxImportFileBytes)
         return Tell(QStringLiteral("The file %1 is larger than %2 MB and cannot be imported.")
                         .arg(path)
@@ -92,7 +95,7 @@ int CImportTest::ReadFileText(const QString& path, QString& text) {
         return Tell(QStringLiteral("Could not read file into memory."));
     if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0)
         bytes.truncate(zero);
-    text = platform::DecodeCp1252(bytes);
+    text = QString::fromLatin1(bytes);
     return 1;
 }
 
@@ -117,14 +120,33 @@ int CImportTest::ImportXml(const QString& path, const QString&) {
     return ImportXmlFile(*system_, *views_, *views_, converter, path) >= 0 ? 1 : 0;
 }
 
-int CImportTest::ImportTalentBridgeFile(const QString& path, const QString&) {
-    return Tell(
-        QStringLiteral("Talent Bridge files cannot be imported yet.\n\"%1\" was not imported.").arg(path));
+int CImportTest::ImportTalentBridgeFile(const QString& path, const QString& text) {
+    if (!views_)
+        return 0;
+    CTalentBridgeImport importer(views_.get(), system_, &Conversion());
+    QString document = text;
+    return importer.ImportTest(path, GetTitleFromPath(path), document) ? 1 : 0;
 }
 
-int CImportTest::ImportRtfFile(const QString& path, const QString&) {
-    return Tell(
-        QStringLiteral("RTF test documents cannot be imported yet.\n\"%1\" was not imported.").arg(path));
+int CImportTest::ImportRtfFile(const QString& path, const QString& text) {
+    if (!views_)
+        return 0;
+    CRTFTestImport importer(views_.get(), system_, &Conversion());
+    QString document = text;
+    if (importer.ImportTest(GetTitleFromPath(path), document) == CRTFTestImport::kFailed)
+        return Tell(QStringLiteral("Error importing RTF test file."));
+    return 1;
+}
+
+IRtfConversion& CImportTest::Conversion() {
+    // Made on first use with the user's default font; later imports of this command reuse it.
+    if (!conversion_) {
+        const CFontList* fonts = registry_ ? registry_->GetFontList() : nullptr;
+        conversion_ =
+            std::make_unique<CRtfModelConversion>(fonts ? fonts->GetDefaultFontName() : QString(),
+                                                  fonts ? fonts->GetDefaultFontSize() : kDefaultFontPoints);
+    }
+    return *conversion_;
 }
 
 int CImportTest::ImportDOSTest(const QString& path, const QString&) {

@@ -5,6 +5,7 @@
 
 class CBankSystem;
 class CFontResources;
+class IRtfConversion;
 class CTreeImportViews;
 class CViewTreeItemBank;
 
@@ -33,7 +34,7 @@ public:
     // The file dialog: 0 after a cancel (both strings empty), else 1 with the path and its
     // extension without the dot.
     virtual int AskImportFile(QString& path, QString& extension);
-    // The whole file as text (Windows-1252), up to its first zero byte. 0 after "Could not open
+    // The whole file as text (each byte one character), up to its first zero byte. 0 after "Could not open
     // the file %s", "Could not read file into memory." (an empty file) or the size refusal.
     static int ReadFileText(const QString& path, QString& text);
     // The file's name after the last "\" or "/", cut before its last dot, without trailing blanks;
@@ -52,8 +53,12 @@ public:
     int ImportStartupXml(const QString& path);
 
 private:
+    // The conversion control of the RTF and Talent Bridge imports.
+    IRtfConversion& Conversion();
+
     CViewTreeItemBank* treeView_;
     CBankSystem* system_;
     CFontResources* registry_;
     std::unique_ptr<CTreeImportViews> views_;
+    std::unique_ptr<IRtfConversion> conversion_;
 };
