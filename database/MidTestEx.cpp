@@ -127,6 +127,22 @@ int CMidTestEx::AddAllTestQuestions(CTest& test) {
     return 1;
 }
 
+// --- imported tests ---
+int CMidTestEx::SaveImportedTest(CTest& test) {
+    if (!test.IsOpen())
+        return kEntriesNotSaved;
+    int failed = 1;
+    const int status = RunInTransaction([&] {
+        if (UpdateTestInfoWithRetry(test) != 1)
+            return failed = kInfoNotSaved;
+        if (AddAllTestQuestions(test) != 1)
+            return failed = kEntriesNotSaved;
+        return 1;
+    });
+    return status == 1 ? 1 : failed != 1 ? failed : kEntriesNotSaved;
+}
+// --- end of imported tests ---
+
 int CMidTestEx::StampTestDates(const CTest& test, int dateMask) {
     if (!test.IsPrimaryAccess())
         return 1;

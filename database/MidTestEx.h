@@ -51,6 +51,11 @@ public:
     int SaveGeneratedVersions(CTest& test, int dateMask);
     // Adds every entry of a new or imported test, then sets the item count.
     int AddAllTestQuestions(CTest& test);
+    // --- imported tests ---
+    // An imported test's INFO (with the retry), then every entry added, in one transaction: 1, or
+    // kInfoNotSaved / kEntriesNotSaved (unreported) with nothing of either written.
+    int SaveImportedTest(CTest& test);
+    // --- end of imported tests ---
     // Writes the record's dates chosen by the mask (2 accessed, 4 modified, 8 printed, 0x80
     // postback, 1 created) into INFO; nothing unless the user owns the test.
     int StampTestDates(const CTest& test, int dateMask);

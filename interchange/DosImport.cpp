@@ -1,5 +1,7 @@
 #include "interchange/DosImport.h"
 
+#include "interchange/DosConversionControl.h"
+#include "interchange/DosMarkup.h"
 #include "platform/Services.h"
 
 #include <QFileInfo>
@@ -23,7 +25,9 @@ bool IsEndOfQuestions(int status) {
 
 } // namespace
 
-CDOSImport::CDOSImport() : levelBounds_(DefaultDOSLevelBounds()) {}
+CDOSImport::CDOSImport()
+    : levelBounds_(DefaultDOSLevelBounds()), fontFace_(kDOSConversionFontFace),
+      fontSize_(kDOSConversionFontSize) {}
 
 CDOSImport::~CDOSImport() = default;
 
@@ -104,6 +108,12 @@ void CDOSImport::ReportQuestionError(int status, int questionNumber, const CDOSQ
 // ---- text item bank ----
 
 int CDOSImport::OpenTextItemBank(const QString& path) {
+    if (QFileInfo(path).size() > kMaxTextItemBankBytes) {
+        Report(QStringLiteral("The file %1 is larger than %2 MB and cannot be imported as an item bank.")
+                   .arg(QFileInfo(path).fileName())
+                   .arg(kMaxTextItemBankBytes >> 20));
+        return kFileTooLarge;
+    }
     if (const int status = OpenLayoutReader(path); status != status::kOk) {
         Report(QStringLiteral("Error opening text-format DOS item bank file "));
         return status;

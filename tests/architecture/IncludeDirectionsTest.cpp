@@ -24,8 +24,8 @@ TierTable Tiers() {
         {"app", {"shell", "dialogs", "richtext", "richtext/image", "model/ui", "interchange", "online"}},
         {"shell", {"dialogs", "richtext", "system", "model/ui", "online", "interchange"}},
         {"dialogs", {"richtext", "system", "model/ui"}},
-        {"richtext", {"richtext/rtf", "model/ui"}},
-        {"richtext/image", {}},
+        {"richtext", {"richtext/rtf", "model/ui", "richtext/image"}},
+        {"richtext/image", {"richtext/rtf"}},
         {"model/ui", {"model"}},
         // Headless tier.
         {"interchange", {"system", "richtext/rtf"}},

@@ -1,5 +1,6 @@
 #include "DosFixtures.h"
 
+#include "platform/Cp1252.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -137,6 +138,50 @@ QByteArray TestFile(int versions, const QList<QByteArray>& names, const QList<Te
         bytes += entry;
     }
     return bytes;
+}
+
+QByteArray Lines(const QStringList& lines, const char* end) {
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += platform::EncodeCp1252(line) + end;
+    return bytes;
+}
+
+QStringList FullQuestion(const QString& type, const QString& answer, const QStringList& categories,
+                         const QString& lastAnalysis, const QString& overallAnalysis) {
+    QStringList lines = {
+        "\\\\", type, answer, "\\", "Question " + type, "\\", "a",   "\\", "b", "\\", "",  "\\",
+        "",     "\\", "",     "\\", "Explained",        "\\", "Ref", "0",  "2", "1",  "3", "m",
+        "H"};
+    for (int k = 0; k < 6; ++k)
+        lines << (k < categories.size() ? categories[k] : QString());
+    lines << lastAnalysis << overallAnalysis << "3843";
+    return lines;
+}
+
+long FakeImageConverter::ConvertToBitmap(const QString& sourcePath, rtf::FigureReader reader,
+                                         QByteArray& bitmapFile) const {
+    converted << sourcePath;
+    readers << reader;
+    if (failure != 0)
+        return failure;
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    QByteArray file(54 + rowBytes * height, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    const auto put32 = [&file](int offset, int value) {
+        PutU16(file, offset, value & 0xFFFF);
+        PutU16(file, offset + 2, (value >> 16) & 0xFFFF);
+    };
+    put32(2, static_cast<int>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    PutU16(file, 26, 1);
+    PutU16(file, 28, 24);
+    bitmapFile = file;
+    return 0;
 }
 
 QByteArray Mutator::Mutate(QByteArray bytes) {

@@ -3,9 +3,12 @@
 // Builders of small files in the layouts of the DOS version's item banks and tests, written byte
 // by byte from the field tables, so that each test states the bytes it needs.
 
+#include "richtext/rtf/FigureFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -73,6 +76,30 @@ struct TestEntry {
 QByteArray TestHeader(int versions, int storedCount,
                       const QByteArray& signature = QByteArray("\x07\xFEKV4.18", 8));
 QByteArray TestFile(int versions, const QList<QByteArray>& names, const QList<TestEntry>& entries);
+
+// The lines of a text file, each ended by `end`, in Windows-1252.
+QByteArray Lines(const QStringList& lines, const char* end = "\r\n");
+// A complete plain-layout question of a text item bank with all of its last part: type line,
+// answer line, the texts, figure 0, the levels "m" and "H", the categories (up to six), the two
+// item analyses and the date.
+QStringList FullQuestion(const QString& type, const QString& answer, const QStringList& categories,
+                         const QString& lastAnalysis = "40 75 80 30 25 10 20 30 40 0",
+                         const QString& overallAnalysis = "300 60 70 20 -31 11 21 31 41 1");
+
+// A picture converter standing in for the picture tier's: it records the files and readers it is
+// given and makes of each a bitmap file of width x height pixels, or fails with `failure`
+// when that is not 0.
+class FakeImageConverter final : public rtf::CImageConverter {
+public:
+    long ConvertToBitmap(const QString& sourcePath, rtf::FigureReader reader,
+                         QByteArray& bitmapFile) const override;
+
+    int width = 2;
+    int height = 1;
+    long failure = 0;
+    mutable QStringList converted;
+    mutable QList<rtf::FigureReader> readers;
+};
 
 // Random damage for the fuzz tests: flipped, dropped and repeated bytes and cut ends.
 class Mutator {

@@ -14,27 +14,8 @@ namespace {
 
 const QStringList kEmptyChoices(5, QString());
 
-// The lines of a file, each ended by CR LF (or by LF alone), in Windows-1252.
-QByteArray Lines(const QStringList& lines, const char* end = "\r\n") {
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += platform::EncodeCp1252(line) + end;
-    return bytes;
-}
-
-// A complete plain-layout question with all of its last part.
-QStringList FullQuestion(const QString& type, const QString& answer, const QStringList& categories,
-                         const QString& lastAnalysis = "40 75 80 30 25 10 20 30 40 0",
-                         const QString& overallAnalysis = "300 60 70 20 -31 11 21 31 41 1") {
-    QStringList lines = {
-        "\\\\", type, answer, "\\", "Question " + type, "\\", "a",   "\\", "b", "\\", "",  "\\",
-        "",     "\\", "",     "\\", "Explained",        "\\", "Ref", "0",  "2", "1",  "3", "m",
-        "H"};
-    for (int k = 0; k < 6; ++k)
-        lines << (k < categories.size() ? categories[k] : QString());
-    lines << lastAnalysis << overallAnalysis << "3843";
-    return lines;
-}
+using dos_fixture::FullQuestion;
+using dos_fixture::Lines;
 
 class DosTextTest : public ::testing::Test {
 protected:
