@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kNewObjectiveCommand = 32612;
 constexpr int kGoToQuestionCommand = 32923;
+constexpr int kImportItemBankCommand = 32607;
 constexpr int kImportTestCommand = 32608;
 
 // File > New > Question: the command of each question type.
@@ -43,7 +44,9 @@ void CExambryWinApp::BindQuestionCommands() {
     }
     frame->BindCommand(tree_command::kDelete, onTree([](CViewTreeItemBank& tree) { tree.OnEditDelete(); }));
     frame->BindCommand(kGoToQuestionCommand, onTree([](CViewTreeItemBank& tree) { tree.OnGoToQuestion(); }));
-    // --- File > Import > Test... ---
+    // --- File > Import > Item Bank... and Test... ---
+    frame->BindCommand(kImportItemBankCommand,
+                       onTree([](CViewTreeItemBank& tree) { tree.OnImportItemBank(); }));
     frame->BindCommand(kImportTestCommand, onTree([](CViewTreeItemBank& tree) { tree.OnImportTest(); }));
 }
 

@@ -1,5 +1,7 @@
 #include "shell/ImportTest.h"
 
+#include "interchange/DosImport.h"
+#include "interchange/DosItemBankImport.h"
 #include "interchange/PackageValidation.h"
 #include "interchange/RtfConversion.h"
 #include "interchange/RtfTestImport.h"
@@ -150,7 +152,22 @@ IRtfConversion& CImportTest::Conversion() {
 }
 
 int CImportTest::ImportDOSTest(const QString& path, const QString&) {
-    return Tell(QStringLiteral("DOS tests cannot be imported yet.\n\"%1\" was not imported.").arg(path));
+    if (!views_)
+        return 0;
+    CDOSImport importer;
+    if (importer.OpenDOSTest(path) != 1)
+        return 0;
+    QString name = GetTitleFromPath(path);
+    CTest* test = nullptr;
+    if (views_->CreateImportedTest(name, test) != 1 || !test)
+        return 0;
+    // The entries, their check, the regenerate notice and the writing of the test in one unit.
+    if (ImportDOSTestInto(*system_, importer, *test) != 1)
+        return 0;
+    views_->LoadTestRows(*test);
+    views_->SetRedraw(true);
+    views_->ShowTestQuestionCount(*test);
+    return 1;
 }
 
 int CImportTest::ImportStartupXml(const QString& path) {

@@ -19,6 +19,7 @@ class CDuplicateBackupTestDlg;
 class CItemBankPasswordDlg;
 class CBankSystem;
 class CEditInstructionDlg;
+class CImportDlg;
 class CEditKeywordLabelsDlg;
 class CEditKeywordListDlg;
 class CEditAttributeLabelsDlg;
@@ -616,6 +617,12 @@ public:
     void FillVersionComboForImport(int count);
     // File > Import > Test...: the Import Test command (ImportTest.cpp).
     void OnImportTest();
+    // File > Import > Item Bank...: a DOS or text-format item bank into a new item bank or appended
+    // to the caret's (ImportItemBankCommand.cpp). 1 when imported, else 0 or the failing status.
+    int OnImportItemBank();
+    // The file and the Import dialog of that command; virtual so that a test can answer them.
+    virtual QString ChooseItemBankImportFile();
+    virtual int RunImportDialog(CImportDlg& dialog);
 
 protected:
     virtual int RunViewCriteriaDialog(CViewCriteriaDlg& dialog);

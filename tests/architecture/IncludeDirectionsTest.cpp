@@ -22,7 +22,7 @@ TierTable Tiers() {
     return TierTable({
         // GUI tier.
         {"app", {"shell", "dialogs", "richtext", "richtext/image", "model/ui", "interchange", "online"}},
-        {"shell", {"dialogs", "richtext", "system", "model/ui", "online", "interchange"}},
+        {"shell", {"dialogs", "richtext", "system", "model/ui", "online", "interchange", "richtext/image"}},
         {"dialogs", {"richtext", "system", "model/ui"}},
         {"richtext", {"richtext/rtf", "model/ui", "richtext/image"}},
         {"richtext/image", {"richtext/rtf"}},
