@@ -23,6 +23,7 @@
 #include "richtext/ViewRichEdit.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandTable.h"
+#include "shell/ImportTest.h"
 #include "shell/MainFrame.h"
 #include "shell/OnlineServices.h"
 #include "shell/PrintCommands.h"
@@ -483,7 +484,9 @@ void CExambryWinApp::ImportFromCommandLine(const QString& commandLine) {
         return;
     }
     requestedImportFile_ = *file;
-    platform::Prompt().Ok(
-        QStringLiteral("The import of XML test packages is not available yet.\n\"%1\" was not imported.")
-            .arg(*file));
+    // --- the command-line import of an XML test package ---
+    CImportTest importer(treeView_.data(), system_.get(), fontResources_.get());
+    importer.ImportStartupXml(*file);
+    if (treeView_)
+        treeView_->UpdateQuickPreview(treeView_->currentItem());
 }

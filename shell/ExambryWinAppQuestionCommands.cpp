@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kNewObjectiveCommand = 32612;
 constexpr int kGoToQuestionCommand = 32923;
+constexpr int kImportItemBankCommand = 32607;
+constexpr int kImportTestCommand = 32608;
 
 // File > New > Question: the command of each question type.
 constexpr std::pair<int, int> kNewQuestionCommands[] = {{32615, kTrueFalseType},
@@ -42,6 +44,10 @@ void CExambryWinApp::BindQuestionCommands() {
     }
     frame->BindCommand(tree_command::kDelete, onTree([](CViewTreeItemBank& tree) { tree.OnEditDelete(); }));
     frame->BindCommand(kGoToQuestionCommand, onTree([](CViewTreeItemBank& tree) { tree.OnGoToQuestion(); }));
+    // --- File > Import > Item Bank... and Test... ---
+    frame->BindCommand(kImportItemBankCommand,
+                       onTree([](CViewTreeItemBank& tree) { tree.OnImportItemBank(); }));
+    frame->BindCommand(kImportTestCommand, onTree([](CViewTreeItemBank& tree) { tree.OnImportTest(); }));
 }
 
 void CExambryWinApp::ConnectQuestionCommands() {

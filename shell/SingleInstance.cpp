@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QLocalSocket>
 #include <memory>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -10,6 +11,16 @@ namespace {
 constexpr int kConnectMilliseconds = 1000;
 // A command line longer than this is cut off by the receiver.
 constexpr qint64 kMaxCommandLineBytes = 64 * 1024;
+
+// True when the process at the other end of the connection runs as this OS user. The socket's
+// mode already keeps other users out; this also holds where a socket's mode is not honoured.
+bool IsSameUser(const QLocalSocket& socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const auto descriptor = static_cast<int>(socket.socketDescriptor());
+    return descriptor >= 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           size == sizeof peer && peer.uid == ::getuid();
+}
 
 } // namespace
 
@@ -47,6 +58,12 @@ bool CSingleInstance::ActivatePreviousInstance(const QString& commandLine) {
 
 void CSingleInstance::OnNewConnection() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        // A command line of another user is never taken: it could name any file to import.
+        if (!IsSameUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::readyRead, socket,
                 [socket, buffer] { buffer->append(socket->read(kMaxCommandLineBytes - buffer->size())); });

@@ -19,6 +19,7 @@ class CDuplicateBackupTestDlg;
 class CItemBankPasswordDlg;
 class CBankSystem;
 class CEditInstructionDlg;
+class CImportDlg;
 class CEditKeywordLabelsDlg;
 class CEditKeywordListDlg;
 class CEditAttributeLabelsDlg;
@@ -608,6 +609,20 @@ public:
     // The item-bank information without attributes, for the importers and the restore, which store
     // the item bank themselves: the dialog's result.
     int EditItemBankBrief(CItemBank& itemBank, bool isNew);
+    // --- Imports (TreeImportViews.cpp) ---
+    // The instruction editor on an imported instruction whose name is taken: its result; 2 when
+    // cancelled (nothing stored), else the instruction joined the list (stored).
+    int EditImportedInstruction(std::unique_ptr<CInstruction> instruction, CInstruction*& stored);
+    // The main window's version list after an import generated versions.
+    void FillVersionComboForImport(int count);
+    // File > Import > Test...: the Import Test command (ImportTest.cpp).
+    void OnImportTest();
+    // File > Import > Item Bank...: a DOS or text-format item bank into a new item bank or appended
+    // to the caret's (ImportItemBankCommand.cpp). 1 when imported, else 0 or the failing status.
+    int OnImportItemBank();
+    // The file and the Import dialog of that command; virtual so that a test can answer them.
+    virtual QString ChooseItemBankImportFile();
+    virtual int RunImportDialog(CImportDlg& dialog);
 
 protected:
     virtual int RunViewCriteriaDialog(CViewCriteriaDlg& dialog);

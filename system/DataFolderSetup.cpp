@@ -7,9 +7,12 @@
 #include "model/UserInfo.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -66,6 +69,18 @@ private:
     bool kept_ = false;
 };
 
+// The package schema compiled into the program.
+const QString kSchemaResource = QStringLiteral(":/xml/exambry.xsd");
+
+// Writes the program's package schema to the path; false when it cannot be written whole.
+bool WritePackageSchema(const QString& path) {
+    const QByteArray bytes = CDataFolderSetup::PackageSchemaBytes();
+    if (bytes.isEmpty())
+        return false;
+    QSaveFile file(path);
+    return platform::WriteSaveFile(file, bytes);
+}
+
 // True when the settings file carries the default set.
 bool HoldsDefaultSettings(const QString& path) {
     return platform::IniFile(path).HasKey(QStringLiteral("Spell Check Options"), QStringLiteral("IgnoreCap"));
@@ -106,6 +121,7 @@ int CDataFolderSetup::Create(const QString& folder, const QString& administrator
     dataFolder_.clear();
     administratorFolder_.clear();
     dataFolderSettings_ = false;
+    packageSchema_ = false;
 
     const QString refusal = CheckAdministratorPassword(administratorPassword);
     if (!refusal.isEmpty())
@@ -145,6 +161,8 @@ int CDataFolderSetup::Create(const QString& folder, const QString& administrator
             names << database::DatabaseFileName(kind);
     if (dataFolderSettings_)
         names << kSettingsFileName;
+    if (packageSchema_)
+        names << PackageSchemaFileName();
     names << platform::StripSeparator(administratorFolder_) << AdministratorFileName();
     if (!MoveAll(staging.path(), target, names)) {
         administratorFolder_.clear();
@@ -177,7 +195,43 @@ bool CDataFolderSetup::BuildInto(const QString& staging, const QString& target, 
         }
         dataFolderSettings_ = true;
     }
+
+    // The package schema; one that is there already is left as it is.
+    if (!ExistingEntry(target, PackageSchemaFileName())) {
+        if (!WritePackageSchema(QDir(staging).filePath(PackageSchemaFileName()))) {
+            error_ = QStringLiteral("The schema file %1 could not be written.").arg(PackageSchemaFileName());
+            return false;
+        }
+        packageSchema_ = true;
+    }
     return true;
+}
+
+QString CDataFolderSetup::PackageSchemaFileName() {
+    return QStringLiteral("exambry.xsd");
+}
+
+QByteArray CDataFolderSetup::PackageSchemaBytes() {
+    QFile file(kSchemaResource);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int CDataFolderSetup::AddPackageSchema(const QString& folder) {
+    error_.clear();
+    const QString target = NativeFolder(folder);
+    if (target.isEmpty() || !QFileInfo(target).isDir())
+        return Fail(kSchemaFailed,
+                    QStringLiteral("The folder %1 does not exist.").arg(target.isEmpty() ? folder : target));
+    const auto admin = ExistingEntry(target, AdministratorFileName());
+    if (!admin || !QFileInfo(*admin).isFile())
+        return Fail(kSchemaFailed, QStringLiteral("The folder %1 holds no data folder (%2 is missing).")
+                                       .arg(target, AdministratorFileName()));
+    if (ExistingEntry(target, PackageSchemaFileName()))
+        return kSchemaPresent;
+    if (!WritePackageSchema(QDir(target).filePath(PackageSchemaFileName())))
+        return Fail(kSchemaFailed, QStringLiteral("The schema file %1 could not be written in the folder %2.")
+                                       .arg(PackageSchemaFileName(), target));
+    return kSchemaAdded;
 }
 
 bool CDataFolderSetup::SetUpAdministrator(const QString& staging, const QString& target,
@@ -280,6 +334,8 @@ QStringList CDataFolderSetup::FindMissingParts(const QString& folder) {
     }
     if (!ExistingEntry(target, kSettingsFileName))
         missing << kSettingsFileName;
+    if (!ExistingEntry(target, PackageSchemaFileName()))
+        missing << PackageSchemaFileName();
 
     const auto adminFile = ExistingEntry(target, AdministratorFileName());
     if (!adminFile)

@@ -2,14 +2,16 @@
 
 #include "platform/Files.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // The installer step: a new data folder holding the three system databases ("ADMIN.mdb",
 // "MAIN.mdb", "TLIST.mdb") in the newest layout, the five templates new item banks, tests, online
 // tests, backup tests and instruction backups are copied from, the two report databases, the data
-// folder's own settings file with the default set, and the Administrator's account (user id 0) with
-// its password, its folder and a settings file holding the defaults.
+// folder's own settings file with the default set, the schema XML test packages are validated
+// against ("exambry.xsd"), and the Administrator's account (user id 0) with its password, its
+// folder and a settings file holding the defaults.
 //
 // Folders it makes are shared with their group (read, write and search less the process's
 // file-mode mask, and set-group-id), and files are made under that mask: under the program's
@@ -55,6 +57,21 @@ public:
     // After success: the Administrator's folder relative to the data folder ("U1234567\").
     const QString& GetAdministratorFolder() const { return administratorFolder_; }
 
+    // Results of AddPackageSchema.
+    static constexpr int kSchemaFailed = 0;
+    static constexpr int kSchemaAdded = 1;
+    static constexpr int kSchemaPresent = 2;
+
+    // The schema file's name in the data folder.
+    static QString PackageSchemaFileName();
+    // The package schema the program carries, as it is installed.
+    static QByteArray PackageSchemaBytes();
+
+    // Adds the package schema to an existing data folder that lacks it (a folder made before the
+    // schema was part of it): 1 when it was added, 2 when the folder holds one already (left as it
+    // is), 0 when the folder is no data folder or the file cannot be written; GetErrorText says why.
+    int AddPackageSchema(const QString& folder);
+
     // What the data folder lacks of what Create makes, one line each ("ADMIN.mdb", "the
     // Administrator's password", ...); empty when nothing is missing. File names are matched
     // without regard to case.
@@ -75,4 +92,5 @@ private:
     QString dataFolder_;
     QString administratorFolder_;
     bool dataFolderSettings_ = false; // the data folder's own settings file is among the built files
+    bool packageSchema_ = false;      // the package schema is among the built files
 };

@@ -1,7 +1,8 @@
 // exambry-datafolder: the installer step. "create DIR" makes a data folder with the system
 // databases, the templates, the report databases and the Administrator's account; the password is
 // asked for on the terminal (twice, without echo) or read from the first line of a file. "check DIR"
-// lists what a data folder lacks.
+// lists what a data folder lacks; "update DIR" adds to an existing data folder the files a newer
+// program needs there (the XML test package schema).
 //
 // The data folder is shared by the users of its group: the tool runs with the program's file-mode
 // mask, so what it makes is the owner's and the group's alone, and it tells how to give users the
@@ -35,12 +36,14 @@ constexpr qint64 kMaxPasswordFileBytes = 4096;
 const char* const kUsage =
     "Usage: exambry-datafolder create DIR [--password-file FILE]\n"
     "       exambry-datafolder check DIR\n"
+    "       exambry-datafolder update DIR\n"
     "\n"
     "create  makes the data folder DIR (created when missing) with the system databases, the\n"
     "        templates, the report databases and the Administrator's account. The Administrator's\n"
     "        password is asked for twice on the terminal, or read from the first line of FILE.\n"
     "        A folder that holds a data folder's database already is left alone.\n"
     "check   lists what the data folder DIR lacks.\n"
+    "update  adds the XML test package schema (exambry.xsd) to the data folder DIR when it lacks it.\n"
     "\n"
     "Exit codes: 0 done; 1 failed, or something is missing (check); 2 wrong command line;\n"
     "3 DIR holds a data folder already; 4 no acceptable password.\n";
@@ -105,12 +108,12 @@ std::optional<CommandLine> Parse(const QStringList& arguments, QString& problem)
     }
     line.command = positional[0];
     line.folder = positional[1];
-    if (line.command != u"create" && line.command != u"check") {
+    if (line.command != u"create" && line.command != u"check" && line.command != u"update") {
         problem = QStringLiteral("Unknown command %1.").arg(line.command);
         return std::nullopt;
     }
-    if (line.command == u"check" && line.passwordFile) {
-        problem = QStringLiteral("check takes no password file.");
+    if (line.command != u"create" && line.passwordFile) {
+        problem = QStringLiteral("%1 takes no password file.").arg(line.command);
         return std::nullopt;
     }
     if (line.folder.isEmpty()) {
@@ -256,6 +259,25 @@ int Check(const CommandLine& line) {
     return kExitFailed;
 }
 
+int Update(const CommandLine& line) {
+    CDataFolderSetup setup;
+    switch (setup.AddPackageSchema(line.folder)) {
+    case CDataFolderSetup::kSchemaAdded:
+        Print(stdout, QStringLiteral("Added %1 to the data folder %2.")
+                          .arg(CDataFolderSetup::PackageSchemaFileName(),
+                               CDataFolderSetup::NativeFolder(line.folder)));
+        return kExitOk;
+    case CDataFolderSetup::kSchemaPresent:
+        Print(stdout, QStringLiteral("The data folder %1 holds %2 already; it was left as it is.")
+                          .arg(CDataFolderSetup::NativeFolder(line.folder),
+                               CDataFolderSetup::PackageSchemaFileName()));
+        return kExitOk;
+    default:
+        Error(setup.GetErrorText());
+        return kExitFailed;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -270,5 +292,7 @@ int main(int argc, char* argv[]) {
     const std::optional<CommandLine> line = Parse(arguments, problem);
     if (!line)
         return Usage(problem);
-    return line->command == u"create" ? Create(*line) : Check(*line);
+    if (line->command == u"create")
+        return Create(*line);
+    return line->command == u"update" ? Update(*line) : Check(*line);
 }

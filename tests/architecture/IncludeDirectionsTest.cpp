@@ -17,12 +17,13 @@ using architecture::Violation;
 // Which folder links which; a folder may include what it links to, directly or through them.
 // The design's tiers, with three links the code has besides: the online client builds on the XML
 // helpers of interchange/, the shell, the dialogs and the rich-edit control use the data model's
-// widgets (message boxes, the font registry), and the shell runs the online service's commands.
+// widgets (message boxes, the font registry), and the shell runs the online service's commands and
+// the importers.
 TierTable Tiers() {
     return TierTable({
         // GUI tier.
         {"app", {"shell", "dialogs", "richtext", "richtext/image", "model/ui", "interchange", "online"}},
-        {"shell", {"dialogs", "richtext", "system", "model/ui", "online"}},
+        {"shell", {"dialogs", "richtext", "system", "model/ui", "online", "interchange", "richtext/image"}},
         {"dialogs", {"richtext", "system", "model/ui"}},
         {"richtext", {"richtext/rtf", "model/ui", "richtext/image"}},
         {"richtext/image", {"richtext/rtf"}},

@@ -146,10 +146,13 @@ TEST_F(StartUpTest, ASecondInstanceHandsItsCommandLineOver) {
     ASSERT_TRUE(app->InitInstance(QString()));
 
     CSingleInstance second(serverName);
-    fakes.prompt.ExpectOk(); // the import is not available yet
+    fakes.prompt.ExpectOk(); // the file named is not there
     EXPECT_FALSE(second.ActivatePreviousInstance(QStringLiteral("/i \"tests/a b.xml\"")));
     EXPECT_FALSE(second.IsListening());
     QTRY_COMPARE(app->GetRequestedImportFile(), QStringLiteral("tests/a b.xml"));
+    QTRY_COMPARE(fakes.prompt.Records().size(), std::size_t{1});
+    EXPECT_EQ(fakes.prompt.Texts().front(),
+              QStringLiteral("Unable to open/read tests/a b.xml. Make sure the file exists and can be read."));
     EXPECT_TRUE(app->GetMainFrame()->PendingCommandLine().isEmpty());
 }
 

@@ -129,7 +129,8 @@ TEST_F(DataFolderSetupTest, EveryFileOpensAsItsKind) {
 
     // Nothing but the parts and the Administrator's folder; no staging folder is left.
     QStringList expected = DatabaseNames();
-    expected << kSettingsFileName << data.AdministratorFolder().chopped(1);
+    expected << kSettingsFileName << CDataFolderSetup::PackageSchemaFileName()
+             << data.AdministratorFolder().chopped(1);
     QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     entries.sort();
     expected.sort();
@@ -217,9 +218,62 @@ TEST_F(DataFolderSetupTest, FindMissingPartsNamesWhatIsGone) {
                                   .arg(platform::ToNativePath(data.AdministratorFolder()))));
 
     QStringList everything = DatabaseNames();
-    everything << kSettingsFileName;
+    everything << kSettingsFileName << CDataFolderSetup::PackageSchemaFileName();
     EXPECT_EQ(CDataFolderSetup::FindMissingParts(dir.path()), everything);
     EXPECT_EQ(CDataFolderSetup::FindMissingParts(Path(QStringLiteral("none"))).size(), 1);
+}
+
+TEST_F(DataFolderSetupTest, TheInstalledPackageSchemaIsTheProgramsOwn) {
+    const DataFolderFixture data;
+    ASSERT_TRUE(data.IsValid());
+    const QByteArray installed =
+        testing_support::ReadFileBytes(data.FilePath(CDataFolderSetup::PackageSchemaFileName()));
+    EXPECT_TRUE(installed.contains("urn:schema-exambry-com:testpackage"));
+    EXPECT_EQ(installed, CDataFolderSetup::PackageSchemaBytes());
+}
+
+TEST_F(DataFolderSetupTest, AddPackageSchemaFillsOnlyADataFolderThatLacksIt) {
+    const QByteArray ownSchema = "<xs:schema/> kept as the site made it";
+    const struct {
+        const char* name;
+        bool dataFolder;          // the folder holds a complete data folder
+        const char* existingName; // a schema file there before, under this name
+        int result;
+        bool programsSchema; // "exambry.xsd" then holds the program's schema
+    } cases[] = {
+        {"lacking the schema", true, nullptr, CDataFolderSetup::kSchemaAdded, true},
+        {"holding one", true, "exambry.xsd", CDataFolderSetup::kSchemaPresent, false},
+        {"holding one in capitals", true, "EXAMBRY.XSD", CDataFolderSetup::kSchemaPresent, false},
+        {"no data folder", false, nullptr, CDataFolderSetup::kSchemaFailed, false},
+    };
+    for (const auto& c : cases) {
+        const DataFolderFixture data;
+        ASSERT_TRUE(data.IsValid());
+        QString folder = data.Folder();
+        QTemporaryDir empty;
+        if (!c.dataFolder)
+            folder = empty.path();
+        ASSERT_TRUE(QFile::remove(data.FilePath(CDataFolderSetup::PackageSchemaFileName())));
+        if (c.existingName)
+            ASSERT_TRUE(testing_support::WriteFileBytes(
+                QDir(folder).filePath(QString::fromLatin1(c.existingName)), ownSchema));
+
+        CDataFolderSetup setup;
+        EXPECT_EQ(setup.AddPackageSchema(folder), c.result) << c.name;
+        const QString path = QDir(folder).filePath(CDataFolderSetup::PackageSchemaFileName());
+        if (c.programsSchema)
+            EXPECT_EQ(testing_support::ReadFileBytes(path), CDataFolderSetup::PackageSchemaBytes()) << c.name;
+        else if (c.existingName)
+            EXPECT_EQ(
+                testing_support::ReadFileBytes(QDir(folder).filePath(QString::fromLatin1(c.existingName))),
+                ownSchema)
+                << c.name;
+        else
+            EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
+        EXPECT_EQ(setup.GetErrorText().isEmpty(), c.result != CDataFolderSetup::kSchemaFailed) << c.name;
+        if (c.dataFolder)
+            EXPECT_TRUE(CDataFolderSetup::FindMissingParts(folder).isEmpty()) << c.name;
+    }
 }
 
 TEST_F(DataFolderSetupTest, AFolderHoldingADatabaseIsRefusedAndLeftAlone) {

@@ -9,6 +9,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/FileModes.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/datafolder/DataFolderFixture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -142,6 +143,32 @@ TEST_F(DataFolderToolTest, CheckListsWhatIsMissing) {
     EXPECT_TRUE(run.out.contains(QStringLiteral("\nMissing: TemplateItemBank.MDB.\n")));
 }
 
+TEST_F(DataFolderToolTest, UpdateAddsTheMissingPackageSchemaOnce) {
+    const testing_support::DataFolderFixture data;
+    ASSERT_TRUE(data.IsValid());
+    const QString schema = data.FilePath(CDataFolderSetup::PackageSchemaFileName());
+    ASSERT_TRUE(QFile::remove(schema));
+    const ToolRun check = RunTool({QStringLiteral("check"), data.Folder()});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_TRUE(check.out.contains(QStringLiteral("\nMissing: exambry.xsd.\n"))) << check.out.toStdString();
+
+    const ToolRun added = RunTool({QStringLiteral("update"), data.Folder()});
+    EXPECT_EQ(added.exitCode, 0) << added.err.toStdString();
+    EXPECT_TRUE(added.out.startsWith(QStringLiteral("Added exambry.xsd to the data folder")))
+        << added.out.toStdString();
+    EXPECT_EQ(testing_support::ReadFileBytes(schema), CDataFolderSetup::PackageSchemaBytes());
+
+    const ToolRun again = RunTool({QStringLiteral("update"), data.Folder()});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.out.contains(QStringLiteral("holds exambry.xsd already"))) << again.out.toStdString();
+    EXPECT_EQ(RunTool({QStringLiteral("check"), data.Folder()}).exitCode, 0);
+
+    const ToolRun none = RunTool({QStringLiteral("update"), Path(QStringLiteral("none"))});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("does not exist"))) << none.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("none"))));
+}
+
 TEST_F(DataFolderToolTest, TheDataFolderIsTheGroupsWhateverTheCallersMask) {
     // The tool sets the program's mask itself; this test program's own is usually 022.
     const testing_support::ScopedFileMask loose(022);
@@ -215,6 +242,9 @@ TEST_F(DataFolderToolTest, BadPasswordsAndCommandLinesCreateNothing) {
         {{QStringLiteral("check"), data, QStringLiteral("--password-file"), PasswordFile("secret")},
          2,
          "check takes no password file"},
+        {{QStringLiteral("update"), data, QStringLiteral("--password-file"), PasswordFile("secret")},
+         2,
+         "update takes no password file"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.arguments);
