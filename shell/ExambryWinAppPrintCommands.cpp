@@ -165,6 +165,14 @@ int CPrintCommands::Paginate(CPageTempFile& file, CPrintView& view, int firstVer
     return pages;
 }
 
+void CPrintCommands::OnPrintSetup() {
+    if (!printer_->IsPrinterPresent()) {
+        platform::Prompt().Ok(kNoPrinterMessage);
+        return;
+    }
+    printer_->PageSetup(parent_);
+}
+
 void CPrintCommands::Run(int mode) {
     if (!printer_->IsPrinterPresent()) {
         platform::Prompt().Ok(kNoPrinterMessage);
@@ -219,6 +227,10 @@ void CExambryWinApp::BindPrintCommands() {
     frame->BindCommand(command_id::kPrint, [this] {
         if (CPrintCommands* commands = GetPrintCommands())
             commands->OnPrint();
+    });
+    frame->BindCommand(command_id::kPrintSetup, [this] {
+        if (CPrintCommands* commands = GetPrintCommands())
+            commands->OnPrintSetup();
     });
     frame->BindCommand(command_id::kPrintPreview, [this] {
         if (CPrintCommands* commands = GetPrintCommands())

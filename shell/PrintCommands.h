@@ -78,7 +78,9 @@ public:
 
     // Before every command: the printer's own defaults, in portrait.
     void ResetPrinterSettings();
-    // The commands.
+    // The commands. Print Setup shows the printer's page setup dialog, or refuses without a
+    // printer; what it changes lasts until the next command resets the settings.
+    void OnPrintSetup();
     void OnPrint() { Run(kPrintMode); }
     void OnPrintPreview() { Run(kPreviewMode); }
 

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -284,6 +285,40 @@ TEST_F(PrintEndToEndTest, WithoutAPrinterNothingIsPrinted) {
     Trigger(command_id::kPrint, 0);
     EXPECT_EQ(fakes.prompt.Texts().back(), CPrintCommands::kNoPrinterMessage);
     EXPECT_EQ(printer->GetPrintCount(), 0);
+}
+
+TEST_F(PrintEndToEndTest, PrintSetupShowsThePageSetupOnlyWithAPrinter) {
+    const struct Case {
+        const char* name;
+        bool present;
+        std::optional<QPageLayout::Orientation> choice;
+        int setups;
+        QPageLayout::Orientation orientation;
+    } cases[] = {
+        {"landscape confirmed", true, QPageLayout::Landscape, 1, QPageLayout::Landscape},
+        {"cancelled", true, std::nullopt, 1, QPageLayout::Portrait},
+        {"no printer", false, QPageLayout::Landscape, 0, QPageLayout::Portrait},
+    };
+    for (const Case& c : cases) {
+        auto pdf = std::make_unique<CPdfPrinterService>(folder.filePath(QStringLiteral("setup.pdf")));
+        CPdfPrinterService& service = *pdf;
+        commands->SetPrinter(std::move(pdf));
+        service.SetPrinterPresent(c.present);
+        service.SetPageSetupChoice(c.choice);
+        const qsizetype messages = fakes.prompt.Texts().size();
+        if (!c.present)
+            fakes.prompt.ExpectOk();
+        ASSERT_TRUE(shell_testing::Choose(*app->GetMainFrame(), command_id::kPrintSetup)) << c.name;
+        EXPECT_EQ(service.GetPageSetupCount(), c.setups) << c.name;
+        EXPECT_EQ(service.GetOrientation(), c.orientation) << c.name;
+        if (c.present) {
+            EXPECT_EQ(fakes.prompt.Texts().size(), messages) << c.name;
+        } else {
+            ASSERT_EQ(fakes.prompt.Texts().size(), messages + 1) << c.name;
+            EXPECT_EQ(fakes.prompt.Texts().back(), CPrintCommands::kNoPrinterMessage) << c.name;
+        }
+    }
+    printer = nullptr;
 }
 
 TEST_F(PrintEndToEndTest, TheItemBankListingStartsEachObjectiveOnANewPage) {
