@@ -144,11 +144,13 @@ void BM_LayOutVersions(benchmark::State& state, LargeTest* data) {
     CPageTempFile file;
     const int firstVersion = data->Commands().Compose(file);
     int pages = 0;
+    // The commands set the view's way of laying out from their own.
+    data->Commands().SetParallelLayout(state.range(0) != 0);
     for (auto _ : state) {
         CPrintView view;
-        view.SetParallel(state.range(0) != 0);
         pages = data->Commands().Paginate(file, view, firstVersion);
     }
+    data->Commands().SetParallelLayout(true);
     state.SetLabel(QStringLiteral("%1 pages, %2")
                        .arg(pages)
                        .arg(state.range(0) != 0 ? QStringLiteral("parallel") : QStringLiteral("serial"))

@@ -2,6 +2,7 @@
 
 #include "database/ConflictRetry.h"
 #include "database/FieldDefinition.h"
+#include "database/StoredPathRemap.h"
 #include "model/FileUtilities.h"
 #include "model/RecordLists.h"
 #include "model/ShellServices.h"
@@ -225,8 +226,5 @@ int CMidAdminEx::RemapUserPaths(const QString& path, const QString& oldPrefix) {
     // Only a folder that starts with the old root is made relative to it (without regard to case, as
     // the file system of the data folder compares); the root is a value.
     return Ado().ExecuteSQLOnFile(
-        path,
-        QStringLiteral("UPDATE ADMIN SET userpath = substr(userpath, length(?1) + 1) "
-                       "WHERE length(?1) > 0 AND substr(userpath, 1, length(?1)) = ?1 COLLATE NOCASE"),
-        {oldPrefix});
+        path, stored_path::RemapStatement(QStringLiteral("ADMIN"), QStringLiteral("userpath")), {oldPrefix});
 }

@@ -1,6 +1,7 @@
 // The upgrades of item-bank files and the remaps of their identities.
 #include "database/FieldDefinition.h"
 #include "database/MidItemBankEx.h"
+#include "database/StoredPathRemap.h"
 #include "platform/Services.h"
 
 namespace {
@@ -94,10 +95,7 @@ int CMidItemBankEx::Upgrade65AddSecondaryUsers(const QString& path, bool addExte
 int CMidItemBankEx::RemapItemBankInfoPath(const QString& path, const QString& folderPrefix) {
     // Only a path that starts with the folder is made relative to it; the prefix is a value.
     return Ado().ExecuteSQLOnFile(
-        path,
-        QStringLiteral("UPDATE IBINFO SET bank_path = substr(bank_path, length(?1) + 1) "
-                       "WHERE length(?1) > 0 AND "
-                       "substr(bank_path, 1, length(?1)) = ?1 COLLATE NOCASE"),
+        path, stored_path::RemapStatement(QStringLiteral("IBINFO"), QStringLiteral("bank_path")),
         {folderPrefix});
 }
 

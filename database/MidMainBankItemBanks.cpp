@@ -1,5 +1,6 @@
 // The item banks of every user in the main database: table MAIN and its id counter MAXID.
 #include "database/MidMainBankEx.h"
+#include "database/StoredPathRemap.h"
 #include "model/ItemBank.h"
 #include "model/SelectionCriteria.h"
 #include "platform/DateText.h"
@@ -403,9 +404,7 @@ int CMidMainBankEx::StampItemBankDates(const CItemBank& itemBank, int dateMask) 
 int CMidMainBankEx::RemapBankPaths(const QString& file, const QString& folderPrefix) {
     // Only a path that starts with the prefix loses it; the prefix is matched as plain text.
     return ado_.ExecuteSQLOnFile(
-        file,
-        QStringLiteral("UPDATE MAIN SET bank_path = substr(bank_path, length(?1) + 1) "
-                       "WHERE substr(bank_path, 1, length(?1)) = ?1 COLLATE NOCASE"),
+        file, stored_path::RemapStatement(QStringLiteral("MAIN"), QStringLiteral("bank_path")),
         {folderPrefix});
 }
 

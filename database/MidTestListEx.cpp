@@ -3,6 +3,7 @@
 #include "database/ColumnType.h"
 #include "database/ConflictRetry.h"
 #include "database/FieldDefinition.h"
+#include "database/StoredPathRemap.h"
 #include "model/RecordLists.h"
 #include "model/Status.h"
 #include "model/Test.h"
@@ -176,10 +177,7 @@ int CMidTestListEx::RemapTestPaths(const QString& file, const QString& prefix) {
     // Only a path that starts with the folder is made relative to it (without regard to case, as
     // the file system of the data folder compares); the prefix is a value.
     return Ado().ExecuteSQLOnFile(
-        file,
-        QStringLiteral("UPDATE TESTLIST SET test_path = substr(test_path, length(?1) + 1) "
-                       "WHERE length(?1) > 0 AND substr(test_path, 1, length(?1)) = ?1 COLLATE NOCASE"),
-        {prefix});
+        file, stored_path::RemapStatement(QStringLiteral("TESTLIST"), QStringLiteral("test_path")), {prefix});
 }
 
 int CMidTestListEx::AddPendingTests(CTestArray& tests) {

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -73,8 +74,12 @@ void CPrintView::Section::Lay(const QString& bytes, const QString& header, const
     }
     document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
+    // The text is laid out once, on the page, when it is complete: not while it is being loaded
+    // and again for the page size.
+    document->setLayoutEnabled(false);
     document->documentLayout()->setPaintDevice(&device);
     document->setDocumentMargin(0);
+    document->setPageSize(QSizeF(kTextWidth, kTextHeight));
     richtext::LoadDocument(*document, model);
     if (!breaks.empty()) {
         QTextCursor cursor(document.get());
@@ -91,7 +96,10 @@ void CPrintView::Section::Lay(const QString& bytes, const QString& header, const
             cursor.setBlockFormat(format);
         }
     }
-    document->setPageSize(QSizeF(kTextWidth, kTextHeight));
+    // The lines keep their shaped glyphs, so that painting the pages does not shape the text again.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
+    document->setLayoutEnabled(true);
     pageCount = std::max(1, document->pageCount());
 }
 

@@ -1,5 +1,6 @@
 #include "richtext/PrinterService.h"
 
+#include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -47,6 +48,11 @@ void CPrinterService::SetOrientation(QPageLayout::Orientation orientation) {
     printer_->setPageOrientation(orientation);
 }
 
+bool CPrinterService::PageSetup(QWidget* parent) {
+    QPageSetupDialog dialog(printer_.get(), parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 bool CPrinterService::Print(int pageCount, const PagePainter& paint, QWidget* parent) {
     printer_->setFromTo(0, 0);
     QPrintDialog dialog(printer_.get(), parent);
@@ -85,6 +91,14 @@ bool CPdfPrinterService::WritePdf(const QString& path, int pageCount, const Page
     const int from = from_ > 0 ? from_ : 1;
     const int to = to_ > 0 ? std::min(to_, pageCount) : pageCount;
     return paint(writer, from, to);
+}
+
+bool CPdfPrinterService::PageSetup(QWidget*) {
+    ++pageSetupCount_;
+    if (!setupChoice_)
+        return false;
+    orientation_ = *setupChoice_;
+    return true;
 }
 
 bool CPdfPrinterService::Print(int pageCount, const PagePainter& paint, QWidget*) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -30,6 +31,9 @@ public:
     virtual QPageLayout::Orientation GetOrientation() const = 0;
     virtual void SetOrientation(QPageLayout::Orientation orientation) = 0;
 
+    // The page setup dialog (File > Print Setup) on the current settings: true when the user
+    // confirmed his choices, which stay until the settings are reset.
+    virtual bool PageSetup(QWidget* parent) = 0;
     // The Print dialog for a job of pageCount pages, then the chosen pages painted onto the chosen
     // printer or file. False when the dialog was cancelled or painting failed.
     virtual bool Print(int pageCount, const PagePainter& paint, QWidget* parent) = 0;
@@ -55,6 +59,7 @@ public:
     void ResetPrinterSettings(const QString& printerName) override;
     QPageLayout::Orientation GetOrientation() const override;
     void SetOrientation(QPageLayout::Orientation orientation) override;
+    bool PageSetup(QWidget* parent) override;
     bool Print(int pageCount, const PagePainter& paint, QWidget* parent) override;
     bool Preview(int pageCount, const PagePainter& paint, QWidget* parent) override;
 
@@ -74,6 +79,8 @@ public:
     void ResetPrinterSettings(const QString& printerName) override;
     QPageLayout::Orientation GetOrientation() const override { return orientation_; }
     void SetOrientation(QPageLayout::Orientation orientation) override { orientation_ = orientation; }
+    // Answers with the orientation set by SetPageSetupChoice, or cancels without one.
+    bool PageSetup(QWidget* parent) override;
     bool Print(int pageCount, const PagePainter& paint, QWidget* parent) override;
     bool Preview(int pageCount, const PagePainter& paint, QWidget* parent) override;
 
@@ -86,6 +93,10 @@ public:
         to_ = to;
     }
     void SetPrintFromPreview(bool print) { printFromPreview_ = print; }
+    void SetPageSetupChoice(std::optional<QPageLayout::Orientation> orientation) {
+        setupChoice_ = orientation;
+    }
+    int GetPageSetupCount() const { return pageSetupCount_; }
 
     int GetPrintCount() const { return printCount_; }
     int GetPreviewCount() const { return previewCount_; }
@@ -109,5 +120,7 @@ private:
     int to_ = 0;
     int printCount_ = 0;
     int previewCount_ = 0;
+    int pageSetupCount_ = 0;
+    std::optional<QPageLayout::Orientation> setupChoice_;
     int lastPageCount_ = 0;
 };

@@ -20,6 +20,7 @@ inline constexpr int kPreferences = 32880;
 inline constexpr int kNewQuestion = 32613;
 inline constexpr int kVersionCombo = 32868;
 inline constexpr int kQuickPreview = 3341;
+inline constexpr int kPrintSetup = 57606;
 inline constexpr int kPrint = 57607;
 inline constexpr int kPrintPreview = 57609;
 // View > Keyword: the first of the eight label-driven keyword items (3301 ... 3308).

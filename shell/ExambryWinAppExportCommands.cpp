@@ -13,6 +13,7 @@
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
 #include "shell/TreeItemKinds.h"
+#include "shell/TreeMarkedQuestions.h"
 #include "shell/ViewListTestQuestion.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
@@ -29,8 +30,8 @@ constexpr int kExportTest = 32606;
 const QString kNoTestOpened = QStringLiteral("No test is opened.");
 const QString kTestNotGenerated = QStringLiteral("The current test has not been generated.");
 
-// A copy of the caret question's objective holding the questions marked beside it, for an
-// item-bank export of "Selected Questions".
+} // namespace
+
 int FillWithMarkedQuestions(const CViewTreeItemBank& tree, CItemBank& copy) {
     QTreeWidgetItem* caret = tree.GetCaretQuestionItem();
     QTreeWidgetItem* parent = caret ? caret->parent() : nullptr;
@@ -57,8 +58,6 @@ int FillWithMarkedQuestions(const CViewTreeItemBank& tree, CItemBank& copy) {
     copy.GetObjectives().Append(std::move(objective));
     return 1;
 }
-
-} // namespace
 
 void CExambryWinApp::BindExportCommands() {
     mainFrame_->BindCommand(kExportTest, [this] { OnExportTest(); });

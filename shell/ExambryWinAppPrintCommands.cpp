@@ -1,6 +1,7 @@
 // File > Print and File > Print Preview of the open test or of an item-bank listing, and the
 // printer reset before every command.
 #include "model/ItemBank.h"
+#include "model/Status.h"
 #include "model/Test.h"
 #include "platform/Services.h"
 #include "richtext/PrintView.h"
@@ -11,6 +12,7 @@
 #include "shell/ExambryWinApp.h"
 #include "shell/MainFrame.h"
 #include "shell/PrintCommands.h"
+#include "shell/TreeMarkedQuestions.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
 #include "system/PrintOptions.h"
@@ -41,6 +43,9 @@ bool CPrintCommands::IsTestPrint() const {
 
 int CPrintCommands::ComposeItemBankPrintSource(CItemBank& itemBank, CItemBank& copy) {
     copy.CopyFrom(itemBank, true);
+    const CUserPreference* preferences = system_.GetPreferences();
+    if (selectedQuestions_ && preferences && preferences->GetQuestionsToPrint() == kSelectedQuestions)
+        return selectedQuestions_(copy);
     return system_.LoadWholeItemBank(copy);
 }
 
@@ -160,6 +165,14 @@ int CPrintCommands::Paginate(CPageTempFile& file, CPrintView& view, int firstVer
     return pages;
 }
 
+void CPrintCommands::OnPrintSetup() {
+    if (!printer_->IsPrinterPresent()) {
+        platform::Prompt().Ok(kNoPrinterMessage);
+        return;
+    }
+    printer_->PageSetup(parent_);
+}
+
 void CPrintCommands::Run(int mode) {
     if (!printer_->IsPrinterPresent()) {
         platform::Prompt().Ok(kNoPrinterMessage);
@@ -202,6 +215,9 @@ CPrintCommands* CExambryWinApp::GetPrintCommands() {
         printCommands_->SetTestOptions([this](int mode) { return SelectTestPrintOptions(mode) == 1; });
         printCommands_->SetItemBankOptions(
             [this](int mode) { return SelectItemBankPrintOptions(mode) == 1; });
+        printCommands_->SetSelectedQuestions([this](CItemBank& copy) {
+            return treeView_ ? FillWithMarkedQuestions(*treeView_, copy) : status::kCancelled;
+        });
     }
     return printCommands_.get();
 }
@@ -211,6 +227,10 @@ void CExambryWinApp::BindPrintCommands() {
     frame->BindCommand(command_id::kPrint, [this] {
         if (CPrintCommands* commands = GetPrintCommands())
             commands->OnPrint();
+    });
+    frame->BindCommand(command_id::kPrintSetup, [this] {
+        if (CPrintCommands* commands = GetPrintCommands())
+            commands->OnPrintSetup();
     });
     frame->BindCommand(command_id::kPrintPreview, [this] {
         if (CPrintCommands* commands = GetPrintCommands())

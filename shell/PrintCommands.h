@@ -31,6 +31,8 @@ public:
     // Report kinds of the preferences that print here.
     static constexpr int kTestReport = 0;
     static constexpr int kItemBankReport = 4;
+    // The preferences' questions to print: the ones selected in the tree.
+    static constexpr int kSelectedQuestions = 2;
 
     inline static const QString kNoPrinterMessage =
         QStringLiteral("No printer is found. Please install a printer and try again.");
@@ -67,19 +69,26 @@ public:
     // them, the stored choices stand.
     void SetTestOptions(Choice choice) { testOptions_ = std::move(choice); }
     void SetItemBankOptions(Choice choice) { itemBankOptions_ = std::move(choice); }
+    // Fills an item bank's copy with the questions selected in the tree (and their objective), for
+    // a listing of "Selected Questions"; its status. Without it, every question is listed.
+    using SelectedQuestions = std::function<int(CItemBank& copy)>;
+    void SetSelectedQuestions(SelectedQuestions fill) { selectedQuestions_ = std::move(fill); }
     // Lays the print view's sections out in parallel (the default) or one after the other.
     void SetParallelLayout(bool parallel) { parallel_ = parallel; }
 
     // Before every command: the printer's own defaults, in portrait.
     void ResetPrinterSettings();
-    // The commands.
+    // The commands. Print Setup shows the printer's page setup dialog, or refuses without a
+    // printer; what it changes lasts until the next command resets the settings.
+    void OnPrintSetup();
     void OnPrint() { Run(kPrintMode); }
     void OnPrintPreview() { Run(kPreviewMode); }
 
     // The choice of what to print: kGoOn or kCancelled (also when refused).
     int PrintOrPreview(int mode);
-    // Copies the item bank's stored fields into the copy and loads all its objectives and
-    // questions there; the status of the load.
+    // Copies the item bank's stored fields into the copy and fills it with the questions to list:
+    // only those selected in the tree when the preferences ask for "Selected Questions", else all
+    // its objectives and questions; the status of that step.
     int ComposeItemBankPrintSource(CItemBank& itemBank, CItemBank& copy);
     // The page count of the last job, 0 before any.
     int GetLastPageCount() const { return lastPageCount_; }
@@ -104,6 +113,7 @@ private:
     Choice printDialog_;
     Choice testOptions_;
     Choice itemBankOptions_;
+    SelectedQuestions selectedQuestions_;
     bool parallel_ = true;
     int lastPageCount_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "system/BankSystem.h"
 #include "system/UserPreference.h"
 #include "tests/shell/ScriptedApp.h"
+#include "tests/shell/WorkbenchSteps.h"
 #include "tests/support/PdfText.h"
 
 #include <QAction>
@@ -23,8 +24,10 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -50,8 +53,10 @@ protected:
         ScriptedAppTest::SetUp();
         const int teacher = AddUser(QStringLiteral("Teacher"));
         const int bank = AddItemBank(QStringLiteral("Biology"), teacher);
+        biology = bank;
         const int cells = AddObjective(bank, QStringLiteral("Cells"));
         const int genes = AddObjective(bank, QStringLiteral("Genes"));
+        cellsObjective = cells;
         QList<system_testing::EntryPlan> entries;
         for (int n = 1; n <= kQuestions; ++n) {
             const QString name = QStringLiteral("Q%1").arg(n);
@@ -168,12 +173,22 @@ protected:
         return text.simplified();
     }
 
+    QTreeWidgetItem* BiologyItem() const {
+        QTreeWidgetItem* folder = app->GetTreeView()->GetItemBankFolder();
+        for (int i = 0; i < folder->childCount(); ++i)
+            if (folder->child(i)->text(0).endsWith(QStringLiteral("Biology")))
+                return folder->child(i);
+        return nullptr;
+    }
+
     QString DatePrinted() {
         return Scalar(TestFile(unit), QStringLiteral("SELECT date_printed FROM INFO")).toString();
     }
 
     QTemporaryDir folder;
     int unit = 0;
+    int biology = 0;
+    int cellsObjective = 0;
     int reportKind = CPrintCommands::kTestReport;
     std::unique_ptr<shell_testing::ScriptedApp> app;
     CBankSystem* system = nullptr;
@@ -272,13 +287,44 @@ TEST_F(PrintEndToEndTest, WithoutAPrinterNothingIsPrinted) {
     EXPECT_EQ(printer->GetPrintCount(), 0);
 }
 
+TEST_F(PrintEndToEndTest, PrintSetupShowsThePageSetupOnlyWithAPrinter) {
+    const struct Case {
+        const char* name;
+        bool present;
+        std::optional<QPageLayout::Orientation> choice;
+        int setups;
+        QPageLayout::Orientation orientation;
+    } cases[] = {
+        {"landscape confirmed", true, QPageLayout::Landscape, 1, QPageLayout::Landscape},
+        {"cancelled", true, std::nullopt, 1, QPageLayout::Portrait},
+        {"no printer", false, QPageLayout::Landscape, 0, QPageLayout::Portrait},
+    };
+    for (const Case& c : cases) {
+        auto pdf = std::make_unique<CPdfPrinterService>(folder.filePath(QStringLiteral("setup.pdf")));
+        CPdfPrinterService& service = *pdf;
+        commands->SetPrinter(std::move(pdf));
+        service.SetPrinterPresent(c.present);
+        service.SetPageSetupChoice(c.choice);
+        const qsizetype messages = fakes.prompt.Texts().size();
+        if (!c.present)
+            fakes.prompt.ExpectOk();
+        ASSERT_TRUE(shell_testing::Choose(*app->GetMainFrame(), command_id::kPrintSetup)) << c.name;
+        EXPECT_EQ(service.GetPageSetupCount(), c.setups) << c.name;
+        EXPECT_EQ(service.GetOrientation(), c.orientation) << c.name;
+        if (c.present) {
+            EXPECT_EQ(fakes.prompt.Texts().size(), messages) << c.name;
+        } else {
+            ASSERT_EQ(fakes.prompt.Texts().size(), messages + 1) << c.name;
+            EXPECT_EQ(fakes.prompt.Texts().back(), CPrintCommands::kNoPrinterMessage) << c.name;
+        }
+    }
+    printer = nullptr;
+}
+
 TEST_F(PrintEndToEndTest, TheItemBankListingStartsEachObjectiveOnANewPage) {
     reportKind = CPrintCommands::kItemBankReport;
     CViewTreeItemBank& tree = *app->GetTreeView();
-    QTreeWidgetItem* bankItem = nullptr;
-    for (int i = 0; i < tree.GetItemBankFolder()->childCount(); ++i)
-        if (tree.GetItemBankFolder()->child(i)->text(0).endsWith(QStringLiteral("Biology")))
-            bankItem = tree.GetItemBankFolder()->child(i);
+    QTreeWidgetItem* bankItem = BiologyItem();
     ASSERT_NE(bankItem, nullptr);
     tree.setCurrentItem(bankItem);
     app->GetMainFrame()->UpdateCommandUI();
@@ -304,6 +350,55 @@ TEST_F(PrintEndToEndTest, TheItemBankListingStartsEachObjectiveOnANewPage) {
         EXPECT_FALSE(pages[page].contains(QStringLiteral("Version")));
     }
     EXPECT_EQ(printer->GetPrintCount(), 1);
+}
+
+TEST_F(PrintEndToEndTest, SelectedQuestionsListOnlyTheQuestionsMarkedInTheTree) {
+    reportKind = CPrintCommands::kItemBankReport;
+    CViewTreeItemBank& tree = *app->GetTreeView();
+    // The tree lists the objectives and questions the records count.
+    Execute(ItemBankFile(biology),
+            QStringLiteral("UPDATE OBJECTIVE SET num_ques = iif(obj_index = ?1, ?2, 1)"),
+            {cellsObjective, kQuestions});
+    Execute(system_testing::MainFile(data),
+            QStringLiteral("UPDATE MAIN SET bank_num_objs = 2 WHERE bank_index = ?1"), {biology});
+    ASSERT_TRUE(shell_testing::Choose(*app->GetMainFrame(), command_id::kRefresh));
+    QTreeWidgetItem* bankItem = BiologyItem();
+    ASSERT_NE(bankItem, nullptr);
+    tree.expandItem(bankItem);
+    QTreeWidgetItem* cells = nullptr;
+    for (int i = 0; i < bankItem->childCount(); ++i)
+        if (bankItem->child(i)->text(0).endsWith(QStringLiteral("Cells")))
+            cells = bankItem->child(i);
+    ASSERT_NE(cells, nullptr);
+    tree.expandItem(cells);
+    ASSERT_EQ(cells->childCount(), kQuestions);
+    // The user clicks the second question and adds the fifth with Ctrl.
+    const auto click = [&tree](QTreeWidgetItem* item, Qt::KeyboardModifiers keys) {
+        tree.scrollToItem(item);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, keys, tree.visualItemRect(item).center());
+    };
+    click(cells->child(1), Qt::NoModifier);
+    click(cells->child(4), Qt::ControlModifier);
+    ASSERT_EQ(tree.CountMarkedSiblings(cells->child(1)), 2);
+    app->GetMainFrame()->UpdateCommandUI();
+
+    const struct Case {
+        const char* name;
+        int questionsToPrint;
+        QList<int> listed;
+    } cases[] = {
+        {"selected questions", CPrintCommands::kSelectedQuestions, {2, 5}},
+        {"all questions", 1, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        // The options dialog shows the stored choice, which its OK keeps.
+        system->GetPreferences()->SetQuestionsToPrint(c.questionsToPrint);
+        Trigger(command_id::kPrint);
+        const QString text = PdfPages(printer->GetPdfPath()).join(u' ');
+        for (int n = 1; n <= kQuestions; ++n)
+            EXPECT_EQ(text.contains(Stem(n)), c.listed.contains(n)) << c.name << ", question " << n;
+        EXPECT_EQ(text.contains(QStringLiteral("Genes stem asks")), c.listed.size() == kQuestions) << c.name;
+    }
 }
 
 } // namespace

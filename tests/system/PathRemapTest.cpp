@@ -82,6 +82,9 @@ TEST_F(PathRemapTest, FullPathsBecomeRelativeAndASecondRunChangesNothing) {
 TEST_F(PathRemapTest, OnlyALeadingRootIsRemoved) {
     // Stored test paths, and what the remap with the root leaves of them.
     const QString root = data.Folder();
+    const QFileInfo folder(platform::StripSeparator(root));
+    const QString folderName = folder.fileName();
+    const QString parent = folder.path();
     const struct Case {
         QString stored;
         QString remapped;
@@ -96,6 +99,17 @@ TEST_F(PathRemapTest, OnlyALeadingRootIsRemoved) {
         // The root is a whole folder: a sibling whose name begins like it stays.
         {platform::StripSeparator(root) + QStringLiteral("-old/T7"),
          platform::StripSeparator(root) + QStringLiteral("-old/T7")},
+        // A path that climbs out of the folder again keeps its full form, with either separator,
+        // also when it comes back in; one with a folder named only like ".." is made relative.
+        {root + QStringLiteral("..\\Other\\T8"), root + QStringLiteral("..\\Other\\T8")},
+        {root + QStringLiteral("U0000009/../../Other/T9"), root + QStringLiteral("U0000009/../../Other/T9")},
+        {root + QStringLiteral("U0000009\\..\\T10"), root + QStringLiteral("U0000009\\..\\T10")},
+        {root + QStringLiteral("../") + folderName + QStringLiteral("/T11"),
+         root + QStringLiteral("../") + folderName + QStringLiteral("/T11")},
+        {root + QStringLiteral("...\\U..\\..T12"), QStringLiteral("...\\U..\\..T12")},
+        // A path that reaches the folder through ".." before it does not begin with it: it stays.
+        {parent + QStringLiteral("/U0000009/../") + folderName + QStringLiteral("/T13"),
+         parent + QStringLiteral("/U0000009/../") + folderName + QStringLiteral("/T13")},
     };
     int index = 100;
     for (const Case& c : cases)
@@ -135,6 +149,25 @@ TEST_F(PathRemapTest, ARootReachedThroughALinkIsAlsoRemovedByItsRealPath) {
                          QStringLiteral("select test_path from TESTLIST where test_index = ?1"), {index})
                       .toString(),
                   QStringLiteral("U0000009\\T%1").arg(index));
+}
+
+TEST_F(PathRemapTest, APathThroughALinkToTheFolderStaysFull) {
+    // The settings name the data folder itself; a stored path reaches it through a link, so it
+    // does not begin with the folder and is kept as it is.
+    QTemporaryDir links;
+    const QString linked = links.filePath(QStringLiteral("exambry"));
+    ASSERT_TRUE(QFile::link(platform::StripSeparator(data.Folder()), linked));
+    const QString stored = linked + QStringLiteral("/U0000009\\T1");
+    Execute(TestListFile(data),
+            QStringLiteral("INSERT INTO TESTLIST (test_name, test_path, test_index) VALUES ('T', ?1, 1)"),
+            {stored});
+
+    ASSERT_EQ(system->RemapTestListPaths(data.Folder(), data.Folder()), 1);
+
+    EXPECT_EQ(
+        Scalar(TestListFile(data), QStringLiteral("select test_path from TESTLIST where test_index = 1"))
+            .toString(),
+        stored);
 }
 
 TEST_F(PathRemapTest, AnItemBankThatCannotBeRemappedStopsTheRemapAndKeepsTheOnesBefore) {
