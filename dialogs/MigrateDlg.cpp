@@ -1,6 +1,7 @@
 #include "dialogs/MigrateDlg.h"
 
 #include "dialogs/DialogWidgets.h"
+#include "model/ui/HelpWindow.h"
 #include "model/ui/SelectDirectoryDialog.h"
 
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 
 CMigrateDlg::CMigrateDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dlg1560"));
+    help::SetFixedHelpId(*this, 907);
     setWindowTitle(CMigrateForm::kCaption);
     picker_ = [this](const QString& initialFolder) {
         CSelectDirectoryDialog picker(initialFolder, CMigrateForm::kBrowseTitle, 0, this);

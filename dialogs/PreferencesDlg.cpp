@@ -1,6 +1,7 @@
 #include "dialogs/PreferencesDlg.h"
 
 #include "dialogs/DialogWidgets.h"
+#include "model/ui/HelpWindow.h"
 #include "model/ui/SelectDirectoryDialog.h"
 #include "system/UserPreference.h"
 
@@ -60,10 +61,19 @@ CPropertySheetPreferenceEdit::CPropertySheetPreferenceEdit(QWidget* parent, CUse
     setWindowTitle(QStringLiteral("Preferences"));
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabPreferences"));
-    tabs_->addTab(MakeGeneralPage(), QStringLiteral("General"));
-    tabs_->addTab(MakeQuickPreviewPage(), QStringLiteral("Quick Preview"));
-    tabs_->addTab(MakeTestWindowPage(), QStringLiteral("Test Window"));
-    tabs_->addTab(MakeFontPage(), QStringLiteral("Font Options"));
+    // Each page has one help topic for all its controls; the sheet's own buttons have none.
+    const struct {
+        QWidget* page;
+        const char* title;
+        int helpId;
+    } pages[] = {{MakeGeneralPage(), "General", 8009},
+                 {MakeQuickPreviewPage(), "Quick Preview", 8015},
+                 {MakeTestWindowPage(), "Test Window", 8017},
+                 {MakeFontPage(), "Font Options", 5007}};
+    for (const auto& page : pages) {
+        help::SetFixedHelpId(*page.page, page.helpId);
+        tabs_->addTab(page.page, QString::fromLatin1(page.title));
+    }
     tabs_->setCurrentIndex(form_.StartPage());
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         if (isVisible())
@@ -71,7 +81,9 @@ CPropertySheetPreferenceEdit::CPropertySheetPreferenceEdit(QWidget* parent, CUse
     });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_, 1);
-    layout->addWidget(dialog_widgets::OkCancel(this, [this] { Ok(); }));
+    QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
+    help::SetFixedHelpId(*buttons, help::kNoHelp);
+    layout->addWidget(buttons);
 }
 
 void CPropertySheetPreferenceEdit::showEvent(QShowEvent* event) {

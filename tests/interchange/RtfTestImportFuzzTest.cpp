@@ -70,8 +70,9 @@ TEST(RtfTestImportFuzzTest, VerificationAndConversionSurviveAnyDocument) {
             const int before = n;
             CRTFTestImport::Converted out;
             status = importer.ConvertQuestion(n, out, verified);
-            if (status == CRTFTestImport::kMoreQuestions)
+            if (status == CRTFTestImport::kMoreQuestions) {
                 ASSERT_GT(n, before) << document.toStdString();
+            }
         }
         QString sized = document;
         CTestImporter::SetFontSizes(sized, 20);

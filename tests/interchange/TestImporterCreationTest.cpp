@@ -27,8 +27,9 @@ protected:
         EXPECT_EQ(system->LoadItemBankList(), 1);
         CItemBank* itemBank = Bank(bank);
         EXPECT_NE(itemBank, nullptr);
-        if (itemBank)
+        if (itemBank) {
             EXPECT_EQ(system->LoadWholeItemBank(*itemBank), 1);
+        }
         return itemBank;
     }
 

@@ -348,8 +348,9 @@ TEST_F(PackageImportTest, APackageThatFailsValidationChangesNothing) {
     };
     for (const auto& c : cases) {
         const QString schema = GetSchemaFilePath(system->GetDataFolder());
-        if (c.removeSchema)
+        if (c.removeSchema) {
             ASSERT_TRUE(QFile::remove(schema));
+        }
         const std::size_t shown = fakes.prompt.Records().size();
         EXPECT_EQ(ImportFile(c.xml), -1) << c.name;
         const QStringList texts = fakes.prompt.Texts().mid(static_cast<qsizetype>(shown));
@@ -357,8 +358,9 @@ TEST_F(PackageImportTest, APackageThatFailsValidationChangesNothing) {
         EXPECT_TRUE(texts.front().startsWith(c.message)) << c.name << ": " << texts.front().toStdString();
         EXPECT_EQ(RowCount(MainFile(data), QStringLiteral("INSTRUCTION")), instructions) << c.name;
         EXPECT_EQ(RowCount(MainFile(data), QStringLiteral("MAIN")), itemBanks) << c.name;
-        if (c.removeSchema)
+        if (c.removeSchema) {
             ASSERT_TRUE(testing_support::WriteFileBytes(schema, CDataFolderSetup::PackageSchemaBytes()));
+        }
     }
 }
 

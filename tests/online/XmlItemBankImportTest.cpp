@@ -110,8 +110,9 @@ TEST_F(XmlItemBankImportTest, EveryQuestionOfAQuizIsStoredAndReadsBackAsItsItemB
         EXPECT_EQ(q.GetType(), expected[i].type);
         EXPECT_EQ(Plain(q.GetText()), expected[i].text);
         EXPECT_EQ(q.GetAnswer(), expected[i].answer);
-        if (!expected[i].explanation.isEmpty())
+        if (!expected[i].explanation.isEmpty()) {
             EXPECT_EQ(Plain(q.GetExplanation()), expected[i].explanation);
+        }
         EXPECT_FLOAT_EQ(q.GetPoints(), expected[i].points);
         EXPECT_FLOAT_EQ(q.GetPenalty(), expected[i].penalty);
         EXPECT_EQ(q.GetScoreMode(), expected[i].scoreMode);

@@ -156,8 +156,9 @@ protected:
 
     // The item bank's file and its record in the main database go, as after a loss.
     void LoseItemBank(int bank) {
-        if (CItemBank* open = system->GetOpenItemBank())
+        if (CItemBank* open = system->GetOpenItemBank()) {
             ASSERT_EQ(system->CloseItemBank(open), 1);
+        }
         ASSERT_TRUE(QFile::remove(ItemBankFile(bank)));
         Execute(system_testing::MainFile(data), QStringLiteral("DELETE FROM MAIN WHERE bank_index = ?1"),
                 {bank});
@@ -247,8 +248,9 @@ TEST_F(BackupRestoreEndToEndTest, AnItemBankBackedUpIsRestoredOverItselfAndAdded
     ASSERT_TRUE(QFile::exists(backup)) << fakes.prompt.Texts().join(u'\n').toStdString();
 
     // A question deleted since the backup comes back when the item bank is restored over itself.
-    if (CItemBank* open = system->GetOpenItemBank())
+    if (CItemBank* open = system->GetOpenItemBank()) {
         ASSERT_EQ(system->CloseItemBank(open), 1);
+    }
     Execute(ItemBankFile(science), QStringLiteral("DELETE FROM QUESTIONLINK"));
     DialogAnswer restoreDialog;
     AnswerNextFileDialog(backup);

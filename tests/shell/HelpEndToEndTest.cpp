@@ -4,6 +4,8 @@
 #include "dialogs/DialogZoomIn.h"
 #include "dialogs/LevelsDlg.h"
 #include "dialogs/LoginDlg.h"
+#include "dialogs/MigrateDlg.h"
+#include "dialogs/PreferencesDlg.h"
 #include "dialogs/QuestionTypeDlg.h"
 #include "model/DifficultyDiscriminationLevels.h"
 #include "model/ItemBank.h"
@@ -14,6 +16,7 @@
 #include "shell/ViewListTestQuestion.h"
 #include "shell/ViewTreeItemBank.h"
 #include "shell/WorkbenchFrames.h"
+#include "system/UserPreference.h"
 #include "tests/shell/ScriptedApp.h"
 #include "tests/support/widgets/ModalDialogs.h"
 
@@ -84,6 +87,8 @@ TEST_F(HelpEndToEndTest, F1InADialogOpensItsPageOrTheContents) {
     CDifficultyDiscriminationLevels levels;
     CFontList fonts;
     QString zoomText = QStringLiteral("{\\rtf1\\ansi text\\par}");
+    CUserPreference preferences;
+    int preferencePage = 0;
 
     struct Case {
         const char* dialog;
@@ -111,6 +116,14 @@ TEST_F(HelpEndToEndTest, F1InADialogOpensItsPageOrTheContents) {
         {"Question Type", [] { return std::make_unique<CQuestionTypeDlg>(); }, "radio1601", "contents.html"},
         {"Zoom In", [&] { return std::make_unique<CDialogZoomIn>(&zoomText, &fonts); }, "edit914",
          "contents.html"},
+        // Windows with one topic for all their controls.
+        {"Migrate", [] { return std::make_unique<CMigrateDlg>(); }, "edit1217", "migrate.html"},
+        {"Preferences, the General page",
+         [&] {
+             return std::make_unique<CPropertySheetPreferenceEdit>(nullptr, preferences, &fonts,
+                                                                   QStringList(), &preferencePage);
+         },
+         "check1071", "preferences-general.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);

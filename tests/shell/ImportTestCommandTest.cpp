@@ -130,8 +130,9 @@ TEST(ImportTestCommandTest, TheExtensionChoosesTheImporterInAnyLetterCase) {
         command.branchResult = c.branchResult;
         EXPECT_EQ(command.Run(), c.result) << c.extension;
         EXPECT_EQ(command.branch, QString::fromLatin1(c.branch)) << c.extension;
-        if (!command.branch.isEmpty())
+        if (!command.branch.isEmpty()) {
             EXPECT_EQ(command.text, QStringLiteral("content")) << c.extension;
+        }
     }
     EXPECT_TRUE(fakes.prompt.Records().empty()); // an extension outside the four ends silently
 

@@ -254,9 +254,10 @@ TEST_F(DataFolderSetupTest, AddPackageSchemaFillsOnlyADataFolderThatLacksIt) {
         if (!c.dataFolder)
             folder = empty.path();
         ASSERT_TRUE(QFile::remove(data.FilePath(CDataFolderSetup::PackageSchemaFileName())));
-        if (c.existingName)
+        if (c.existingName) {
             ASSERT_TRUE(testing_support::WriteFileBytes(
                 QDir(folder).filePath(QString::fromLatin1(c.existingName)), ownSchema));
+        }
 
         CDataFolderSetup setup;
         EXPECT_EQ(setup.AddPackageSchema(folder), c.result) << c.name;
@@ -271,8 +272,9 @@ TEST_F(DataFolderSetupTest, AddPackageSchemaFillsOnlyADataFolderThatLacksIt) {
         else
             EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
         EXPECT_EQ(setup.GetErrorText().isEmpty(), c.result != CDataFolderSetup::kSchemaFailed) << c.name;
-        if (c.dataFolder)
+        if (c.dataFolder) {
             EXPECT_TRUE(CDataFolderSetup::FindMissingParts(folder).isEmpty()) << c.name;
+        }
     }
 }
 

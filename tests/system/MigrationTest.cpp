@@ -374,8 +374,9 @@ TEST_F(MigrationTest, AMissingItemBankIsRemovedFromThePreviousInstallationOnlyWh
         EXPECT_TRUE(fakes.prompt.Texts().contains(question))
             << fakes.prompt.Texts().join("\n---\n").toStdString();
         EXPECT_EQ(Scalar(MainFile(data), QStringLiteral("select count(*) from MAIN")), c.previousBanks);
-        if (c.result != 1)
+        if (c.result != 1) {
             EXPECT_EQ(Differences(previousBefore, FolderContents(data.Folder())), QStringList());
+        }
     }
     EXPECT_EQ(
         Scalar(MainFile(current), QStringLiteral("select count(*) from MAIN where bank_name = 'Bob Bank'")),
