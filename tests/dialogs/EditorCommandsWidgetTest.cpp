@@ -333,9 +333,9 @@ TEST_F(EditorCommandsWidgetTest, InsertMultimediaAndSpellCheckAreShownAndFollowT
     for (const auto& [what, step] : steps) {
         SCOPED_TRACE(what);
         step();
-        // Spell Check lives with the other editing commands: dead until an editor is active.
-        EXPECT_EQ(spellCheck->isEnabled(), std::string(what) != "opened");
-        // Insert Multimedia File is enabled and disabled with the other insertion, Insert Symbol.
+        // Spell Check and Insert Multimedia File are enabled and disabled with the other editing
+        // commands, such as Insert Symbol: dead until an editor is active.
+        EXPECT_EQ(spellCheck->isEnabled(), symbol->isEnabled());
         EXPECT_EQ(menuItem->isEnabled(), symbol->isEnabled());
         EXPECT_EQ(button->isEnabled(), bar->Button(CToolBarCtrlTextFormat::kInsertSymbol)->isEnabled());
     }
