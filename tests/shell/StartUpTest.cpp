@@ -151,8 +151,9 @@ TEST_F(StartUpTest, ASecondInstanceHandsItsCommandLineOver) {
     EXPECT_FALSE(second.IsListening());
     QTRY_COMPARE(app->GetRequestedImportFile(), QStringLiteral("tests/a b.xml"));
     QTRY_COMPARE(fakes.prompt.Records().size(), std::size_t{1});
-    EXPECT_EQ(fakes.prompt.Texts().front(),
-              QStringLiteral("Unable to open/read tests/a b.xml. Make sure the file exists and can be read."));
+    EXPECT_EQ(
+        fakes.prompt.Texts().front(),
+        QStringLiteral("Unable to open/read tests/a b.xml. Make sure the file exists and can be read."));
     EXPECT_TRUE(app->GetMainFrame()->PendingCommandLine().isEmpty());
 }
 
