@@ -6,6 +6,7 @@
 #include "system/UserPreference.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QTabWidget>
 
@@ -30,6 +31,16 @@ QComboBox* Combo(QWidget* parent, int id, const QStringList& entries = {}) {
 // Selects the entry of that text (ignoring case); none when it is not listed.
 void Select(QComboBox* combo, const QString& text) {
     combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
+}
+
+// Selects the face; a face that is not installed selects the installed one the system draws it
+// with, so the box never opens blank (and OK never writes an empty face) over a face that text is
+// still shown in.
+void SelectFace(QComboBox* combo, const QString& face) {
+    int index = combo->findText(face, Qt::MatchFixedString);
+    if (index < 0 && !face.isEmpty())
+        index = combo->findText(QFontInfo(QFont(face)).family(), Qt::MatchFixedString);
+    combo->setCurrentIndex(index);
 }
 
 // A page's controls, the sizes of the boxes filled in when it is shown.
@@ -240,11 +251,11 @@ void CPropertySheetPreferenceEdit::ShowPage(int page) {
         defaultSize_->addItems(font.sizes);
         headerSize_->addItems(font.testSizes);
         labelSize_->addItems(font.testSizes);
-        Select(defaultFace_, font.defaultFace);
+        SelectFace(defaultFace_, font.defaultFace);
         Select(defaultSize_, font.defaultSize);
-        Select(headerFace_, font.headerFace);
+        SelectFace(headerFace_, font.headerFace);
         Select(headerSize_, font.headerSize);
-        Select(labelFace_, font.labelFace);
+        SelectFace(labelFace_, font.labelFace);
         Select(labelSize_, font.labelSize);
         break;
     }
@@ -316,7 +327,7 @@ void CAdministratorPreferencesDlg::Build() {
     form_.Init(*preferences_, fonts_, administrator_);
     face_ = Combo(this, 3622, form_.faces);
     size_ = Combo(this, 851, form_.sizes);
-    Select(face_, form_.face);
+    SelectFace(face_, form_.face);
     Select(size_, form_.size);
     auto* fonts = new QGroupBox(QStringLiteral("New Question and DOS Import"), this);
     auto* fontLayout = new QFormLayout(fonts);

@@ -310,11 +310,14 @@ void CPrintView::PaintDecoration(QPainter& painter, const Page& page, int pageOf
     const QFontMetricsF metrics(headerFont_, painter.device());
     const double line = metrics.height() + metrics.leading();
     // Texts stand on their baseline: the header's one line below the top, the footer's above the
-    // bottom.
+    // bottom. A text set from the right that is wider than its place (a large header font) moves
+    // left so that it still ends inside the area instead of running off the paper.
     const auto draw = [&](const CPageText& text, double baseline) {
         if (text.IsEmpty())
             return;
-        const double x = text.fromLeft >= 0 ? area.left() + text.fromLeft : area.right() - text.fromRight;
+        const double x = text.fromLeft >= 0 ? area.left() + text.fromLeft
+                                            : std::min(area.right() - text.fromRight,
+                                                       area.right() - metrics.horizontalAdvance(text.text));
         painter.drawText(QPointF(x, baseline), text.text);
     };
     const double headerBaseline = area.top() + line;

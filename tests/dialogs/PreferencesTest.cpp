@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -222,6 +223,40 @@ TEST_F(PreferencesTest, QuickPreviewPartsReadTheirBits) {
         form.Init(*preferences);
         EXPECT_EQ(form.checks[c.part], c.ticked) << c.mask << " part " << c.part;
     }
+}
+
+// A face of the settings that is not installed (the Windows names on a system without them) opens
+// on the installed face that text is drawn with, and OK on the untouched page writes that face, not
+// an empty one.
+TEST_F(PreferencesTest, AFaceThatIsNotInstalledOpensOnTheFaceItIsDrawnWith) {
+    const QString missing = QStringLiteral("Times New Roman");
+    const QString drawnWith = QFontInfo(QFont(missing)).family();
+    ASSERT_FALSE(drawnWith.isEmpty());
+    CFontList installed;
+    installed.AddFace(kTrueTypeFontType, drawnWith, kAnsiCharset);
+    if (drawnWith.compare(QStringLiteral("DejaVu Sans"), Qt::CaseInsensitive) != 0)
+        installed.AddFace(kTrueTypeFontType, QStringLiteral("DejaVu Sans"), kAnsiCharset);
+    preferences->SetDefaultFontType(missing);
+
+    CPropertySheetPreferenceEdit sheet(nullptr, *preferences, &installed, kLabels);
+    sheet.Tabs()->setCurrentIndex(CPreferenceSheetForm::kFontOptions);
+    sheet.show();
+    for (const char* name : {"combo1081", "combo3626", "combo3629"})
+        EXPECT_EQ(Control<QComboBox>(&sheet, QString::fromLatin1(name))->currentText(), drawnWith) << name;
+    sheet.Ok();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(Reloaded()->GetDefaultFontType(), drawnWith);
+    EXPECT_EQ(Reloaded()->GetNumberAndAnswerLabelFont().GetFaceName(), drawnWith);
+
+    preferences->SetDefaultFontType(missing);
+    CAdministratorPreferencesDlg dialog;
+    dialog.SetPreferences(preferences);
+    dialog.SetFontList(&installed);
+    dialog.SetAdministrator(true);
+    dialog.Build();
+    EXPECT_EQ(Control<QComboBox>(&dialog, QStringLiteral("combo3622"))->currentText(), drawnWith);
+    dialog.Ok();
+    EXPECT_EQ(Key(QStringLiteral("DefaultFontType")), drawnWith);
 }
 
 TEST_F(PreferencesTest, OnlyTheAdministratorChangesTheMultimediaFolder) {

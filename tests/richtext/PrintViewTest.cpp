@@ -106,6 +106,24 @@ TEST_F(PrintViewTest, EachVersionStartsOnItsOwnPageHeadedWithItsLetter) {
     }
 }
 
+// Texts set from the page's right side stay on the paper whatever the header font: one wider than
+// its place is drawn further left rather than past the edge.
+TEST_F(PrintViewTest, RightSideTextsStayOnThePaperInALargeHeaderFont) {
+    Write({{"Only question"}});
+    CPrintView view;
+    view.SetHeaderFont(QStringLiteral("DejaVu Serif"), 20);
+    view.SetDecoration(TestHeader(CPageDecorationSettings::kPrintPageNumber |
+                                  CPageDecorationSettings::kPrintVersion |
+                                  CPageDecorationSettings::kPrintDate));
+    view.SetToday(QDate(2026, 12, 17));
+    ASSERT_EQ(view.Paginate(file, 1), 1);
+    const QStringList pages = Printed(view);
+    ASSERT_EQ(pages.size(), 1);
+    const QString page = pages[0].simplified();
+    EXPECT_TRUE(page.contains(QStringLiteral("Version A, Page 1"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("12/17/2026"))) << page.toStdString();
+}
+
 TEST_F(PrintViewTest, HeaderShowsWhatTheFlagsAskFor) {
     const struct {
         int flags;
