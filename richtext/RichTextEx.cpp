@@ -2,6 +2,7 @@
 
 #include "model/FontSetting.h"
 #include "model/ui/FontResources.h"
+#include "richtext/MediaPlayer.h"
 #include "richtext/ScriptArithmetic.h"
 #include "richtext/TextDocumentBridge.h"
 #include "richtext/TextSearch.h"
@@ -9,14 +10,17 @@
 #include "richtext/rtf/RtfText.h"
 #include "richtext/rtf/RtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -64,12 +68,60 @@ void SetFace(QTextCharFormat& format, const QString& face) {
     format.setProperty(richtext::kPitchProperty, 0);
 }
 
+// The format of the character at a position of the block, pictures and objects included.
+QTextCharFormat CharacterFormat(const QTextBlock& block, int position) {
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().contains(position))
+            return it.fragment().charFormat();
+    return {};
+}
+
 } // namespace
 
 CRichTextEx::CRichTextEx(QWidget* parent) : QTextEdit(parent) {
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
         connect(application, &QApplication::focusChanged, this,
                 [this](QWidget*, QWidget* now) { focusWidget_ = now; });
+}
+
+CRichTextEx::~CRichTextEx() = default;
+
+void CRichTextEx::SetMediaPlayer(std::unique_ptr<CMediaPlayer> player) {
+    mediaPlayer_ = std::move(player);
+}
+
+std::optional<rtf::MediaClip> CRichTextEx::MediaClipAt(const QPoint& point) const {
+    const QTextDocument* doc = document();
+    const QPointF at(point.x() + horizontalScrollBar()->value(), point.y() + verticalScrollBar()->value());
+    const int hit = doc->documentLayout()->hitTest(at, Qt::FuzzyHit);
+    if (hit < 0)
+        return std::nullopt;
+    // The hit is the nearest position between characters: the object may be on either side.
+    for (const int position : {hit, hit - 1}) {
+        const QTextBlock block = doc->findBlock(position);
+        const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
+        if (!layout || position < 0 || position >= block.position() + block.length() - 1)
+            continue;
+        const QTextCharFormat format = CharacterFormat(block, position);
+        if (!format.isImageFormat())
+            continue;
+        const int offset = position - block.position();
+        const QTextLine line = layout->lineForTextPosition(offset);
+        if (!line.isValid())
+            continue;
+        const QPointF origin = doc->documentLayout()->blockBoundingRect(block).topLeft();
+        const qreal left = line.cursorToX(offset);
+        const qreal right = line.cursorToX(offset + 1);
+        const QRectF drawn(origin.x() + std::min(left, right), origin.y() + line.y(), std::abs(right - left),
+                           line.height());
+        if (!drawn.contains(at))
+            continue;
+        const auto item = richtext::KeptItemOf(*doc, format.toImageFormat());
+        if (!item || !std::holds_alternative<rtf::Object>(*item))
+            return std::nullopt;
+        return rtf::DecodeMedia(std::get<rtf::Object>(*item));
+    }
+    return std::nullopt;
 }
 
 int CRichTextEx::Create(unsigned style, const QRect& rect, QWidget* parent, int id) {
@@ -489,6 +541,13 @@ void CRichTextEx::ListenToMouse(QMouseEvent* event,
 
 void CRichTextEx::OnLButtonDblClk(QMouseEvent* event) {
     ListenToMouse(event, &IRichTextExListener::OnRichTextLButtonDblClk);
+    if (const auto clip = MediaClipAt(event->position().toPoint())) {
+        event->accept();
+        if (!mediaPlayer_)
+            mediaPlayer_ = std::make_unique<CMediaPlayer>();
+        mediaPlayer_->Play(*clip);
+        return;
+    }
     QTextEdit::mouseDoubleClickEvent(event);
 }
 

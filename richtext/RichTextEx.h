@@ -1,14 +1,18 @@
 #pragma once
 
 #include "richtext/RichTextExListener.h"
+#include "richtext/rtf/MediaObject.h"
 #include "richtext/rtf/RtfDocument.h"
 #include "richtext/rtf/RtfReader.h"
 
 #include <QPointer>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class CFontSetting;
+class CMediaPlayer;
 struct CFontEntry;
 
 // The rich-text control of every editor, and the invisible working control that converts between
@@ -23,6 +27,9 @@ struct CFontEntry;
 // Focus, left-button and key events go first to the listener, when one is set, and then to the
 // control's own handling. The control has no context menu of its own: right clicks go to its
 // parent.
+//
+// A double click on a sound or video object plays its clip (MediaPlayer.h) rather than selecting;
+// the listener hears it first all the same.
 class CRichTextEx : public QTextEdit {
     Q_OBJECT
 
@@ -47,6 +54,7 @@ public:
     static constexpr int kAlignmentCenter = 2;
 
     explicit CRichTextEx(QWidget* parent = nullptr);
+    ~CRichTextEx() override;
 
     // A visible control: a child of the parent with that geometry and id; 0 without a parent.
     virtual int Create(unsigned style, const QRect& rect, QWidget* parent, int id);
@@ -82,6 +90,12 @@ public:
     void InsertLineBreak();
     void DeleteSelection();
     bool IsMediaOnly() const { return false; }
+
+    // The player that double clicks hand clips to; the desktop's until one is set.
+    void SetMediaPlayer(std::unique_ptr<CMediaPlayer> player);
+    // The sound or video clip whose object is drawn at a point of the viewport; no value anywhere
+    // else, pictures included.
+    std::optional<rtf::MediaClip> MediaClipAt(const QPoint& point) const;
 
     // Searches from..to (to -1: the end) forward with the flags of TextSearch.h, selects the match
     // and returns its position; -1 when there is none.
@@ -160,5 +174,6 @@ private:
     int created_ = 0;
     IRichTextExListener* listener_ = nullptr;
     int controlId_ = 0;
-    QPointer<QWidget> focusWidget_; // the widget the application last gave the focus to
+    QPointer<QWidget> focusWidget_;             // the widget the application last gave the focus to
+    std::unique_ptr<CMediaPlayer> mediaPlayer_; // made when a clip is first played
 };

@@ -8,7 +8,7 @@
 #include "online/ServiceSettings.h"
 #include "platform/Prompt.h"
 #include "platform/Services.h"
-#include "shell/OnlineImportView.h"
+#include "shell/TreeImportViews.h"
 #include "system/BankSystem.h"
 
 #include <QEventLoop>
@@ -93,6 +93,9 @@ int COnlineServices::ExportTest(CTest* test) {
 
 int COnlineServices::ImportQuiz(CViewTreeItemBank& tree) {
     COnlineCommandUi ui(frame_);
-    COnlineImportView view(tree, system_);
+    // The quiz becomes an item bank through the tree's own creation, under the same name rules as
+    // an item bank imported from a file. An item-bank import makes no test, so the test question
+    // list is not needed.
+    CTreeImportViews view(tree, system_, nullptr);
     return ImportQuizFromLessonHarbor(ui, system_, ConverterOf(registry_), view, login_);
 }

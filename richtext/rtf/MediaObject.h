@@ -24,8 +24,8 @@
 //   8+n     4     m, the length of the clip in bytes
 //   12+n    m     the bytes of the clip file
 //
-// Nothing may follow the clip. The editor shows the object as an icon; the HTML export writes the
-// clip under its file name into "Audio" or "Video".
+// Nothing may follow the clip. The editor shows the object as an icon and plays the clip on a double
+// click (MediaPlayer.h); the HTML export writes the clip under its file name into "Audio" or "Video".
 namespace rtf {
 
 inline constexpr char kMediaClass[] = "ExambryMedia";
