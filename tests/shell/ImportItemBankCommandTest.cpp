@@ -1,16 +1,28 @@
 // File > Import > Item Bank... on a real tree and data folder: a text-format item bank becomes a
-// new item bank shown in the tree, and a file name the item-bank name rules refuse creates nothing.
+// new item bank shown in the tree or is appended to the caret's objective, a file name the
+// item-bank name rules refuse creates nothing, and a name the user already has is changed in the
+// item-bank information dialog. The imported test's name clash goes through the same tree.
 #include "dialogs/ImportDlg.h"
+#include "dialogs/ItemBankInformationDlg.h"
+#include "dialogs/TestInformationDlg.h"
 #include "model/ItemBank.h"
+#include "model/Question.h"
 #include "model/RecordLists.h"
+#include "model/Test.h"
+#include "platform/Prompt.h"
+#include "shell/TreeImportViews.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
 #include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/widgets/ModalDialogs.h"
 
 #include <QDialog>
+#include <QDirIterator>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,9 +37,55 @@ public:
         return QDialog::Accepted;
     }
 
+    // The brief item-bank dialog and the test information dialog take the next names, each typed
+    // and OK pressed, until one is accepted; with none left the dialog is cancelled.
+    int RunItemBankBriefDialog(CItemBankInformationBriefDlg& dialog) override {
+        ++nameDialogRuns;
+        dialog.Build();
+        dialog.show();
+        // A name the dialog refuses keeps it open for the next.
+        while (dialog.result() != QDialog::Accepted && !names.isEmpty()) {
+            Retype(dialog, "edit1709", names.takeFirst());
+            dialog.Ok();
+        }
+        if (dialog.result() != QDialog::Accepted)
+            dialog.reject();
+        return dialog.result();
+    }
+    int RunTestInformationDialog(CTestInformationDlg& dialog) override {
+        ++nameDialogRuns;
+        dialog.Build();
+        dialog.show();
+        while (dialog.result() != QDialog::Accepted && !names.isEmpty()) {
+            Retype(dialog, "edit1719", names.takeFirst());
+            dialog.Ok();
+        }
+        if (dialog.result() != QDialog::Accepted)
+            dialog.reject();
+        return dialog.result();
+    }
+
     QString file;
     int choice = CImportForm::kNewItemBank;
+    QStringList names;
+    int nameDialogRuns = 0;
+
+private:
+    static void Retype(QDialog& dialog, const char* control, const QString& text) {
+        auto* edit = testing_support::Control<QLineEdit>(&dialog, QString::fromLatin1(control));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
 };
+
+// The item-bank files under a folder.
+int ItemBankFileCount(const QString& folder) {
+    int count = 0;
+    for (QDirIterator it(folder, {QStringLiteral("*.MDB")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++count;
+    return count;
+}
 
 // A plain-layout question of a text item bank: type, answer, texts, figure, levels, categories,
 // item analyses and date.
@@ -85,6 +143,144 @@ TEST_F(ImportItemBankCommandTest, ARefusedNameCreatesNothing) {
         << fakes.prompt.Texts().join(u'|').toStdString();
     EXPECT_EQ(system->GetItemBankList()->GetSize(), before);
     EXPECT_EQ(Child(view.GetItemBankFolder(), QStringLiteral("Bad;Name")), nullptr);
+}
+
+TEST_F(ImportItemBankCommandTest, ANameInUseIsChangedInTheItemBankDialogOrTheImportStops) {
+    const struct {
+        const char* label;
+        int answer;
+        QStringList names; // typed in the dialog's runs
+        int result;
+        const char* imported; // the new item bank; null: none
+        int dialogRuns;
+        const char* message; // shown besides the question; null: none
+    } cases[] = {
+        {"declined", platform::IDNO, {}, 2000, nullptr, 0, nullptr},
+        {"cancelled", platform::IDYES, {}, 2000, nullptr, 1, nullptr},
+        {"a refused character, then a free name",
+         platform::IDYES,
+         {"Bad;One", "Science 2"},
+         1,
+         "Science 2",
+         2,
+         "The character (;) is not allowed in the item bank name. Please try again."},
+        {"a name in use, then a free name",
+         platform::IDYES,
+         {"Science", "Science 3"},
+         1,
+         "Science 3",
+         1,
+         "Item bank name has already been used. Please try a different name"},
+    };
+    view.file = WriteTextBank(QStringLiteral("Science.txt"));
+    const QString data = system->GetDataFolder();
+    for (const auto& c : cases) {
+        const int banks = system->GetItemBankList()->GetSize();
+        const int files = ItemBankFileCount(data);
+        const std::size_t shown = fakes.prompt.Records().size();
+        view.names = c.names;
+        view.nameDialogRuns = 0;
+        fakes.prompt.ExpectYesNo(c.answer);
+        EXPECT_EQ(view.OnImportItemBank(), c.result) << c.label;
+        EXPECT_EQ(view.nameDialogRuns, c.dialogRuns) << c.label;
+        const QStringList texts = fakes.prompt.Texts().mid(static_cast<qsizetype>(shown));
+        ASSERT_FALSE(texts.isEmpty()) << c.label;
+        EXPECT_EQ(texts.front(),
+                  QStringLiteral(
+                      "The item bank name is already in use.\nDo you want to change the item bank name?"))
+            << c.label;
+        if (c.message)
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(c.message)))
+                << c.label << ": " << texts.join(u'|').toStdString();
+        if (!c.imported) {
+            EXPECT_EQ(system->GetItemBankList()->GetSize(), banks) << c.label;
+            // The dialog's reserved file is not left behind.
+            EXPECT_EQ(ItemBankFileCount(data), files) << c.label;
+            continue;
+        }
+        const CItemBank* bank = system->GetItemBankList()->FindByName(QString::fromLatin1(c.imported));
+        ASSERT_NE(bank, nullptr) << c.label;
+        EXPECT_EQ(
+            Scalar(ItemBankFile(bank->GetId()), QStringLiteral("SELECT count(*) FROM QUESTIONLINK")).toInt(),
+            2)
+            << c.label;
+        EXPECT_NE(Child(view.GetItemBankFolder(), QString::fromLatin1(c.imported)), nullptr) << c.label;
+        EXPECT_EQ(system->GetItemBankList()->GetSize(), banks + 1) << c.label;
+        // One file for the new item bank, none reserved by the dialog besides it.
+        EXPECT_EQ(ItemBankFileCount(data), files + 1) << c.label;
+    }
+}
+
+TEST_F(ImportItemBankCommandTest, AppendedQuestionsJoinTheCaretsObjective) {
+    view.file = WriteTextBank(QStringLiteral("Biology.txt"));
+    ASSERT_EQ(view.OnImportItemBank(), 1) << fakes.prompt.Texts().join(u'|').toStdString();
+    CItemBank* bank = system->GetItemBankList()->FindByName(QStringLiteral("Biology"));
+    ASSERT_NE(bank, nullptr);
+    QTreeWidgetItem* bankItem = Child(view.GetItemBankFolder(), QStringLiteral("Biology"));
+    ASSERT_NE(bankItem, nullptr);
+    // The caret on the item bank: its first objective takes the questions.
+    view.setCurrentItem(bankItem);
+    ASSERT_EQ(bank->GetObjectives().GetSize(), 1);
+    const CObjective* objective = bank->GetObjectives().GetAt(0);
+
+    view.file = WriteTextBank(QStringLiteral("More.txt"));
+    view.choice = CImportForm::kAppend;
+    testing_support::AnswerNextModal(QStringLiteral("dlg180"), [](QDialog& dialog) {
+        auto* edit = testing_support::Control<QLineEdit>(&dialog, QStringLiteral("edit1250"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Extra"));
+        testing_support::PressOk(&dialog);
+    });
+    EXPECT_EQ(view.OnImportItemBank(), 1) << fakes.prompt.Texts().join(u'|').toStdString();
+    EXPECT_EQ(system->GetItemBankList()->FindByName(QStringLiteral("More")), nullptr);
+    EXPECT_EQ(
+        Scalar(ItemBankFile(bank->GetId()), QStringLiteral("SELECT count(*) FROM QUESTIONLINK")).toInt(), 4);
+    // The objective's list is read again: two imported and two appended questions, the appended
+    // ones named after the name given.
+    EXPECT_EQ(objective->GetQuestions().GetSize(), 4);
+    EXPECT_EQ(objective->GetQuestionCount(), 4);
+    int named = 0;
+    for (const CQuestion& question : objective->GetQuestions())
+        named += question.GetName().startsWith(QStringLiteral("Extra")) ? 1 : 0;
+    EXPECT_EQ(named, 2);
+}
+
+TEST_F(ImportItemBankCommandTest, AnImportedTestsNameInUseIsChangedInTheTestDialogOrTheImportStops) {
+    CTreeImportViews views(view, *system, nullptr);
+    QString first = QStringLiteral("Quiz");
+    CTest* test = nullptr;
+    ASSERT_EQ(views.CreateImportedTest(first, test), 1) << fakes.prompt.Texts().join(u'|').toStdString();
+    const struct {
+        const char* label;
+        int answer;
+        QStringList names;
+        int result;
+        const char* created; // null: none
+    } cases[] = {
+        {"declined", platform::IDNO, {}, 2000, nullptr},
+        {"cancelled", platform::IDYES, {}, 2000, nullptr},
+        {"renamed", platform::IDYES, {"Quiz 2"}, 1, "Quiz 2"},
+    };
+    for (const auto& c : cases) {
+        const int tests = system->GetTestList()->GetSize();
+        view.names = c.names;
+        fakes.prompt.ExpectYesNo(c.answer);
+        QString name = QStringLiteral("Quiz");
+        test = nullptr;
+        EXPECT_EQ(views.CreateImportedTest(name, test), c.result) << c.label;
+        if (!c.created) {
+            EXPECT_EQ(test, nullptr) << c.label;
+            EXPECT_EQ(system->GetTestList()->GetSize(), tests) << c.label;
+            continue;
+        }
+        ASSERT_NE(test, nullptr) << c.label;
+        EXPECT_EQ(name, QString::fromLatin1(c.created)) << c.label;
+        EXPECT_EQ(test->GetName(), QString::fromLatin1(c.created)) << c.label;
+        EXPECT_EQ(system->GetTestList()->FindByName(QString::fromLatin1(c.created)), test) << c.label;
+        EXPECT_EQ(system->GetTestList()->GetSize(), tests + 1) << c.label;
+    }
+    EXPECT_TRUE(fakes.prompt.Texts().contains(
+        QStringLiteral("The test name is already in use.\nDo you want to change the test name?")));
 }
 
 } // namespace
