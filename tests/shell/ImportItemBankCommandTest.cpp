@@ -1,7 +1,10 @@
 // File > Import > Item Bank... on a real tree and data folder: a text-format item bank becomes a
-// new item bank shown in the tree or is appended to the caret's objective, a file name the
-// item-bank name rules refuse creates nothing, and a name the user already has is changed in the
-// item-bank information dialog. The imported test's name clash goes through the same tree.
+// new item bank shown in the tree (a PCX figure stored as a picture in its question's text) or is
+// appended to the caret's objective, a file name the item-bank name rules refuse creates nothing,
+// and a name the user already has is changed in the item-bank information dialog. The imported
+// test's name clash goes through the same tree.
+#include "database/MidItemBankEx.h"
+#include "database/QuestionTables.h"
 #include "dialogs/ImportDlg.h"
 #include "dialogs/ItemBankInformationDlg.h"
 #include "dialogs/TestInformationDlg.h"
@@ -10,10 +13,13 @@
 #include "model/RecordLists.h"
 #include "model/Test.h"
 #include "platform/Prompt.h"
+#include "richtext/rtf/RtfDocument.h"
+#include "richtext/rtf/RtfReader.h"
 #include "shell/TreeImportViews.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
 #include "tests/shell/WorkbenchFixture.h"
+#include "tests/support/PcxFiles.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/widgets/ModalDialogs.h"
@@ -89,11 +95,12 @@ int ItemBankFileCount(const QString& folder) {
 
 // A plain-layout question of a text item bank: type, answer, texts, figure, levels, categories,
 // item analyses and date.
-QStringList TextQuestion(const QString& type, const QString& answer) {
+QStringList TextQuestion(const QString& type, const QString& answer,
+                         const QString& figure = QStringLiteral("0")) {
     QStringList lines = {"\\\\",  type,        answer, "\\",  "Question " + type,
                          "\\",    "a",         "\\",   "b",   "\\",
                          "",      "\\",        "",     "\\",  "",
-                         "\\",    "Explained", "\\",   "Ref", "0",
+                         "\\",    "Explained", "\\",   "Ref", figure,
                          "2",     "1",         "3",    "m",   "H",
                          "Cells", "",          "",     "",    "",
                          ""};
@@ -243,6 +250,42 @@ TEST_F(ImportItemBankCommandTest, AppendedQuestionsJoinTheCaretsObjective) {
     for (const CQuestion& question : objective->GetQuestions())
         named += question.GetName().startsWith(QStringLiteral("Extra")) ? 1 : 0;
     EXPECT_EQ(named, 2);
+}
+
+TEST_F(ImportItemBankCommandTest, AQuestionsPcxFigureIsStoredAsAPictureInItsText) {
+    // A 3 x 2 picture of 256 colours, its palette after the lines.
+    testing_support::PcxPicture pcx;
+    pcx.width = 3;
+    pcx.height = 2;
+    pcx.lines = {1, 2, 3, 0, 3, 2, 1, 0};
+    pcx.trailingPalette.assign(768, 0);
+    for (std::size_t i = 0; i < 12; ++i)
+        pcx.trailingPalette[i] = static_cast<std::uint8_t>(40 * i);
+    ASSERT_TRUE(testing_support::WriteFileBytes(scratch.filePath(QStringLiteral("7.pcx")), MakePcx(pcx)));
+    view.file = scratch.filePath(QStringLiteral("Figures.txt"));
+    const QStringList lines = TextQuestion("MC", "A", QStringLiteral("7"));
+    ASSERT_TRUE(
+        testing_support::WriteFileBytes(view.file, lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"));
+
+    EXPECT_EQ(view.OnImportItemBank(), 1) << fakes.prompt.Texts().join(u'|').toStdString();
+    CItemBank* bank = system->GetItemBankList()->FindByName(QStringLiteral("Figures"));
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(bank->GetObjectives().GetSize(), 1);
+    CMidItemBankEx* database = bank->GetDatabase();
+    ASSERT_NE(database, nullptr);
+    CQuestion stored(2);
+    stored.SetName(QStringLiteral("Question 0001"));
+    stored.SetObjectiveIndex(bank->GetObjectives().GetAt(0)->GetObjectiveIndex());
+    ASSERT_EQ(database->GetQuestionByName(stored, CQuestionTables::kReadAll), 1);
+    std::vector<rtf::Picture> pictures;
+    for (const rtf::Paragraph& paragraph : rtf::ReadRtf(stored.GetText()).paragraphs)
+        for (const rtf::Inline& part : paragraph.content)
+            if (const auto* picture = std::get_if<rtf::Picture>(&part))
+                pictures.push_back(*picture);
+    ASSERT_EQ(pictures.size(), 1u) << stored.GetText().left(400).toStdString();
+    EXPECT_EQ(pictures[0].width, 3);
+    EXPECT_EQ(pictures[0].height, 2);
+    EXPECT_FALSE(pictures[0].data.isEmpty());
 }
 
 TEST_F(ImportItemBankCommandTest, AnImportedTestsNameInUseIsChangedInTheTestDialogOrTheImportStops) {
