@@ -46,30 +46,9 @@ public:
     // The brief item-bank dialog and the test information dialog take the next names, each typed
     // and OK pressed, until one is accepted; with none left the dialog is cancelled.
     int RunItemBankBriefDialog(CItemBankInformationBriefDlg& dialog) override {
-        ++nameDialogRuns;
-        dialog.Build();
-        dialog.show();
-        // A name the dialog refuses keeps it open for the next.
-        while (dialog.result() != QDialog::Accepted && !names.isEmpty()) {
-            Retype(dialog, "edit1709", names.takeFirst());
-            dialog.Ok();
-        }
-        if (dialog.result() != QDialog::Accepted)
-            dialog.reject();
-        return dialog.result();
+        return Answer(dialog, "edit1709");
     }
-    int RunTestInformationDialog(CTestInformationDlg& dialog) override {
-        ++nameDialogRuns;
-        dialog.Build();
-        dialog.show();
-        while (dialog.result() != QDialog::Accepted && !names.isEmpty()) {
-            Retype(dialog, "edit1719", names.takeFirst());
-            dialog.Ok();
-        }
-        if (dialog.result() != QDialog::Accepted)
-            dialog.reject();
-        return dialog.result();
-    }
+    int RunTestInformationDialog(CTestInformationDlg& dialog) override { return Answer(dialog, "edit1719"); }
 
     QString file;
     int choice = CImportForm::kNewItemBank;
@@ -77,10 +56,21 @@ public:
     int nameDialogRuns = 0;
 
 private:
-    static void Retype(QDialog& dialog, const char* control, const QString& text) {
-        auto* edit = testing_support::Control<QLineEdit>(&dialog, QString::fromLatin1(control));
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
+    template <typename Dialog>
+    int Answer(Dialog& dialog, const char* nameControl) {
+        ++nameDialogRuns;
+        dialog.Build();
+        dialog.show();
+        // A name the dialog refuses keeps it open for the next.
+        auto* edit = testing_support::Control<QLineEdit>(&dialog, QString::fromLatin1(nameControl));
+        while (edit && dialog.result() != QDialog::Accepted && !names.isEmpty()) {
+            edit->selectAll();
+            QTest::keyClicks(edit, names.takeFirst());
+            dialog.Ok();
+        }
+        if (dialog.result() != QDialog::Accepted)
+            dialog.reject();
+        return dialog.result();
     }
 };
 
