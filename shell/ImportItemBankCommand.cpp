@@ -2,10 +2,12 @@
 // bank, or appended to an objective of the caret's item bank when the user owns it.
 #include "dialogs/DefaultQuestionNameDlg.h"
 #include "dialogs/ImportDlg.h"
+#include "dialogs/ItemBankInformationForm.h"
 #include "interchange/DosImport.h"
 #include "interchange/DosItemBankImport.h"
 #include "model/ItemBank.h"
 #include "model/RecordLists.h"
+#include "model/UserInfo.h"
 #include "platform/Services.h"
 #include "richtext/image/ImageConversion.h"
 #include "shell/TreeItemKinds.h"
@@ -81,7 +83,13 @@ int CViewTreeItemBank::OnImportItemBank() {
     if (choice == CImportForm::kNewItemBank) {
         CItemBank* created = nullptr;
         CObjective* objective = nullptr;
-        const int status = import.ImportAsNewItemBank(QFileInfo(path).completeBaseName(), created, objective);
+        QString name = QFileInfo(path).completeBaseName();
+        if (system_->GetItemBankList()->FindByNameAndOwner(
+                name.left(CItemBankInformationBriefForm::kMaxNameLength),
+                system_->GetCurrentUser()->GetUserId()))
+            if (const int changed = ChangeImportedItemBankName(name); changed != 1)
+                return changed;
+        const int status = import.ImportAsNewItemBank(name, created, objective);
         if (status != 1 || !created)
             return status;
         if (itemBankFolder_) {

@@ -3,7 +3,9 @@
 #include "database/MidItemBankEx.h"
 #include "database/MidMainBankEx.h"
 #include "database/MidTestListEx.h"
+#include "dialogs/ItemBankInformationDlg.h"
 #include "dialogs/ItemBankInformationForm.h"
+#include "dialogs/TestInformationDlg.h"
 #include "dialogs/TestInformationForm.h"
 #include "model/Instruction.h"
 #include "model/ItemBank.h"
@@ -19,6 +21,8 @@
 #include "system/BankSystem.h"
 #include "system/DataPaths.h"
 
+#include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -68,7 +72,8 @@ int CTreeImportViews::CreateImportedItemBank(QString& name, const QString& descr
     if (!user || !list)
         return kRefused;
     if (list->FindByNameAndOwner(name, user->GetUserId()))
-        return Tell(QStringLiteral("The item bank name is already in use."), kNameDeclined);
+        if (const int changed = tree_.ChangeImportedItemBankName(name); changed != 1)
+            return changed;
     CItemBank* created = nullptr;
     if (const int status = system_.CreateItemBankForRestore(name, created); status != 1 || !created)
         return status == 1 ? kRefused : status;
@@ -125,13 +130,16 @@ int CTreeImportViews::CreateImportedTest(QString& name, CTest*& test) {
     // The name becomes part of the test's file name: refused before any file is made.
     if (CTestInformationForm::CheckNameCharacters(name) != 1)
         return kRefused;
-    if (list->FindByNameAndOwner(name, user->GetUserId()))
-        return Tell(QStringLiteral("The test name is already in use."), kNameDeclined);
     made->SetPrimaryUserId(user->GetUserId());
     made->SetPrimaryLoginName(user->GetName());
     made->SetPath(user->GetUserPath());
     made->SetName(name);
     made->ComputeAccessState(user->GetUserId());
+    if (list->FindByNameAndOwner(name, user->GetUserId())) {
+        if (const int changed = tree_.ChangeImportedTestName(*made); changed != 1)
+            return changed;
+        name = made->GetName();
+    }
 
     CTestInformationForm paths;
     paths.SetTest(made.get());
@@ -291,6 +299,52 @@ int CViewTreeItemBank::EditImportedInstruction(std::unique_ptr<CInstruction> ins
     }
     stored = &edited;
     return result;
+}
+
+int CViewTreeItemBank::ChangeImportedItemBankName(QString& name) {
+    const CUserInfo* user = system_ ? system_->GetCurrentUser() : nullptr;
+    if (!user)
+        return status::kInternalLogicError;
+    if (platform::Prompt().YesNo(QStringLiteral("The item bank name is already in use.\nDo you want to "
+                                                "change the item bank name?")) != platform::IDYES)
+        return kImportNameDeclined;
+    CItemBank named;
+    named.SetPrimaryUserId(user->GetUserId());
+    named.SetPrimaryLoginName(user->GetName());
+    named.UpdateAccessState(user->GetUserId());
+    named.SetName(name);
+    for (;;) {
+        named.SetPath(user->GetUserPath());
+        const int edited = EditItemBankBrief(named, true);
+        // The dialog reserves a file for a new item bank; the importer makes its own.
+        if (edited == QDialog::Accepted)
+            if (const auto reserved = data_paths::ResolveFile(system_->GetDataFolder(), named.GetPath(),
+                                                              CBankSystem::kDatabaseExtension);
+                reserved && QFileInfo(*reserved).size() == 0)
+                QFile::remove(*reserved);
+        if (edited != QDialog::Accepted)
+            return kImportNameDeclined;
+        if (CItemBankInformationForm::CheckNameCharacters(named.GetName()) == 1)
+            break;
+    }
+    name = named.GetName();
+    return 1;
+}
+
+int CViewTreeItemBank::ChangeImportedTestName(CTest& test) {
+    if (!system_)
+        return status::kInternalLogicError;
+    if (platform::Prompt().YesNo(QStringLiteral(
+            "The test name is already in use.\nDo you want to change the test name?")) != platform::IDYES)
+        return kImportNameDeclined;
+    CTestInformationDlg dialog(this);
+    dialog.SetUserList(system_->GetUserList());
+    dialog.SetTest(&test);
+    dialog.SetNewTestFlag(1);
+    dialog.SetTestList(system_->GetTestList());
+    dialog.SetDataFolder(system_->GetDataFolder());
+    dialog.SetFontResources(registry_);
+    return RunTestInformationDialog(dialog) == QDialog::Accepted ? 1 : kImportNameDeclined;
 }
 
 void CViewTreeItemBank::FillVersionComboForImport(int count) {

@@ -615,6 +615,14 @@ public:
     int EditImportedInstruction(std::unique_ptr<CInstruction> instruction, CInstruction*& stored);
     // The main window's version list after an import generated versions.
     void FillVersionComboForImport(int count);
+    // An imported item bank's name the user already has: asks whether to change it, then runs the
+    // brief item-bank information dialog until it gives a name the item-bank name rules allow.
+    // 1 with the new name; kImportNameDeclined when the user says No or cancels.
+    static constexpr int kImportNameDeclined = 2000;
+    int ChangeImportedItemBankName(QString& name);
+    // The same for an imported test: asks, then runs the test information dialog on the new test,
+    // which takes the name and file path given there. 1, or kImportNameDeclined.
+    int ChangeImportedTestName(CTest& test);
     // File > Import > Test...: the Import Test command (ImportTest.cpp).
     void OnImportTest();
     // File > Import > Item Bank...: a DOS or text-format item bank into a new item bank or appended
