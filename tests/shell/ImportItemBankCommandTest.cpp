@@ -186,9 +186,10 @@ TEST_F(ImportItemBankCommandTest, ANameInUseIsChangedInTheItemBankDialogOrTheImp
                   QStringLiteral(
                       "The item bank name is already in use.\nDo you want to change the item bank name?"))
             << c.label;
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(texts.contains(QString::fromLatin1(c.message)))
                 << c.label << ": " << texts.join(u'|').toStdString();
+        }
         if (!c.imported) {
             EXPECT_EQ(system->GetItemBankList()->GetSize(), banks) << c.label;
             // The dialog's reserved file is not left behind.
