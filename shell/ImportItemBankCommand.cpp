@@ -95,6 +95,10 @@ int CViewTreeItemBank::OnImportItemBank() {
         if (itemBankFolder_) {
             QTreeWidgetItem* item = InsertItemBankItem(itemBankFolder_, *created);
             SortChildItems(itemBankFolder_, tree_kind::kItemBank);
+            // The new item bank shows its objective at once, as an item bank made by the other
+            // imports does.
+            if (item && objective)
+                InsertObjectiveItem(item, *objective);
             if (item) {
                 item->setExpanded(true);
                 setCurrentItem(item);

@@ -128,7 +128,13 @@ TEST_F(ImportItemBankCommandTest, ATextItemBankBecomesANewItemBankInTheTree) {
     ASSERT_NE(bank, nullptr);
     EXPECT_EQ(
         Scalar(ItemBankFile(bank->GetId()), QStringLiteral("SELECT count(*) FROM QUESTIONLINK")).toInt(), 2);
-    EXPECT_NE(Child(view.GetItemBankFolder(), QStringLiteral("Biology")), nullptr);
+    // The new item bank opens in the tree on its one objective.
+    const QTreeWidgetItem* bankItem = Child(view.GetItemBankFolder(), QStringLiteral("Biology"));
+    ASSERT_NE(bankItem, nullptr);
+    EXPECT_TRUE(bankItem->isExpanded());
+    ASSERT_EQ(bank->GetObjectives().GetSize(), 1);
+    ASSERT_EQ(bankItem->childCount(), 1);
+    EXPECT_EQ(bankItem->child(0)->text(0), bank->GetObjectives().GetAt(0)->GetName());
 }
 
 TEST_F(ImportItemBankCommandTest, ARefusedNameCreatesNothing) {
