@@ -15,6 +15,7 @@
 #include "model/TestQuestionList.h"
 #include "platform/Cp1252.h"
 #include "platform/DateText.h"
+#include "platform/Files.h"
 #include "platform/Services.h"
 #include "richtext/rtf/FigureFile.h"
 #include "richtext/rtf/RtfDocument.h"
@@ -503,7 +504,7 @@ int CDOSImport::ImportFigure(int figureNumber, CDOSConversionControl& control, i
 
 int CDOSImport::InsertFigureText(const QString& path, CDOSConversionControl& control) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (platform::OpenForReading(file) != platform::ReadOpen::Ok)
         return kFigureUnreadable;
     // A figure is a page of text at most; anything far larger is not one.
     if (file.size() > kMaxFigureTextBytes) {

@@ -1,5 +1,6 @@
 #include "interchange/DosItemBankImport.h"
 
+#include "database/AdoError.h"
 #include "database/MidItemBankEx.h"
 #include "database/MidMainBankEx.h"
 #include "database/MidTestEx.h"
@@ -34,6 +35,9 @@ const QString kDuplicateKeywordsMessage =
                    "(.txt). Then re-import the item bank in text file format.\nOr run Exambry DOS to "
                    "eliminate the duplicate "
                    "keywords in the item\nbank before importing.");
+const QString kItemBankNotWritableMessage =
+    QStringLiteral("The item bank cannot be written: its file is read-only, or its folder does not allow "
+                   "changes.\nNothing was imported.");
 const QString kCategoriesMessage =
     QStringLiteral("Error retrieving DOS Category information from DOS Category array.");
 const QString kWriteQuestionsMessage = QStringLiteral("Error writing DOS questions to database.");
@@ -54,8 +58,11 @@ int AddCategoriesToKeywords(CDOSImport& importer, CMidItemBankEx& database, CKey
         return status; // reported by the merge
     if (status != 1)
         return Fail(kCategoriesMessage, status);
+    // Writing the keywords is the import's first write: a file that cannot be written fails here,
+    // and is no matter of duplicate keywords.
     if (const int saved = database.SaveKeywordSet(pack); saved != 1)
-        return Fail(kDuplicateKeywordsMessage, saved);
+        return Fail(saved == ado::DB_SEC_E_PERMISSIONDENIED ? kItemBankNotWritableMessage : kDuplicateKeywordsMessage,
+                    saved);
     return 1;
 }
 

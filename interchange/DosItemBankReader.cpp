@@ -2,6 +2,7 @@
 
 #include "interchange/DosBinary.h"
 #include "platform/Cp1252.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 
@@ -25,8 +26,10 @@ constexpr int kCategoryNameWidth = 15;
 // Opens the file read-only; shows the open failure with the name as given.
 std::unique_ptr<QFile> OpenReadOnly(const QString& path) {
     auto file = std::make_unique<QFile>(platform::ResolveFilePath(path));
-    if (!file->open(QIODevice::ReadOnly)) {
-        platform::Prompt().Ok(QStringLiteral("Error opening %1.").arg(path));
+    if (const platform::ReadOpen opened = platform::OpenForReading(*file); opened != platform::ReadOpen::Ok) {
+        platform::Prompt().Ok(opened == platform::ReadOpen::NotRegular
+                                  ? platform::NotRegularFileMessage(path)
+                                  : QStringLiteral("Error opening %1.").arg(path));
         return nullptr;
     }
     return file;

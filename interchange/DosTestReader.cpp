@@ -3,6 +3,7 @@
 #include "interchange/DosBinary.h"
 #include "interchange/DosRecords.h"
 #include "platform/Cp1252.h"
+#include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
@@ -26,8 +27,10 @@ CDOSTestFile::~CDOSTestFile() = default;
 int CDOSTestFile::Open(const QString& path) {
     Close();
     auto file = std::make_unique<QFile>(platform::ResolveFilePath(path));
-    if (!file->open(QIODevice::ReadOnly)) {
-        platform::Prompt().Ok(QStringLiteral("Error opening %1.").arg(path));
+    if (const platform::ReadOpen opened = platform::OpenForReading(*file); opened != platform::ReadOpen::Ok) {
+        platform::Prompt().Ok(opened == platform::ReadOpen::NotRegular
+                                  ? platform::NotRegularFileMessage(path)
+                                  : QStringLiteral("Error opening %1.").arg(path));
         return dos_status::kTestOpenFailed;
     }
     file_ = std::move(file);

@@ -18,9 +18,12 @@ constexpr int kMaxLabelDigits = 9;
 
 // Opens the file, or shows "Error opening %s." with its path.
 bool OpenOrReport(CDOSTextLineFile& file, const QString& path) {
-    if (file.Open(path))
+    const platform::ReadOpen opened = file.Open(path);
+    if (opened == platform::ReadOpen::Ok)
         return true;
-    platform::Prompt().Ok(QStringLiteral("Error opening %1.").arg(path));
+    platform::Prompt().Ok(opened == platform::ReadOpen::NotRegular
+                              ? platform::NotRegularFileMessage(path)
+                              : QStringLiteral("Error opening %1.").arg(path));
     return false;
 }
 
@@ -160,12 +163,12 @@ int DOSQuestionTypeFromText(const QString& text) {
 
 // ---- CDOSTextLineFile ----
 
-bool CDOSTextLineFile::Open(const QString& path) {
+platform::ReadOpen CDOSTextLineFile::Open(const QString& path) {
     auto file = std::make_unique<QFile>(platform::ResolveFilePath(path));
-    if (!file->open(QIODevice::ReadOnly))
-        return false;
-    file_ = std::move(file);
-    return true;
+    const platform::ReadOpen opened = platform::OpenForReading(*file);
+    if (opened == platform::ReadOpen::Ok)
+        file_ = std::move(file);
+    return opened;
 }
 
 bool CDOSTextLineFile::AtEnd() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interchange/DosRecords.h"
+#include "platform/Files.h"
 
 #include <QFile>
 #include <QString>
@@ -16,7 +17,7 @@ public:
     // Lines longer than this are taken as damage, not as text.
     static constexpr qint64 kMaxLineBytes = 1 << 20;
 
-    bool Open(const QString& path);
+    platform::ReadOpen Open(const QString& path);
     void Close() { file_.reset(); }
     bool IsOpen() const { return file_ != nullptr; }
     bool AtEnd() const;

@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "system/BankSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -36,17 +37,17 @@ QString Label(int letter) {
     return QStringLiteral("%1.").arg(QChar(u'A' + letter));
 }
 
-bool HasTrueWord(const QString& text) {
+bool HasTrueWord(QStringView text) {
     return text.contains(QStringLiteral("True")) || text.contains(QStringLiteral("true")) ||
            text.contains(QStringLiteral("TRUE"));
 }
 
-bool HasFalseWord(const QString& text) {
+bool HasFalseWord(QStringView text) {
     return text.contains(QStringLiteral("False")) || text.contains(QStringLiteral("false")) ||
            text.contains(QStringLiteral("FALSE"));
 }
 
-bool HasAnswerMark(const QString& text, int letter) {
+bool HasAnswerMark(QStringView text, int letter) {
     // The forms with the asterisk right after the period all begin with "X.*".
     static const std::array<QString, 6> forms{
         QStringLiteral("%1.*"),    QStringLiteral("%1. *"),      QStringLiteral("%1.  *"),
@@ -57,29 +58,45 @@ bool HasAnswerMark(const QString& text, int letter) {
     return false;
 }
 
+// The helpers below look at parts of the document through views: a document of thousands of
+// questions is never copied once per question.
+
 // The text up to its first "\par".
-QString FirstLine(const QString& text) {
-    const int par = static_cast<int>(text.indexOf(kPar));
-    return par < 0 ? text : text.left(par);
+QStringView FirstLine(QStringView text) {
+    const qsizetype par = text.indexOf(kPar);
+    return par < 0 ? text : text.first(par);
 }
 
-QString CutBefore(const QString& text, const QString& token) {
-    const int at = static_cast<int>(text.indexOf(token));
-    return at < 0 ? text : text.left(at);
+QStringView CutBefore(QStringView text, QStringView token) {
+    const qsizetype at = text.indexOf(token);
+    return at < 0 ? text : text.first(at);
 }
 
-QString TrimLeading(const QString& text, const QString& characters) {
-    int i = 0;
+QStringView TrimLeading(QStringView text, QStringView characters) {
+    qsizetype i = 0;
     while (i < text.size() && characters.contains(text[i]))
         ++i;
-    return text.mid(i);
+    return text.sliced(i);
 }
 
-QString TrimLeadingSpace(const QString& text) {
-    int i = 0;
+QStringView TrimLeadingSpace(QStringView text) {
+    qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
         ++i;
-    return text.mid(i);
+    return text.sliced(i);
+}
+
+// The first occurrence of `what` that starts at or after `from` and before `before` (anywhere after
+// `from` when `before` is negative), or -1.
+int FindStartingBefore(QStringView text, QLatin1String what, int from, int before) {
+    if (from < 0 || from > text.size())
+        return -1;
+    const qsizetype end =
+        before < 0 ? text.size() : std::min<qsizetype>(text.size(), before + what.size() - 1);
+    if (end <= from)
+        return -1;
+    const qsizetype at = text.sliced(from, end - from).indexOf(what);
+    return at < 0 ? -1 : static_cast<int>(from + at);
 }
 
 QString PictureRule(QString piece) {
@@ -90,18 +107,18 @@ QString PictureRule(QString piece) {
 
 // A matching row, an alphabetic answer or a Fill-In line after its label: blanks and asterisks
 // dropped in front, tabs removed.
-QString CleanPiece(const QString& piece) {
-    QString text = TrimLeading(piece, QStringLiteral(" *"));
+QString CleanPiece(QStringView piece) {
+    QString text = TrimLeading(piece, u" *").toString();
     text.remove(kTab);
-    return PictureRule(TrimLeadingSpace(text));
+    return PictureRule(TrimLeadingSpace(text).toString());
 }
 
 // The text after the first occurrence of the label up to the next "\par".
-QString AfterLabel(const QString& text, const QString& label) {
-    const int at = static_cast<int>(text.indexOf(label));
+QStringView AfterLabel(QStringView text, QStringView label) {
+    const qsizetype at = text.indexOf(label);
     if (at < 0)
-        return QString();
-    return FirstLine(text.mid(at + label.size()));
+        return {};
+    return FirstLine(text.sliced(at + label.size()));
 }
 
 int Message(const QString& text, int status, platform::PromptIcon icon = platform::PromptIcon::None) {
@@ -165,7 +182,7 @@ int CRTFTestImport::CheckQuestionHeader(int& type, int n, int& start, int& end, 
     if (start >= 0 && !(start > 0 && document[start - 1].isDigit())) {
         end = static_cast<int>(document.indexOf(Token(n + 1), start));
         for (const Marker& marker : kMarkers) {
-            const int m = static_cast<int>(document.indexOf(QLatin1String(marker.text), start));
+            const int m = FindStartingBefore(document, QLatin1String(marker.text), start, end);
             if (end >= 0 && start < m && m < end) {
                 type = marker.type;
                 scanPosition_ = end;
@@ -206,7 +223,7 @@ int CRTFTestImport::CheckChoices(int type, int n, int start, int end, const QStr
         }
         choiceText_ = body.mid(p);
         if (letter < 25)
-            choiceText_ = CutBefore(choiceText_, Label(letter + 1));
+            choiceText_ = CutBefore(choiceText_, Label(letter + 1)).toString();
         if (!choiceText_.contains(kPar))
             return 1;
     }
@@ -292,8 +309,8 @@ int CRTFTestImport::CheckMatchingSets(int n, int type) {
     return 0;
 }
 
-int CRTFTestImport::FindCorrectAnswer(int n, int type, int letterCount, const QString& text) const {
-    const QString work = CutBefore(text, Token(n + 1));
+int CRTFTestImport::FindCorrectAnswer(int n, int type, int letterCount, QStringView text) const {
+    const QStringView work = CutBefore(text, Token(n + 1));
     int answer = 0;
     bool found = false;
     for (int letter = 0; letter < letterCount && letter < 26; ++letter) {
@@ -312,7 +329,7 @@ int CRTFTestImport::FindCorrectAnswer(int n, int type, int letterCount, const QS
                 .arg(n));
     if (type != kTrueFalse)
         return answer;
-    const QString marked = FirstLine(work.mid(work.indexOf(u'*')));
+    const QStringView marked = FirstLine(work.sliced(std::max<qsizetype>(0, work.indexOf(u'*'))));
     if (HasTrueWord(marked))
         return 0;
     return HasFalseWord(marked) ? 1 : 0;
@@ -320,7 +337,7 @@ int CRTFTestImport::FindCorrectAnswer(int n, int type, int letterCount, const QS
 
 // --- Conversion ------------------------------------------------------------------------------------
 
-int CRTFTestImport::ConvertQuestion(int& n, Converted& out, QString& document) {
+int CRTFTestImport::ConvertQuestion(int& n, Converted& out, QStringView& document) {
     out = Converted();
     const int start = static_cast<int>(document.indexOf(Token(n)));
     if (start < 0)
@@ -329,7 +346,7 @@ int CRTFTestImport::ConvertQuestion(int& n, Converted& out, QString& document) {
     int markerAt = -1;
     int markerLength = 0;
     for (const Marker& marker : kMarkers) {
-        const int m = static_cast<int>(document.indexOf(QLatin1String(marker.text), start));
+        const int m = FindStartingBefore(document, QLatin1String(marker.text), start, end);
         if (start < m && (end < 0 || m < end)) {
             out.type = marker.type;
             markerAt = m;
@@ -341,12 +358,14 @@ int CRTFTestImport::ConvertQuestion(int& n, Converted& out, QString& document) {
         return kLastQuestion;
     const int headerLength = markerAt + markerLength - start;
     out.name = QStringLiteral("Q%1").arg(n, 4, 10, QChar(u'0'));
-    QString rest = document.mid(start);
+    QStringView rest = document.sliced(start);
 
-    QString line = TrimLeadingSpace(FirstLine(rest).mid(headerLength));
+    const QStringView header = FirstLine(rest);
+    QString line =
+        TrimLeadingSpace(header.sliced(std::min<qsizetype>(headerLength, header.size()))).toString();
     if (line.startsWith(kTab)) {
         line.remove(kTab);
-        line = TrimLeadingSpace(line);
+        line = TrimLeadingSpace(line).toString();
     }
     line = PictureRule(line);
     out.text = NormalizeRtf(QStringLiteral("{\\rtf1\\ansi ") + line + QStringLiteral(" \\par\\pard }"));
@@ -363,7 +382,7 @@ int CRTFTestImport::ConvertQuestion(int& n, Converted& out, QString& document) {
         break;
     }
     case kMultipleChoice: {
-        const QString body = CutBefore(rest, Token(n + 1));
+        const QStringView body = CutBefore(rest, Token(n + 1));
         int count = 0;
         while (count < 26 && body.contains(Label(count)))
             ++count;
@@ -371,12 +390,11 @@ int CRTFTestImport::ConvertQuestion(int& n, Converted& out, QString& document) {
         if (r == kFailed)
             return kFailed;
         for (int letter = 0; letter < count; ++letter) {
-            QString choice = TrimLeadingSpace(AfterLabel(document, Label(letter)));
+            QString choice = TrimLeadingSpace(AfterLabel(document, Label(letter))).toString();
             choice.remove(kTab);
             // The blank of a "\tab *" mark goes before the asterisk does, so that no form of the
             // mark stays in the choice.
-            choice =
-                PictureRule(TrimLeadingSpace(TrimLeading(TrimLeadingSpace(choice), QStringLiteral("*"))));
+            choice = PictureRule(TrimLeadingSpace(TrimLeading(TrimLeadingSpace(choice), u"*")).toString());
             out.choices.append(Wrap(choice));
         }
         out.answer = r;
@@ -390,8 +408,8 @@ int CRTFTestImport::ConvertQuestion(int& n, Converted& out, QString& document) {
                 NormalizeRtf(QStringLiteral("{\\rtf1\\ansi ") +
                              QStringLiteral("Match the items in the alphabetic list to the numbered items.") +
                              QStringLiteral(" \\par ") + QStringLiteral("\\pard }"));
-            const QString body = CutBefore(rest, Token(n + 1));
-            QString row = FirstLine(body).mid(Token(n).size());
+            const QStringView body = CutBefore(rest, Token(n + 1));
+            QString row = FirstLine(body).toString().mid(Token(n).size());
             row.replace(QStringLiteral("MT"), QStringLiteral(" "));
             out.rows.append(Wrap(CleanPiece(row)));
             out.answers.append(Wrap(CleanPiece(AfterLabel(body, QStringLiteral("A.")))));
@@ -400,7 +418,7 @@ int CRTFTestImport::ConvertQuestion(int& n, Converted& out, QString& document) {
             const int next = static_cast<int>(document.indexOf(Token(n)));
             if (next < 0)
                 break;
-            document = document.mid(next);
+            document = document.sliced(next);
             rest = document;
             static const std::array<QString, 5> forms{QStringLiteral("%1. MT"), QStringLiteral("%1.  MT"),
                                                       QStringLiteral("%1.   MT"), QStringLiteral("%1.    MT"),
@@ -416,12 +434,12 @@ int CRTFTestImport::ConvertQuestion(int& n, Converted& out, QString& document) {
         break;
     }
     default: {
-        const QString body = CutBefore(rest, Token(n + 1));
-        QString text = FirstLine(body).mid(Token(n).size());
+        const QStringView body = CutBefore(rest, Token(n + 1));
+        QString text = FirstLine(body).toString().mid(Token(n).size());
         text.replace(out.type == kFillIn ? QStringLiteral("FI") : QStringLiteral("ES"), QStringLiteral(" "));
         out.text = QStringLiteral("{\\rtf1\\ansi ") + CleanPiece(text) + QStringLiteral(" \\par ") +
                    QStringLiteral("\\pard }");
-        out.explanation = body.contains(QStringLiteral("A."))
+        out.explanation = body.contains(u"A.")
                               ? Wrap(CleanPiece(AfterLabel(body, QStringLiteral("A."))))
                               : NormalizeRtf(QStringLiteral("{\\rtf1\\ansi  \\par \\pard }"));
         break;
@@ -433,7 +451,7 @@ int CRTFTestImport::ConvertQuestion(int& n, Converted& out, QString& document) {
     const int next = static_cast<int>(document.indexOf(Token(n)));
     if (next < 0)
         return kLastQuestion;
-    document = document.mid(next);
+    document = document.sliced(next);
     return kMoreQuestions;
 }
 
@@ -508,10 +526,11 @@ int CRTFTestImport::ImportTest(const QString& testName, QString& document) {
         int n = 1;
         int item = 0;
         int converted = kMoreQuestions;
+        QStringView rest(document);
         while (converted == kMoreQuestions) {
             progress.SetText(QStringLiteral("Importing question %1").arg(++item));
             Converted parts;
-            converted = ConvertQuestion(n, parts, document);
+            converted = ConvertQuestion(n, parts, rest);
             if (converted == kFailed || parts.type == 0) {
                 views.SetRedraw(true);
                 if (converted == kFailed)

@@ -71,10 +71,10 @@ public:
     int CheckSingleChoice(int n, int type, int start, int end, const QString& document);
     int CheckMatchingSets(int n, int type);
     // The answer bits of the marked letters (True-False: 0 True, 1 False); -1 after a message.
-    int FindCorrectAnswer(int n, int type, int letterCount, const QString& text) const;
+    int FindCorrectAnswer(int n, int type, int letterCount, QStringView text) const;
     // Converts question n (a whole Matching set) and moves n and the document on: 2 when another
     // question follows, 1 when it was the last, -1 when a correct answer is missing.
-    int ConvertQuestion(int& n, Converted& out, QString& document);
+    int ConvertQuestion(int& n, Converted& out, QStringView& document);
 
 private:
     // Wraps and normalises a piece of the document.

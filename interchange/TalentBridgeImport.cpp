@@ -11,6 +11,10 @@
 #include "richtext/rtf/RtfText.h"
 #include "system/BankSystem.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 namespace {
 
 const QString kRtfStart = QStringLiteral("{\\rtf1");
@@ -49,6 +53,57 @@ int Message(const QString& text, int status) {
     platform::Prompt().Ok(text, platform::PromptIcon::None);
     return status;
 }
+
+// Where the numbered markers stand in the text ("{\b N.}\tab" in the bold style, "N.\b0\tab" in
+// the plain one), so that the first marker of a number at or after a position is a look-up rather
+// than a search through the text. It finds what a search for the marker's text finds: in the plain
+// style the marker of 2 stands inside that of 12 as well.
+class NumberMarkers {
+public:
+    NumberMarkers(const QString& text, bool bold) {
+        const QString tail = bold ? QStringLiteral(".}\\tab") : QStringLiteral(".\\b0\\tab");
+        const QString head = QStringLiteral("{\\b ");
+        for (qsizetype end = text.indexOf(tail); end >= 0; end = text.indexOf(tail, end + 1)) {
+            qsizetype first = end;
+            while (first > 0 && IsDigit(text[first - 1]))
+                --first;
+            if (bold) {
+                if (first >= head.size() &&
+                    QStringView(text).sliced(first - head.size(), head.size()) == head)
+                    Add(text, first, end, first - head.size());
+                continue;
+            }
+            for (qsizetype start = std::max(first, end - kMaxDigits); start < end; ++start)
+                Add(text, start, end, start);
+        }
+    }
+
+    // The first marker of the number starting at or after `from` and before `limit`, or -1.
+    int First(int number, int from, int limit) const {
+        const auto found = positions_.find(number);
+        if (found == positions_.end())
+            return -1;
+        const auto at = std::lower_bound(found->second.begin(), found->second.end(), from);
+        return at != found->second.end() && *at < limit ? *at : -1;
+    }
+
+private:
+    static constexpr qsizetype kMaxDigits = 9;
+
+    static bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+    // The digits [first, end) as a number written without leading zeros, at `position`.
+    void Add(const QString& text, qsizetype first, qsizetype end, qsizetype position) {
+        if (first == end || end - first > kMaxDigits || text[first] == u'0')
+            return;
+        int number = 0;
+        for (qsizetype i = first; i < end; ++i)
+            number = number * 10 + (text[i].unicode() - u'0');
+        positions_[number].push_back(static_cast<int>(position));
+    }
+
+    std::unordered_map<int, std::vector<int>> positions_;
+};
 
 bool HasLetterOrDigit(const QString& text) {
     for (const QChar c : text)
@@ -163,13 +218,17 @@ int CTalentBridgeImport::DetectNumberingStyle(const QString& text) {
     else
         return Message(QStringLiteral("Could not determine the format of the .TB file."), kFormatError);
 
+    const NumberMarkers boldMarkers(text, true);
+    const NumberMarkers plainMarkers(text, false);
+    const int end = static_cast<int>(text.size());
     int keys = 0;
-    while (text.indexOf(QStringLiteral("{\\b %1.}\\tab").arg(keys + 1), secondHeader_) >= 0 ||
-           text.indexOf(QStringLiteral("%1.\\b0\\tab").arg(keys + 1), secondHeader_) >= 0)
+    while (boldMarkers.First(keys + 1, secondHeader_, end) >= 0 ||
+           plainMarkers.First(keys + 1, secondHeader_, end) >= 0)
         ++keys;
+    const NumberMarkers& markers = bold_ ? boldMarkers : plainMarkers;
     int found = 0;
     for (int number = 1; number <= keys + 1; ++number)
-        if (questions.contains(FormatQuestionMarker(number)))
+        if (markers.First(number, 0, secondHeader_) >= 0)
             ++found;
     if (found != keys)
         return Message(QStringLiteral("The format of the questions varies.  Can't import the test."),
@@ -177,11 +236,11 @@ int CTalentBridgeImport::DetectNumberingStyle(const QString& text) {
 
     const QString firstChoice = FormatChoiceMarker(u'A') + u' ';
     for (int number = 1; number <= keys; ++number) {
-        const int at = static_cast<int>(questions.indexOf(FormatQuestionMarker(number)));
-        const int next = number < keys
-                             ? static_cast<int>(questions.indexOf(FormatQuestionMarker(number + 1), at))
-                             : static_cast<int>(questions.size());
-        const int choice = static_cast<int>(questions.indexOf(firstChoice, at));
+        const int at = markers.First(number, 0, secondHeader_);
+        const int next = at < 0          ? -1
+                         : number < keys ? markers.First(number + 1, at, secondHeader_)
+                                         : static_cast<int>(questions.size());
+        const int choice = at < 0 ? -1 : static_cast<int>(questions.indexOf(firstChoice, at));
         if (at < 0 || choice < 0 || next < 0 || choice >= next)
             return Message(QStringLiteral("The format of the choices varies.  Can't import the test."),
                            kFormatError);
@@ -253,8 +312,8 @@ int CTalentBridgeImport::ReadPassage(const QString& text, int questionPosition, 
     // The bold style's marker is a control word of its own ("\sb120"), not the start of a longer
     // one such as the stylesheet's "\sbasedon"; the plain style's marker is a run of words.
     const int candidate =
-        bold_ ? FindLastControlWord(text, marker, from) : static_cast<int>(text.lastIndexOf(marker, from));
-    if (candidate < 0 || candidate <= lower)
+        bold_ ? FindLastControlWord(text, marker, from, lower) : FindLastAfter(text, marker, from, lower);
+    if (candidate < 0)
         return 0;
     if (!bold_) {
         const int start = static_cast<int>(text.indexOf(QStringLiteral("\\widctlpar"), candidate));
@@ -450,6 +509,7 @@ int CTalentBridgeImport::ProcessImages(const QString& path) {
     const QString& text = fileText_;
     platform::ProgressScope progress(QStringLiteral("Processing images..."));
     CQuestionArray& questions = objective_->GetQuestions();
+    const NumberMarkers markers(text, bold_);
     for (int i = 0; i < questions.GetSize(); ++i) {
         const CQuestion* listed = questions.GetAt(i);
         if (!listed)
@@ -469,7 +529,7 @@ int CTalentBridgeImport::ProcessImages(const QString& path) {
 
         const int number = i + 1;
         const QString marker = FormatQuestionMarker(number);
-        const int position = FindBefore(text, marker, firstHeader_, secondHeader_);
+        const int position = markers.First(number, firstHeader_, secondHeader_);
         if (position < 0)
             return Message(QStringLiteral("Invalid format.  Could not find the question in the .TB file."),
                            kFormatError);
@@ -487,7 +547,7 @@ int CTalentBridgeImport::ProcessImages(const QString& path) {
             question.SetText(RebuildWithPictures(text, position, firstChoice, marker, passage));
             changed = true;
         }
-        const int next = FindBefore(text, FormatQuestionMarker(number + 1), position + 1, secondHeader_);
+        const int next = markers.First(number + 1, position + 1, secondHeader_);
         const int questionEnd = next >= 0 ? next : secondHeader_;
         QStringList& choices = question.AnswersList();
         int scan = position;

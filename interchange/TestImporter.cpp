@@ -131,14 +131,23 @@ int CTestImporter::FindControlWord(const QString& text, const QString& word, int
     return -1;
 }
 
-int CTestImporter::FindLastControlWord(const QString& text, const QString& word, int from) {
+int CTestImporter::FindLastControlWord(const QString& text, const QString& word, int from, int after) {
     if (from < 0)
         return -1;
-    for (int at = static_cast<int>(text.lastIndexOf(word, qMin<qsizetype>(from, text.size()))); at >= 0;
-         at = at > 0 ? static_cast<int>(text.lastIndexOf(word, at - 1)) : -1)
+    for (int at = FindLastAfter(text, word, from, after); at >= 0;
+         at = FindLastAfter(text, word, at - 1, after))
         if (IsWholeControlWord(text, word, at))
             return at;
     return -1;
+}
+
+int CTestImporter::FindLastAfter(const QString& text, const QString& what, int from, int after) {
+    const qsizetype begin = std::max(after + 1, 0);
+    const qsizetype end = std::min<qsizetype>(qsizetype(from) + what.size(), text.size());
+    if (from < 0 || begin >= end)
+        return -1;
+    const qsizetype at = QStringView(text).sliced(begin, end - begin).lastIndexOf(what);
+    return at < 0 ? -1 : static_cast<int>(begin + at);
 }
 
 QString CTestImporter::StripIndents(const QString& text) {

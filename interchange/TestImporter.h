@@ -87,8 +87,12 @@ public:
     // Where the control word ("\par") occurs from the position on as a whole control word (its
     // backslash not escaped, no letter after its name, so "\par" never finds "\pard"), or -1.
     static int FindControlWord(const QString& text, const QString& word, int from);
-    // The same searching backward from the position (the word starting at or before it).
-    static int FindLastControlWord(const QString& text, const QString& word, int from);
+    // The same searching backward from the position (the word starting at or before it), going
+    // back no further than `after`: a word starting at or before it is not found.
+    static int FindLastControlWord(const QString& text, const QString& word, int from, int after = -1);
+    // The last occurrence of `what` starting at or before `from` and after `after`, or -1; the
+    // search goes back no further than `after`.
+    static int FindLastAfter(const QString& text, const QString& what, int from, int after);
     // The text without first-line and left indents.
     static QString StripIndents(const QString& text);
     // Vertical tabs become CR LF, then every CR TAB two blanks.

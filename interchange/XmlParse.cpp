@@ -2,6 +2,7 @@
 #include "interchange/XmlEncoding.h"
 #include "interchange/XmlException.h"
 #include "interchange/XmlMarkupScan.h"
+#include "platform/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -193,12 +194,15 @@ XmlDocument CreateXmlDocument() {
 XmlDocument ReadXmlFile(const QString& path) {
     QFile file(path);
     QByteArray bytes;
-    bool read = !QFileInfo(path).isDir() && file.open(QIODevice::ReadOnly);
+    const platform::ReadOpen opened = platform::OpenForReading(file);
+    if (opened == platform::ReadOpen::NotRegular)
+        throw std::runtime_error(platform::NotRegularFileMessage(path).toStdString());
+    bool read = opened == platform::ReadOpen::Ok;
     // The size is checked before reading and again on what was read, for a file that is no
     // regular file or that grows meanwhile.
     bool tooLarge = read && file.size() > kMaxXmlFileBytes;
     if (read && !tooLarge) {
-        bytes = file.read(kMaxXmlFileBytes + 1);
+        bytes = platform::ReadAtMost(file, kMaxXmlFileBytes);
         read = file.error() == QFileDevice::NoError;
         tooLarge = bytes.size() > kMaxXmlFileBytes;
     }

@@ -3,6 +3,7 @@
 #include "model/PasswordHash.h"
 #include "model/TextCompare.h"
 #include "platform/DateText.h"
+#include "platform/Files.h"
 #include "platform/Services.h"
 #include "platform/Workstation.h"
 
@@ -108,7 +109,7 @@ int CUserInfo::ReadSignatureFile(QString* text) {
     if (!QFileInfo::exists(path))
         return 1;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!(platform::OpenForReading(file) == platform::ReadOpen::Ok)) {
         Show(QStringLiteral("Error retrieving user signature."));
         return kSignatureUnreadable;
     }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -147,14 +148,81 @@ QString FileGroupName(const QString& path) {
     return QString::number(info.st_gid);
 }
 
+ReadOpen OpenForReading(QFile& file) {
+    const QByteArray native = QFile::encodeName(file.fileName());
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return ReadOpen::Missing;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return ReadOpen::Missing;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadOpen::NotRegular;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return ReadOpen::Missing;
+    }
+    return ReadOpen::Ok;
+}
+
+bool IsRegularFile(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+QByteArray ReadAtMost(QFile& file, qint64 cap) {
+    // What the file says it holds is read in one go; a file that grows meanwhile (or says nothing)
+    // is read on in steps, so that the buffer grows only as far as the bytes go.
+    constexpr qint64 kStep = 64 * 1024;
+    QByteArray bytes;
+    qint64 want = std::min(std::max<qint64>(file.size() - file.pos(), 0), cap) + 1;
+    while (bytes.size() <= cap) {
+        const qsizetype before = bytes.size();
+        bytes.resize(before + static_cast<qsizetype>(want));
+        const qint64 got = file.read(bytes.data() + before, want);
+        bytes.resize(before + static_cast<qsizetype>(std::max<qint64>(got, 0)));
+        if (got < want) // the end of the file
+            break;
+        want = std::min(kStep, cap + 1 - bytes.size());
+    }
+    return bytes;
+}
+
+QString NotRegularFileMessage(const QString& path) {
+    return QStringLiteral("%1 is not a file that can be read (it is a folder, a device or a pipe).")
+        .arg(path);
+}
+
+namespace {
+
+// The source of a copy opened for reading: anything but a regular file counts as missing.
+FileError OpenSource(QFile& in) {
+    switch (OpenForReading(in)) {
+    case ReadOpen::Ok:
+        return FileError::None;
+    case ReadOpen::NotRegular:
+        return FileError::SourceMissing;
+    case ReadOpen::Missing:
+        break;
+    }
+    return QFileInfo::exists(in.fileName()) ? FileError::Io : FileError::SourceMissing;
+}
+
+} // namespace
+
 FileError CopyFileReplace(const QString& source, const QString& target) {
     QFile in(source);
-    if (!QFileInfo(source).isFile())
-        return FileError::SourceMissing;
     if (SameFile(source, target))
         return FileError::SameFile;
-    if (!in.open(QIODevice::ReadOnly))
-        return FileError::Io;
+    if (const FileError opened = OpenSource(in); opened != FileError::None)
+        return opened;
     SiblingFile out(target);
     if (!out.IsOpen())
         return FileError::Io;
@@ -163,10 +231,8 @@ FileError CopyFileReplace(const QString& source, const QString& target) {
 
 FileError CopyFileNoReplace(const QString& source, const QString& target) {
     QFile in(source);
-    if (!QFileInfo(source).isFile())
-        return FileError::SourceMissing;
-    if (!in.open(QIODevice::ReadOnly))
-        return FileError::Io;
+    if (const FileError opened = OpenSource(in); opened != FileError::None)
+        return opened;
     const FileError created = CreateNewFile(target);
     if (created != FileError::None)
         return created;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 namespace platform {
 
 enum class FileError {
@@ -31,6 +33,32 @@ FileError MakeSharedFolder(const QString& path);
 // The name of the group that owns the file or folder, its number when the group has no name, or
 // the empty text when the file cannot be examined.
 QString FileGroupName(const QString& path);
+
+// --- Files read ---
+// A file someone else can put in the data folder or hand the program (a user's settings file, an
+// import file) may be a FIFO, a device or a socket rather than a file: opening one for reading can
+// wait for ever for a writer, and reading one may never end. Every file the program reads is
+// opened through OpenForReading: without blocking, and refused unless it is a regular file (a link
+// to a regular file is followed).
+enum class ReadOpen {
+    Ok,         // open for reading
+    Missing,    // no such file, or it could not be opened
+    NotRegular, // a FIFO, device, socket or folder: refused, and the file is left closed
+};
+
+// Opens `file` (its name set) for reading as described above.
+ReadOpen OpenForReading(QFile& file);
+
+// True when `path` names a regular file (after links). Examining a FIFO never blocks.
+bool IsRegularFile(const QString& path);
+
+// The rest of an open file, but never more than cap + 1 bytes, so that a file over the cap shows
+// as longer than it. What is allocated follows what the file holds, not the cap.
+QByteArray ReadAtMost(QFile& file, qint64 cap);
+
+// The text shown for a file refused because it is not a regular file.
+QString NotRegularFileMessage(const QString& path);
+// --- end of files read ---
 
 // Copies a file over the target: the copy is written to a new file beside the target and renamed
 // into place, so a failed copy leaves the old target whole. The target then has the mode of a new

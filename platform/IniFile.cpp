@@ -1,9 +1,11 @@
 #include "platform/IniFile.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Files.h"
 #include "platform/Numbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <optional>
@@ -19,7 +21,7 @@ struct Lines {
 Lines Load(const QString& path) {
     Lines out;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (OpenForReading(file) != ReadOpen::Ok)
         return out;
     out.exists = true;
     const QByteArray bytes = file.readAll();
@@ -37,6 +39,11 @@ Lines Load(const QString& path) {
 }
 
 bool Save(const QString& path, const QStringList& lines) {
+    // A link or a FIFO in place of the file is replaced, never written through: QSaveFile would
+    // follow a link to wherever it leads.
+    const QFileInfo existing(path);
+    if ((existing.isSymLink() || (existing.exists() && !existing.isFile())) && !QFile::remove(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

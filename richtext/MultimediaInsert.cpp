@@ -1,5 +1,6 @@
 #include "richtext/MultimediaInsert.h"
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "richtext/PictureImage.h"
@@ -246,7 +247,7 @@ int CMultimediaInsert::InsertPicture(const QString& path, CRichTextEx& control) 
         if (!info.isFile())
             return Refuse(QStringLiteral("Error locating bitmap file %1.").arg(path), kBitmapRefused);
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!(platform::OpenForReading(file) == platform::ReadOpen::Ok))
             return Refuse(QStringLiteral("Error openning bitmap file %1.").arg(path), kBitmapRefused);
         // The headers first: a bitmap that passes them holds at most the limit's image data, so a
         // file much larger than that is not one to read whole.
@@ -270,7 +271,7 @@ int CMultimediaInsert::InsertPicture(const QString& path, CRichTextEx& control) 
 int CMultimediaInsert::InsertMedia(const QString& path, CRichTextEx& control) {
     const auto kind = rtf::MediaKindForFile(path);
     QFile file(path);
-    if (!kind || !file.open(QIODevice::ReadOnly))
+    if (!kind || !(platform::OpenForReading(file) == platform::ReadOpen::Ok))
         return Refuse(ObjectNotMadeMessage(path), kObjectNotMade);
     if (file.size() > kMaxMediaFileBytes)
         return Refuse(QStringLiteral("The media file \"%1\" is larger than 64 MB and cannot be inserted.\n"
@@ -280,7 +281,7 @@ int CMultimediaInsert::InsertMedia(const QString& path, CRichTextEx& control) {
     rtf::MediaClip clip;
     clip.kind = *kind;
     clip.fileName = QFileInfo(path).fileName();
-    clip.bytes = file.read(kMaxMediaFileBytes + 1);
+    clip.bytes = platform::ReadAtMost(file, kMaxMediaFileBytes);
     if (file.error() != QFileDevice::NoError || clip.bytes.size() > kMaxMediaFileBytes)
         return Refuse(ObjectNotMadeMessage(path), kObjectNotMade);
     const auto object = rtf::EncodeMedia(clip);

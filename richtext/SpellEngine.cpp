@@ -1,5 +1,6 @@
 #include "richtext/SpellEngine.h"
 
+#include "platform/Files.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
@@ -118,7 +119,7 @@ bool CSpellEngine::AddUserDictionary(const QString& path) {
     UserDictionary dictionary{path, {}, {}};
     QFile file(path);
     if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
+        if (!(platform::OpenForReading(file) == platform::ReadOpen::Ok))
             return false;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
             const QString word = line.trimmed();

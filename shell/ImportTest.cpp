@@ -10,6 +10,7 @@
 #include "online/ImportXMLTest.h"
 #include "online/RtfToTextConverter.h"
 #include "online/XmlFileImport.h"
+#include "platform/Files.h"
 #include "platform/Prompt.h"
 #include "platform/Services.h"
 #include "shell/TreeImportViews.h"
@@ -80,15 +81,21 @@ int CImportTest::AskImportFile(QString& path, QString& extension) {
 int CImportTest::ReadFileText(const QString& path, QString& text) {
     text.clear();
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    switch (platform::OpenForReading(file)) {
+    case platform::ReadOpen::Ok:
+        break;
+    case platform::ReadOpen::NotRegular:
+        return Tell(platform::NotRegularFileMessage(path));
+    case platform::ReadOpen::Missing:
         return Tell(QStringLiteral("Could not open the file %1").arg(path));
+    }
     // Checked before reading and on what was read, for a file that is no regular file or grows.
     // Each byte becomes one character, as the importers read their files.
     if (file.size() > kMaxImportFileBytes)
         return Tell(QStringLiteral("The file %1 is larger than %2 MB and cannot be imported.")
                         .arg(path)
                         .arg(kMaxImportFileBytes / (1024 * 1024)));
-    QByteArray bytes = file.read(kMaxImportFileBytes + 1);
+    QByteArray bytes = platform::ReadAtMost(file, kMaxImportFileBytes);
     if (bytes.size() > kMaxImportFileBytes)
         return Tell(QStringLiteral("The file %1 is larger than %2 MB and cannot be imported.")
                         .arg(path)

@@ -60,7 +60,7 @@ bool IsHtmlPath(const QString& path) {
 
 int StripRtfFirstLineIndent(const QString& path) {
     QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!(platform::OpenForReading(source) == platform::ReadOpen::Ok))
         return 0;
     QSaveFile target(path);
     if (!target.open(QIODevice::WriteOnly))
@@ -102,6 +102,10 @@ int ExportRtfToHtml(const QString& rtfPath, const QString& htmlPath) {
     };
     for (const auto& [name, failure] : folders) {
         const QString made = folder + name;
+        if (QFileInfo(made).isSymLink()) {
+            platform::Prompt().Ok(kMediaFolderIsLink.arg(made));
+            return kFolderNotMade;
+        }
         const platform::FileError error = platform::MakeSharedFolder(made);
         if (error != platform::FileError::None && !QFileInfo(made).isDir()) {
             platform::Prompt().Ok(failure->arg(made + u'/'));

@@ -46,6 +46,9 @@ inline const QString kGenericFailure = QStringLiteral(
 inline const QString kImagesFolderFailed = QStringLiteral("Error creating a folder \"%1\" for HTML images.");
 inline const QString kAudioFolderFailed = QStringLiteral("Error creating a folder \"%1\" for audio files.");
 inline const QString kVideoFolderFailed = QStringLiteral("Error creating a folder \"%1\" for Video files.");
+inline const QString kMediaFolderIsLink = QStringLiteral(
+    "The folder \"%1\" is a link to another place. The page's pictures and clips are not written "
+    "through a link: remove the link or save the page in another folder.");
 
 // Whether the file can be written, found without changing it: an existing file is opened for
 // appending and closed, a new one is tried as a temporary file in its folder that is removed

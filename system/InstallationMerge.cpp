@@ -50,7 +50,7 @@ int InternalError(const QString& what) {
 
 QByteArray FileDigest(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!(platform::OpenForReading(file) == platform::ReadOpen::Ok))
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
@@ -245,6 +245,9 @@ public:
     // message.
     int WriteBackups() {
         const QString backups = folder_ + kBackupFolderName;
+        // Full copies of the databases, password hashes included, go there: never through a link.
+        if (!platform::IsInsideFolderWithoutLinks(folder_, backups))
+            return Tell(platform::LinkedFolderMessage(backups), kBackupFolderNotMade);
         if (platform::MakeSharedFolder(backups) == platform::FileError::None)
             backupFolder_ = backups;
         if (!QFileInfo(backups).isDir())

@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sys/stat.h>
 
@@ -126,8 +128,15 @@ std::optional<CommandLine> Parse(const QStringList& arguments, QString& problem)
 // The first line of the file, without its line ending.
 std::optional<QString> ReadPasswordFile(const QString& path, QString& problem) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = QStringLiteral("The password file %1 cannot be read: %2.").arg(path, file.errorString());
+    switch (platform::OpenForReading(file)) {
+    case platform::ReadOpen::Ok:
+        break;
+    case platform::ReadOpen::NotRegular:
+        problem = platform::NotRegularFileMessage(path);
+        return std::nullopt;
+    case platform::ReadOpen::Missing:
+        problem = QStringLiteral("The password file %1 cannot be read: %2.")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return std::nullopt;
     }
     const QByteArray bytes = file.read(kMaxPasswordFileBytes + 1);

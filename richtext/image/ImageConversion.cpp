@@ -1,5 +1,6 @@
 #include "richtext/image/ImageConversion.h"
 
+#include "platform/Files.h"
 #include "richtext/image/PcxDecoder.h"
 
 #include <QBuffer>
@@ -75,7 +76,7 @@ QImage ReadWithQt(const QByteArray& bytes, const QByteArray& format, long& code)
 
 QImage ReadPicture(const QString& path, rtf::FigureReader reader, long& code) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (platform::OpenForReading(file) != platform::ReadOpen::Ok) {
         code = kPictureNotOpened;
         return {};
     }
@@ -83,7 +84,7 @@ QImage ReadPicture(const QString& path, rtf::FigureReader reader, long& code) {
         code = kPictureTooLarge;
         return {};
     }
-    const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
+    const QByteArray bytes = platform::ReadAtMost(file, kMaxPictureFileBytes);
     if (file.error() != QFileDevice::NoError) {
         code = kPictureNotOpened;
         return {};

@@ -1,5 +1,7 @@
 #include "richtext/rtf/PageTempFile.h"
 
+#include "platform/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -101,7 +103,7 @@ int CPageTempFile::Open() {
 int CPageTempFile::ReopenForReading() {
     Close();
     auto file = std::make_unique<QFile>(path_);
-    if (path_.isEmpty() || !file->open(QIODevice::ReadOnly))
+    if (path_.isEmpty() || !(platform::OpenForReading(*file) == platform::ReadOpen::Ok))
         return 0;
     file_ = std::move(file);
     return 1;

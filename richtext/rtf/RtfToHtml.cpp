@@ -1,5 +1,6 @@
 #include "richtext/rtf/RtfToHtml.h"
 
+#include "platform/Files.h"
 #include "platform/SaveFile.h"
 #include "richtext/rtf/MediaObject.h"
 #include "richtext/rtf/RtfReader.h"
@@ -9,12 +10,15 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QtEndian>
+#include <algorithm>
 
 namespace rtf {
 namespace {
 
 constexpr double kTwipsPerPoint = 20.0;
 constexpr double kTwipsPerPixel = 15.0;
+// The largest width or height written for a picture on a page, in pixels.
+constexpr qint64 kMaxShownSide = 1 << 16;
 constexpr int kBitmapFileHeaderSize = 14;
 
 QString Points(int twips) {
@@ -151,15 +155,16 @@ std::pair<QString, QByteArray> PictureFile(const Picture& picture) {
 }
 
 // The size a picture is shown at, in pixels: the goal size scaled, else the picture's own size.
+// The size of a picture shown on a page, in pixels: the file's sizes and scales are any numbers it
+// holds, so the arithmetic is done in 64 bits and the result kept within kMaxShownSide.
 std::pair<int, int> PictureSize(const Picture& picture) {
     const bool metafile = picture.kind == PictureKind::Metafile || picture.kind == PictureKind::Emf;
-    int width = picture.goalWidth > 0 ? static_cast<int>(picture.goalWidth / kTwipsPerPixel)
-                : metafile            ? 0
-                                      : picture.width;
-    int height = picture.goalHeight > 0 ? static_cast<int>(picture.goalHeight / kTwipsPerPixel)
-                 : metafile             ? 0
-                                        : picture.height;
-    return {width * picture.scaleX / 100, height * picture.scaleY / 100};
+    const auto side = [metafile](qint64 goal, qint64 size, qint64 scale) {
+        const qint64 unscaled = goal > 0 ? static_cast<qint64>(goal / kTwipsPerPixel) : metafile ? 0 : size;
+        return static_cast<int>(std::clamp<qint64>(unscaled * scale / 100, 0, kMaxShownSide));
+    };
+    return {side(picture.goalWidth, picture.width, picture.scaleX),
+            side(picture.goalHeight, picture.height, picture.scaleY)};
 }
 
 } // namespace
@@ -171,7 +176,7 @@ CRtfToHtml::CRtfToHtml(QString startFolder) : startFolder_(std::move(startFolder
 
 int CRtfToHtml::ConvertRTF(const QString& rtfPath, const QString& htmlPath) {
     QFile in(rtfPath);
-    if (!in.open(QIODevice::ReadOnly))
+    if (platform::OpenForReading(in) != platform::ReadOpen::Ok)
         return kRtfNotRead;
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
@@ -243,15 +248,20 @@ QString CRtfToHtml::ObjectHtml(const Object& object, const QString& stem, bool& 
 QString CRtfToHtml::UnusedName(const QString& folder, const QString& name) {
     QString candidate = name;
     const QFileInfo info(name);
-    for (int n = 2; written_.contains(folder + u'/' + candidate); ++n) {
+    int& next = nextNumber_[folder + u'/' + name];
+    for (int n = std::max(next, 2); written_.contains(folder + u'/' + candidate); ++n) {
         candidate = info.completeBaseName() + QStringLiteral(" (%1)").arg(n);
         if (!info.suffix().isEmpty())
             candidate += u'.' + info.suffix();
+        next = n + 1;
     }
     return candidate;
 }
 
 bool CRtfToHtml::WriteMediaFile(const QString& folder, const QString& name, const QByteArray& bytes) {
+    // Nothing is written through a link in place of a media folder: it may lead anywhere.
+    if (QFileInfo(QDir(startFolder_).filePath(folder)).isSymLink())
+        return false;
     if (!platform::WriteWholeFile(QDir(startFolder_).filePath(folder + u'/' + name), bytes))
         return false;
     written_.insert(folder + u'/' + name);

@@ -2,6 +2,7 @@
 
 #include "richtext/rtf/RtfDocument.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -47,4 +48,7 @@ private:
     QString startFolder_;
     int pictureCount_ = 0;
     QSet<QString> written_; // "<folder>/<name>" of every file written by this conversion
+    // By "<folder>/<name>": the number after which the next free "<name> (n)" lies. Every number
+    // below it was taken when it was given out, so a clip of a common name is named at once.
+    QHash<QString, int> nextNumber_;
 };

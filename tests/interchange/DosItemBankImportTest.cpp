@@ -20,6 +20,8 @@
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace dos_fixture;
@@ -423,6 +425,28 @@ TEST_F(DosAppendTest, FailureOrCancelAppendsNothing) {
     EXPECT_NE(Append(importer), 1);
     EXPECT_TRUE(fakes.prompt.Texts().contains(kWriteFailed));
     unchanged();
+}
+
+// An item bank that cannot be written says so, rather than blaming duplicate keywords. The file is
+// made immutable, which stops writes for every user, the file system's owner too.
+TEST_F(DosAppendTest, AnItemBankThatCannotBeWrittenIsNamedAsSuch) {
+    CDOSImport importer;
+    ASSERT_EQ(importer.OpenItemBankFile(WriteTextBank(3)), 1);
+    ASSERT_EQ(system->CloseItemBank(itemBank), 1);
+    const QString file = ItemBankFile(bank);
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) != 0)
+        GTEST_SKIP() << "the file system cannot make a file immutable here";
+    const auto writable = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
+    });
+    fakes.prompt.AllowOkBoxes();
+    EXPECT_NE(Append(importer), 1);
+    EXPECT_TRUE(fakes.prompt.Texts().contains(
+        "The item bank cannot be written: its file is read-only, or its folder does not allow changes.\n"
+        "Nothing was imported."))
+        << fakes.prompt.Texts().join(" | ").toStdString();
+    for (const QString& text : fakes.prompt.Texts())
+        EXPECT_FALSE(text.contains("duplicate")) << text.toStdString();
 }
 
 TEST_F(DosImportStoreTest, DosTestBecomesTheEntriesOfATest) {

@@ -66,10 +66,11 @@ TEST(RtfTestImportFuzzTest, VerificationAndConversionSurviveAnyDocument) {
         // Conversion runs on whatever the document holds, verified or not; each step moves on.
         int n = 1;
         int status = CRTFTestImport::kMoreQuestions;
+        QStringView rest(verified);
         for (int step = 0; step < 100 && status == CRTFTestImport::kMoreQuestions; ++step) {
             const int before = n;
             CRTFTestImport::Converted out;
-            status = importer.ConvertQuestion(n, out, verified);
+            status = importer.ConvertQuestion(n, out, rest);
             if (status == CRTFTestImport::kMoreQuestions) {
                 ASSERT_GT(n, before) << document.toStdString();
             }

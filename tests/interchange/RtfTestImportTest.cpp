@@ -81,10 +81,11 @@ class RtfConvertTest : public ImportTest {
 protected:
     CRTFTestImport::Converted ConvertFirst(const char* text, int* result = nullptr) {
         CRTFTestImport importer(views.get(), system.get(), &conversion);
-        QString document = QString::fromLatin1(text);
+        const QString document = QString::fromLatin1(text);
+        QStringView rest(document);
         int n = 1;
         CRTFTestImport::Converted out;
-        const int status = importer.ConvertQuestion(n, out, document);
+        const int status = importer.ConvertQuestion(n, out, rest);
         if (result)
             *result = status;
         return out;
@@ -157,13 +158,14 @@ TEST_F(RtfConvertTest, ConsecutiveMatchingQuestionsFormOneSet) {
 
 TEST_F(RtfConvertTest, AQuestionNumberedNineKeepsItsWholeText) {
     CRTFTestImport importer(views.get(), system.get(), &conversion);
-    QString document = QStringLiteral("9. FI Nine 10 things.\\par 10. ES Ten.\\par");
+    const QString document = QStringLiteral("9. FI Nine 10 things.\\par 10. ES Ten.\\par");
+    QStringView rest(document);
     int n = 9;
     CRTFTestImport::Converted out;
-    EXPECT_EQ(importer.ConvertQuestion(n, out, document), CRTFTestImport::kMoreQuestions);
+    EXPECT_EQ(importer.ConvertQuestion(n, out, rest), CRTFTestImport::kMoreQuestions);
     EXPECT_EQ(PlainOf(out.text), QStringLiteral("Nine 10 things."));
     EXPECT_EQ(n, 10);
-    EXPECT_TRUE(document.startsWith(QStringLiteral("10. ES")));
+    EXPECT_TRUE(rest.startsWith(QStringLiteral("10. ES")));
 }
 
 TEST_F(RtfConvertTest, AMissingAnswerMarkIsReported) {

@@ -1,6 +1,7 @@
 #include "interchange/XmlDom.h"
 
 #include "interchange/XmlException.h"
+#include "platform/Files.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/TestFiles.h"
 
@@ -234,8 +235,7 @@ TEST(XmlDomTest, ReadXmlFileReportsUnreadableAndMalformedFiles) {
         RuntimeErrorText([&] { ReadXmlFile(missing); }),
         QStringLiteral("Unable to open/read %1. Make sure the file exists and can be read.").arg(missing));
     EXPECT_EQ(RuntimeErrorText([&] { ReadXmlFile(folder.path()); }),
-              QStringLiteral("Unable to open/read %1. Make sure the file exists and can be read.")
-                  .arg(folder.path()));
+              platform::NotRegularFileMessage(folder.path()));
     const QString malformed = folder.filePath(QStringLiteral("bad.xml"));
     ASSERT_TRUE(testing_support::WriteFileBytes(malformed, "<a><b></a>"));
     EXPECT_TRUE(RuntimeErrorText([&] { ReadXmlFile(malformed); }).startsWith(QStringLiteral("ErrorCode: ")));

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "tests/support/FileModes.h"
+#include "tests/support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,3 +252,43 @@ TEST_F(FilesTest, DeletesFilesOfOneFolderOnly) {
 }
 
 } // namespace
+
+// Whatever stands at a path, opening it for reading answers at once; only a regular file (or a
+// link to one) opens, and the copies refuse anything else as a missing source.
+TEST_F(FilesTest, OnlyRegularFilesOpenForReadingAndNothingBlocks) {
+    WriteFile(At("plain.txt"), "0123456789");
+    ASSERT_TRUE(QFile::link(At("plain.txt"), At("link.txt")));
+    for (const auto& [name, expected] :
+         {std::pair{"plain.txt", ReadOpen::Ok}, std::pair{"link.txt", ReadOpen::Ok},
+          std::pair{"missing.txt", ReadOpen::Missing}}) {
+        QFile file(At(name));
+        EXPECT_EQ(OpenForReading(file), expected) << name;
+        EXPECT_EQ(file.isOpen(), expected == ReadOpen::Ok) << name;
+        EXPECT_EQ(IsRegularFile(At(name)), expected == ReadOpen::Ok) << name;
+    }
+    for (const testing_support::SpecialFile kind : testing_support::kSpecialFiles) {
+        const QString path = At(QStringLiteral("special-%1").arg(static_cast<int>(kind)));
+        ASSERT_TRUE(testing_support::MakeSpecialFile(kind, path)) << NameOf(kind);
+        QFile file(path);
+        EXPECT_EQ(OpenForReading(file), ReadOpen::NotRegular) << NameOf(kind);
+        EXPECT_FALSE(file.isOpen()) << NameOf(kind);
+        EXPECT_FALSE(IsRegularFile(path)) << NameOf(kind);
+        EXPECT_EQ(CopyFileReplace(path, At("copy")), FileError::SourceMissing) << NameOf(kind);
+        EXPECT_EQ(CopyFileNoReplace(path, At("copy")), FileError::SourceMissing) << NameOf(kind);
+        EXPECT_FALSE(QFileInfo::exists(At("copy"))) << NameOf(kind);
+    }
+}
+
+TEST_F(FilesTest, ReadingAtMostACapShowsAFileOverItAsLonger) {
+    WriteFile(At("ten"), "0123456789");
+    for (const auto& [cap, expected] :
+         {std::pair{qint64(4), "01234"}, std::pair{qint64(9), "0123456789"},
+          std::pair{qint64(10), "0123456789"}, std::pair{qint64(1 << 26), "0123456789"}}) {
+        QFile file(At("ten"));
+        ASSERT_EQ(OpenForReading(file), ReadOpen::Ok);
+        const QByteArray bytes = ReadAtMost(file, cap);
+        EXPECT_EQ(bytes, QByteArray(expected)) << cap;
+        // What is kept follows the file, not the cap.
+        EXPECT_LT(bytes.capacity(), 1024) << cap;
+    }
+}

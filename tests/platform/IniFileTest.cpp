@@ -1,6 +1,9 @@
 #include "platform/IniFile.h"
 
+#include "tests/support/SpecialFiles.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,6 +36,21 @@ TEST_F(IniFileTest, MissingFileSectionOrKeyGivesDefault) {
     Write("[Other]\nDefaultFontType=Courier\n");
     EXPECT_EQ(ini.GetString("Preference", "DefaultFontType", "Arial"), "Arial");
     EXPECT_FALSE(ini.HasKey("Preference", "DefaultFontType"));
+}
+
+// A FIFO or a device in place of a user's settings file reads as a missing file at once (a login
+// must never wait on it), and the first setting written replaces it with a file.
+TEST_F(IniFileTest, WhatIsNotAFileReadsAsMissingAndAWriteReplacesIt) {
+    for (const testing_support::SpecialFile kind :
+         {testing_support::SpecialFile::Fifo, testing_support::SpecialFile::Device}) {
+        QFile::remove(path);
+        ASSERT_TRUE(testing_support::MakeSpecialFile(kind, path)) << NameOf(kind);
+        const IniFile ini(path);
+        EXPECT_EQ(ini.GetString("Preference", "DefaultFontType", "Arial"), "Arial") << NameOf(kind);
+        EXPECT_TRUE(ini.WriteString("Preference", "DefaultFontType", "Courier")) << NameOf(kind);
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) << NameOf(kind);
+        EXPECT_EQ(ini.GetString("Preference", "DefaultFontType", "Arial"), "Courier") << NameOf(kind);
+    }
 }
 
 TEST_F(IniFileTest, SectionsAndKeysIgnoreCaseAndValuesAreTrimmed) {

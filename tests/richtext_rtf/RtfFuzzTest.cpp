@@ -4,9 +4,13 @@
 #include "richtext/rtf/MediaObject.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfText.h"
+#include "richtext/rtf/RtfToHtml.h"
 #include "richtext/rtf/RtfWriter.h"
 #include "tests/support/rtf/RtfTestSupport.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -179,3 +183,36 @@ TEST(RtfFuzz, MutatedMediaDataIsRefusedOrDecoded) {
 }
 
 } // namespace
+
+// Picture sizes are whatever a file says, up to the limits of the numbers the reader takes: the
+// HTML page's sizes are worked out without overflow and stay within reason.
+TEST(RtfFuzz, PictureSizesOfAnyMagnitudeMakeSaneHtmlSizes) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(CRtfToHtml::kImagesFolder));
+    std::mt19937 random(31337);
+    const std::vector<long long> magnitudes = {0,        1,        15,         299,        21474836,
+                                               21474837, 99999999, 2147483647, -2147483647};
+    std::uniform_int_distribution<std::size_t> pick(0, magnitudes.size() - 1);
+    const QRegularExpression size(QStringLiteral("(width|height)=\"(-?\\d+)\""));
+    for (int round = 0; round < 300; ++round) {
+        const QString group =
+            QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\\picscalex%5"
+                           "\\picscaley%6 89504e470d0a1a0a}")
+                .arg(magnitudes[pick(random)])
+                .arg(magnitudes[pick(random)])
+                .arg(magnitudes[pick(random)])
+                .arg(magnitudes[pick(random)])
+                .arg(magnitudes[pick(random)])
+                .arg(magnitudes[pick(random)]);
+        CRtfToHtml converter(folder.path());
+        bool ok = true;
+        const QString page =
+            converter.ToHtml(ReadRtf(QStringLiteral("{\\rtf1 ") + group + QStringLiteral("\\par}")),
+                             QStringLiteral("Sizes"), QStringLiteral("sizes"), ok);
+        for (auto match = size.globalMatch(page); match.hasNext();) {
+            const long long value = match.next().captured(2).toLongLong();
+            EXPECT_GT(value, 0) << group.toStdString();
+            EXPECT_LE(value, 65536) << group.toStdString();
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "richtext/rtf/MediaObject.h"
 #include "richtext/rtf/RtfWriter.h"
 #include "tests/support/ExportReaders.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/rtf/RtfTestSupport.h"
 
@@ -151,6 +152,20 @@ TEST_F(RtfToHtmlTest, AFailedConversionLeavesTheOlderPageWhole) {
         int result;
     } cases[] = {
         {"no RTF file", [] {}, folder.filePath(QStringLiteral("missing.rtf")), CRtfToHtml::kRtfNotRead},
+        {"a FIFO for the RTF file",
+         [this] {
+             testing_support::MakeSpecialFile(testing_support::SpecialFile::Fifo,
+                                              folder.filePath(QStringLiteral("fifo.rtf")));
+         },
+         folder.filePath(QStringLiteral("fifo.rtf")), CRtfToHtml::kRtfNotRead},
+        {"a link for the Images folder",
+         [this] {
+             QDir(folder.filePath(CRtfToHtml::kImagesFolder)).removeRecursively();
+             QDir(folder.path()).mkdir(QStringLiteral("elsewhere"));
+             QFile::link(folder.filePath(QStringLiteral("elsewhere")),
+                         folder.filePath(CRtfToHtml::kImagesFolder));
+         },
+         folder.filePath(QStringLiteral("picture.rtf")), CRtfToHtml::kMediaNotWritten},
         {"no Images folder", [this] { QDir(File(CRtfToHtml::kImagesFolder, {})).removeRecursively(); },
          folder.filePath(QStringLiteral("picture.rtf")), CRtfToHtml::kMediaNotWritten},
     };
@@ -166,6 +181,8 @@ TEST_F(RtfToHtmlTest, AFailedConversionLeavesTheOlderPageWhole) {
         EXPECT_EQ(converter.ConvertRTF(c.source, Page()), c.result);
         EXPECT_EQ(testing_support::ReadFileBytes(Page()), "older page");
     }
+    // Nothing went through the link.
+    EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("elsewhere"))).isEmpty());
 }
 
 } // namespace

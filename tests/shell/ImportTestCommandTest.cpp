@@ -3,6 +3,7 @@
 // only after a successful import.
 #include "model/ItemBank.h"
 #include "model/RecordLists.h"
+#include "platform/Files.h"
 #include "shell/ImportTest.h"
 #include "shell/TreeImportViews.h"
 #include "shell/ViewTreeItemBank.h"
@@ -10,6 +11,7 @@
 #include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -43,6 +45,10 @@ TEST(ImportTestCommandTest, ReadingRefusesWhatCannotBeReadAndStopsAtAZeroByte) {
     const QString empty = dir.filePath(QStringLiteral("empty.rtf"));
     const QString zero = dir.filePath(QStringLiteral("zero.rtf"));
     const QString large = dir.filePath(QStringLiteral("large.rtf"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.rtf"));
+    const QString device = dir.filePath(QStringLiteral("device.rtf"));
+    ASSERT_TRUE(testing_support::MakeSpecialFile(testing_support::SpecialFile::Fifo, fifo));
+    ASSERT_TRUE(testing_support::MakeSpecialFile(testing_support::SpecialFile::Device, device));
     ASSERT_TRUE(testing_support::WriteFileBytes(empty, QByteArray()));
     ASSERT_TRUE(testing_support::WriteFileBytes(zero, QByteArray("{\\rtf1 caf\xe9}\0trailing", 22)));
     {
@@ -57,7 +63,9 @@ TEST(ImportTestCommandTest, ReadingRefusesWhatCannotBeReadAndStopsAtAZeroByte) {
         QString message; // the start of the one message; empty: none
     } cases[] = {
         {missing, 0, {}, QStringLiteral("Could not open the file %1").arg(missing)},
-        {dir.path(), 0, {}, QStringLiteral("Could not open the file %1").arg(dir.path())},
+        {dir.path(), 0, {}, platform::NotRegularFileMessage(dir.path())},
+        {fifo, 0, {}, platform::NotRegularFileMessage(fifo)},
+        {device, 0, {}, platform::NotRegularFileMessage(device)},
         {empty, 0, {}, QStringLiteral("Could not read file into memory.")},
         {zero, 1, QStringLiteral("{\\rtf1 caf\u00e9}"), {}},
         {large, 0, {}, QStringLiteral("The file %1 is larger than 64 MB").arg(large)},

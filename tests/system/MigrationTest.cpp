@@ -8,6 +8,7 @@
 #include "model/ShellServices.h"
 #include "model/UserInfo.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "system/BankSystem.h"
 #include "system/InstallationMerge.h"
@@ -18,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <map>
 
 namespace system_testing {
@@ -450,6 +452,29 @@ TEST_F(MigrationTest, AWorkingFolderLeftByAnUnfinishedMergeIsKeptAndStopsTheNext
         QStringLiteral("The folder %1 is left from a migration that did not end.").arg(leftover)));
     EXPECT_EQ(Differences(currentBefore, FolderContents(current.Folder())), QStringList());
     EXPECT_EQ(Differences(previousBefore, FolderContents(data.Folder())), QStringList());
+}
+
+// The backups hold every password hash: a link in place of either installation's backup folder is
+// refused, nothing is written through it, and the merge changes nothing.
+TEST_F(MigrationTest, ABackupFolderThatIsALinkIsRefusedAndNothingChanges) {
+    for (const QString installation : {current.Folder(), data.Folder()}) {
+        SCOPED_TRACE(installation.toStdString());
+        QTemporaryDir outside;
+        const QString link = installation + QStringLiteral("KVTEMP");
+        QDir(link).removeRecursively();
+        ASSERT_TRUE(QFile::link(outside.path(), link));
+        const auto currentBefore = FolderContents(current.Folder());
+        const auto previousBefore = FolderContents(data.Folder());
+        fakes.prompt.AllowOkBoxes();
+
+        EXPECT_EQ(Merge(), CInstallationMerge::kBackupFolderNotMade);
+        EXPECT_TRUE(fakes.prompt.Texts().contains(platform::LinkedFolderMessage(link)))
+            << fakes.prompt.Texts().join(" | ").toStdString();
+        EXPECT_TRUE(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_EQ(Differences(currentBefore, FolderContents(current.Folder())), QStringList());
+        EXPECT_EQ(Differences(previousBefore, FolderContents(data.Folder())), QStringList());
+        ASSERT_TRUE(QFile::remove(link));
+    }
 }
 
 TEST_F(MigrationTest, ASystemDatabaseHeldOpenIsNotReplacedAndNothingChanges) {
