@@ -1,5 +1,6 @@
 #include "dialogs/AnswerPages.h"
 
+#include "dialogs/SpellCheckForm.h"
 #include "model/Question.h"
 #include "richtext/RichTextEx.h"
 
@@ -79,4 +80,24 @@ int CPropertyPageTabFillInAndEssay::SaveToQuestion() {
     form_.SetExplanation(explanation_->GetRTF());
     form_.SetKeepQuestionOrder(keepQuestionOrder_->isChecked());
     return form_.SaveToQuestion();
+}
+
+void CPropertyPageTabTrueFalse::FillSpellCheck(CSpellCheckForm& form) {
+    form.ChoiceA() = textA_->GetRTF();
+    form.ChoiceB() = textB_->GetRTF();
+    form.Explanation() = explanation_->GetRTF();
+}
+
+void CPropertyPageTabTrueFalse::TakeSpellCheck(CSpellCheckForm& form) {
+    PutEditorText(*textA_, form.ChoiceA());
+    PutEditorText(*textB_, form.ChoiceB());
+    PutEditorText(*explanation_, form.Explanation());
+}
+
+void CPropertyPageTabFillInAndEssay::FillSpellCheck(CSpellCheckForm& form) {
+    form.Explanation() = explanation_->GetRTF();
+}
+
+void CPropertyPageTabFillInAndEssay::TakeSpellCheck(CSpellCheckForm& form) {
+    PutEditorText(*explanation_, form.Explanation());
 }

@@ -18,6 +18,8 @@ public:
 
     void LoadFromQuestion() override;
     int SaveToQuestion() override;
+    void FillSpellCheck(CSpellCheckForm& form) override;
+    void TakeSpellCheck(CSpellCheckForm& form) override;
     CTrueFalseAnswerForm& Form() { return form_; }
 
 private:
@@ -40,6 +42,8 @@ public:
 
     void LoadFromQuestion() override;
     int SaveToQuestion() override;
+    void FillSpellCheck(CSpellCheckForm& form) override;
+    void TakeSpellCheck(CSpellCheckForm& form) override;
     CFillInEssayAnswerForm& Form() { return form_; }
 
 private:

@@ -3,6 +3,7 @@
 #include "dialogs/AnswerPages.h"
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/EditorCommands.h"
+#include "dialogs/SpellCheckForm.h"
 #include "model/Question.h"
 #include "richtext/RichTextEx.h"
 
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,6 +24,14 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
     for (QAbstractButton* button : buttons->buttons())
         static_cast<QPushButton*>(button)->setAutoDefault(false);
     return buttons;
+}
+
+// The menu of the editor dialogs (menu 138): Edit and Tools.
+QMenuBar* EditorMenu(QDialog* dialog, CEditorCommands& commands) {
+    auto* menu = new QMenuBar(dialog);
+    menu->setObjectName(QStringLiteral("menu138"));
+    commands.BuildMenus(menu);
+    return menu;
 }
 
 } // namespace
@@ -38,16 +48,22 @@ CMultipleChoiceEditDlg::CMultipleChoiceEditDlg(QWidget* parent) : QDialog(parent
     editor_->setToolTip(QStringLiteral("Choice Content"));
     commands_ = new CEditorCommands(this);
     commands_->AttachEditor(editor_, 417, 930);
-    toolBar_ = new CToolBarCtrlTextFormat(nullptr, CToolBarCtrlTextFormat::kEditorButtons, this);
+    commands_->SetSpellCheckTexts(CEditorCommands::OneText(CSpellCheckForm::kAnswer, editor_));
+    commands_->SetMultimediaFailureMessage(
+        QStringLiteral("Error inserting multimedia file to multiple choice question."));
+    toolBar_ = CToolBarCtrlTextFormat::CreateEditorToolBar(nullptr, this);
     commands_->SetToolBar(toolBar_);
 
     auto* layout = new QGridLayout(this);
+    layout->setMenuBar(EditorMenu(this, *commands_));
     layout->addWidget(toolBar_, 0, 0, 1, 3);
     layout->addWidget(label_, 1, 0);
     layout->addWidget(correctBox_, 1, 1);
+    layout->setColumnStretch(2, 1);
     layout->addWidget(editor_, 2, 0, 1, 3);
     layout->addWidget(OkCancel(this), 3, 0, 1, 3);
     commands_->SetActiveEditor(editor_);
+    commands_->RefreshFormatControls();
 }
 
 void CMultipleChoiceEditDlg::SetChoice(QChar letter, QString* choice, bool* correct) {
@@ -57,16 +73,23 @@ void CMultipleChoiceEditDlg::SetChoice(QChar letter, QString* choice, bool* corr
     if (choice_ && correct_) {
         editor_->SetRTF(*choice_);
         correctBox_->setChecked(*correct_);
+        commands_->RefreshFormatControls();
     }
 }
 
 void CMultipleChoiceEditDlg::SetFontList(const CFontList* fonts) {
+    toolBar_->SetFontList(fonts);
     SetEditorDefaultFont(*editor_, fonts);
+    commands_->RefreshFormatControls();
     commands_->SetZoomInContext(fonts, kMultipleChoiceType, commands_->GetMultimediaFolder());
 }
 
 void CMultipleChoiceEditDlg::SetMultimediaPath(const QString& folder) {
     commands_->SetMultimediaFolder(folder);
+}
+
+void CMultipleChoiceEditDlg::SetSpellCheckFolder(const QString& folder) {
+    commands_->SetSpellCheckFolder(folder);
 }
 
 const QString& CMultipleChoiceEditDlg::GetMultimediaPath() const {
@@ -141,6 +164,7 @@ int CMultipleChoiceMoreDlg::RunChoiceEditor(QChar letter, QString& text, bool& c
     CMultipleChoiceEditDlg dialog(this);
     dialog.SetFontList(fonts_);
     dialog.SetMultimediaPath(multimediaFolder_);
+    dialog.SetSpellCheckFolder(spellCheckFolder_);
     dialog.SetChoice(letter, &text, &correct);
     return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
@@ -192,21 +216,40 @@ CMatchingItemDlg::CMatchingItemDlg(QWidget* parent) : QDialog(parent) {
     commands_ = new CEditorCommands(this);
     commands_->AttachEditor(stimulus_, 143, 2076);
     commands_->AttachEditor(response_, 143, 2077);
-    toolBar_ = new CToolBarCtrlTextFormat(nullptr, CToolBarCtrlTextFormat::kEditorButtons, this);
+    commands_->SetSpellCheckTexts(CEditorCommands::MatchingItem(stimulus_, response_));
+    commands_->SetMultimediaFailureMessage(
+        QStringLiteral("Error inserting multimedia file to Matching question."));
+    toolBar_ = CToolBarCtrlTextFormat::CreateEditorToolBar(nullptr, this);
     commands_->SetToolBar(toolBar_);
     auto* answer = new QLabel(this);
     answer->setObjectName(QStringLiteral("static3603"));
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("staticHint"));
+    hint_->setWordWrap(true);
+    hint_->hide();
 
     auto* layout = new QGridLayout(this);
+    layout->setMenuBar(EditorMenu(this, *commands_));
     layout->addWidget(toolBar_, 0, 0, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Question/\nStimulus:"), this), 1, 0, Qt::AlignTop);
-    layout->addWidget(stimulus_, 1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Choice/\nResponse:"), this), 2, 0, Qt::AlignTop);
-    layout->addWidget(response_, 2, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Answer:"), this), 3, 0);
-    layout->addWidget(answer, 3, 1);
-    layout->addWidget(OkCancel(this), 4, 0, 1, 2);
+    layout->addWidget(hint_, 1, 0, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Question/\nStimulus:"), this), 2, 0, Qt::AlignTop);
+    layout->addWidget(stimulus_, 2, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Choice/\nResponse:"), this), 3, 0, Qt::AlignTop);
+    layout->addWidget(response_, 3, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Answer:"), this), 4, 0);
+    layout->addWidget(answer, 4, 1);
+    buttons_ = OkCancel(this);
+    layout->addWidget(buttons_, 5, 0, 1, 2);
     commands_->SetActiveEditor(stimulus_);
+    commands_->RefreshFormatControls();
+}
+
+void CMatchingItemDlg::SetPairsAdded(int pairs) {
+    const QString hint = CMatchingItemForm::AddedHint(pairs);
+    hint_->setText(hint);
+    hint_->setVisible(!hint.isEmpty());
+    if (QPushButton* cancel = buttons_->button(QDialogButtonBox::Cancel))
+        cancel->setText(CMatchingItemForm::CancelText(pairs));
 }
 
 void CMatchingItemDlg::SetTexts(QString* stimulus, QString* response) {
@@ -214,17 +257,24 @@ void CMatchingItemDlg::SetTexts(QString* stimulus, QString* response) {
     responseResult_ = response;
     stimulus_->SetRTF(stimulus ? *stimulus : QString());
     response_->SetRTF(response ? *response : QString());
+    commands_->RefreshFormatControls();
 }
 
 void CMatchingItemDlg::SetFontList(const CFontList* fonts) {
+    toolBar_->SetFontList(fonts);
     SetEditorDefaultFont(*stimulus_, fonts);
     SetEditorDefaultFont(*response_, fonts);
+    commands_->RefreshFormatControls();
     commands_->SetZoomInContext(fonts, kMatchingType, multimediaFolder_);
 }
 
 void CMatchingItemDlg::SetMultimediaPath(const QString& folder) {
     multimediaFolder_ = folder;
     commands_->SetMultimediaFolder(folder);
+}
+
+void CMatchingItemDlg::SetSpellCheckFolder(const QString& folder) {
+    commands_->SetSpellCheckFolder(folder);
 }
 
 void CMatchingItemDlg::showEvent(QShowEvent* event) {

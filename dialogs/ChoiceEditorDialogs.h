@@ -10,12 +10,14 @@ class CFontList;
 class CRichTextEx;
 class CToolBarCtrlTextFormat;
 class QCheckBox;
+class QDialogButtonBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
-// "Edit Multiple Choice": one choice's rich text (930) and whether it is correct (945). OK refuses
-// an empty choice; on OK the caller's text and flag are rewritten.
+// "Edit Multiple Choice": one choice's rich text (930) and whether it is correct (945), with the
+// formatting toolbar (190) and the editor menu (138). OK refuses an empty choice; on OK the
+// caller's text and flag are rewritten.
 class CMultipleChoiceEditDlg : public QDialog {
     Q_OBJECT
 
@@ -27,7 +29,11 @@ public:
     // The folder Insert Multimedia File starts in.
     void SetMultimediaPath(const QString& folder);
     const QString& GetMultimediaPath() const;
+    // Where Spell Check keeps its options and user dictionaries (the user's settings folder).
+    void SetSpellCheckFolder(const QString& folder);
     CRichTextEx* Editor() const { return editor_; }
+    CToolBarCtrlTextFormat* ToolBar() const { return toolBar_; }
+    CEditorCommands* Commands() const { return commands_; }
 
     void accept() override;
 
@@ -53,6 +59,7 @@ public:
     void SetFontList(const CFontList* fonts) { fonts_ = fonts; }
     // Handed to the Edit Multiple Choice dialogs.
     void SetMultimediaPath(const QString& folder) { multimediaFolder_ = folder; }
+    void SetSpellCheckFolder(const QString& folder) { spellCheckFolder_ = folder; }
     CMultipleChoiceMoreForm& Form() { return form_; }
     // Replaces the Edit Multiple Choice dialog (tests).
     void SetChoiceEditor(CMultipleChoiceMoreForm::ChoiceEditor editor) { editor_ = std::move(editor); }
@@ -69,6 +76,7 @@ private:
     CMultipleChoiceMoreForm::ChoiceEditor editor_;
     const CFontList* fonts_ = nullptr;
     QString multimediaFolder_;
+    QString spellCheckFolder_;
     QListWidget* list_ = nullptr;
     CRichTextEx* preview_ = nullptr;
     QPushButton* add_ = nullptr;
@@ -77,8 +85,10 @@ private:
     bool filling_ = false;
 };
 
-// "Matching Item": a pair's stimulus (2076) and response (2077). OK requires a response; an empty
-// stimulus comes back as an empty text. The dialog opens where it was last closed with OK.
+// "Matching Item": a pair's stimulus (2076) and response (2077), with the formatting toolbar (190)
+// and the editor menu (138) acting on the one of the two that was last active. OK requires a
+// response; an empty stimulus comes back as an empty text. The dialog opens where it was last
+// closed with OK.
 class CMatchingItemDlg : public QDialog {
     Q_OBJECT
 
@@ -90,10 +100,17 @@ public:
     // The folder Insert Multimedia File starts in.
     void SetMultimediaPath(const QString& folder);
     const QString& GetMultimediaPath() const { return multimediaFolder_; }
+    // Where Spell Check keeps its options and user dictionaries (the user's settings folder).
+    void SetSpellCheckFolder(const QString& folder);
+    // In a run of Ins that has added this many pairs already (0: the first, or an edit): the
+    // dialog says so and how to end the run.
+    void SetPairsAdded(int pairs);
     void SetSavedRect(const QRect& rect) { savedRect_ = rect; }
     const QRect& GetSavedRect() const { return savedRect_; }
     CRichTextEx* StimulusEditor() const { return stimulus_; }
     CRichTextEx* ResponseEditor() const { return response_; }
+    CToolBarCtrlTextFormat* ToolBar() const { return toolBar_; }
+    CEditorCommands* Commands() const { return commands_; }
 
     void accept() override;
 
@@ -107,6 +124,8 @@ private:
     QRect savedRect_;
     CRichTextEx* stimulus_ = nullptr;
     CRichTextEx* response_ = nullptr;
+    QLabel* hint_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
     CToolBarCtrlTextFormat* toolBar_ = nullptr;
     CEditorCommands* commands_ = nullptr;
 };

@@ -95,3 +95,15 @@ int CMatchingItemForm::Accept(const EditorText& stimulus, const EditorText& resp
     stimulusResult = stimulus.empty ? QString() : stimulus.rtf;
     return status::kOk;
 }
+
+QString CMatchingItemForm::AddedHint(int pairsAdded) {
+    if (pairsAdded <= 0)
+        return {};
+    return QStringLiteral("%1 added to the question. Type the next pair and press OK, or press Close "
+                          "when all pairs are in.")
+        .arg(pairsAdded == 1 ? QStringLiteral("1 pair") : QStringLiteral("%1 pairs").arg(pairsAdded));
+}
+
+QString CMatchingItemForm::CancelText(int pairsAdded) {
+    return pairsAdded > 0 ? QStringLiteral("Close") : QStringLiteral("Cancel");
+}

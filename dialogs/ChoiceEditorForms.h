@@ -81,4 +81,9 @@ public:
     // stimulus editor holds no text (the pair is then an odd row). 9002 after its message.
     static int Accept(const EditorText& stimulus, const EditorText& response, QString& stimulusResult,
                       QString& responseResult);
+    // Ins opens the dialog again after each pair until the user stops: from the second dialog of a
+    // run on, it says how many pairs were added and how to end, and Cancel reads "Close" (it ends
+    // the run; the pairs added stay). Nothing for the first dialog of a run or an edit.
+    static QString AddedHint(int pairsAdded);
+    static QString CancelText(int pairsAdded);
 };

@@ -1,16 +1,18 @@
 #include "dialogs/EditInstructionDlg.h"
 
 #include "dialogs/DialogWidgets.h"
-#include "model/ui/FontResources.h"
+#include "dialogs/EditorCommands.h"
+#include "dialogs/EditorText.h"
+#include "dialogs/SpellCheckForm.h"
 #include "richtext/RichTextEx.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,14 +75,28 @@ void CEditInstructionDlg::Build() {
     editor_ = new CRichTextEx(this);
     editor_->setObjectName(dialog_widgets::ControlName("rich", kEditorId));
     editor_->setToolTip(QStringLiteral("Instruction Contents"));
-    editor_->Attach(nullptr);
-    if (fonts_)
-        editor_->SetDefaultFont(fonts_->GetDefaultFontName(), fonts_->GetDefaultFontSize());
+    SetEditorDefaultFont(*editor_, fonts_);
     editor_->SetRTF(form_.GetContents());
     editor_->setMinimumSize(editor_->fontMetrics().averageCharWidth() * 70,
                             editor_->fontMetrics().height() * 12);
-    editor_->installEventFilter(this);
+
+    commands_ = new CEditorCommands(this);
+    commands_->AttachEditor(editor_, kDialogId, kEditorId);
+    commands_->SetZoomInContext(fonts_, 0, form_.GetMultimediaPath());
+    commands_->SetSpellCheckFolder(spellCheckFolder_);
+    commands_->SetSpellCheckTexts(CEditorCommands::OneText(CSpellCheckForm::kInstruction, editor_));
+    commands_->SetMultimediaFailureMessage(QStringLiteral("Error inserting multimedia file to Instruction."));
+    toolBar_ = CToolBarCtrlTextFormat::CreateEditorToolBar(fonts_, this);
+    commands_->SetToolBar(toolBar_);
+    auto* menu = new QMenuBar(this);
+    menu->setObjectName(QStringLiteral("menu138"));
+    commands_->BuildMenus(menu);
+    layout->setMenuBar(menu);
+    layout->addWidget(toolBar_);
     layout->addWidget(editor_, 1);
+    commands_->SetActiveEditor(editor_);
+    // The toolbar and the editing items wake when the text gets the focus.
+    commands_->DisableFormatControls();
 
     QDialogButtonBox* buttons = dialog_widgets::OkCancel(this, [this] { Ok(); });
     ok_ = buttons->button(QDialogButtonBox::Ok);
@@ -99,18 +115,6 @@ int CEditInstructionDlg::ToggleProtected() {
     const int status = form_.ToggleProtected();
     ShowAccess();
     return status;
-}
-
-bool CEditInstructionDlg::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the editor breaks the line; it never reaches the dialog's default button.
-    if (watched == editor_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            editor_->InsertLineBreak();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 int CEditInstructionDlg::Ok() {

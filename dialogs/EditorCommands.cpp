@@ -1,6 +1,7 @@
 #include "dialogs/EditorCommands.h"
 
 #include "dialogs/DialogZoomIn.h"
+#include "dialogs/EditorText.h"
 #include "dialogs/SpellCheckDlg.h"
 #include "model/FontSetting.h"
 #include "model/ui/FontResources.h"
@@ -17,18 +18,22 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <span>
 
 namespace {
 
 // The sizes of the font-size box, top to bottom.
 constexpr int kFontSizes[] = {72, 48, 36, 28, 26, 24, 22, 20, 18, 16, 14, 12, 11, 10, 9, 8};
+// The font-name box is wide enough for this many characters of a face name.
+constexpr int kFontNameCharacters = 16;
 // Controls that keep the toolbar alive when they take the focus from an editor: the two font boxes
 // and the question text.
 constexpr int kQuestionTextId = 3209;
@@ -96,6 +101,26 @@ int FindEntryStartingWith(const QComboBox& box, const QString& text) {
     return -1;
 }
 
+// The formatting command of a key: Ctrl+B, Ctrl+I, Ctrl+U, Ctrl+L, Ctrl+E, Ctrl+R, Ctrl+= (subscript)
+// and Ctrl+Shift+= (superscript, Ctrl++ on the keypad); 0 for any other key.
+int FormattingCommandOfKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool shift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (modifiers != Qt::ControlModifier && !shift)
+        return 0;
+    if (key.key() == Qt::Key_Plus || (shift && key.key() == Qt::Key_Equal))
+        return CToolBarCtrlTextFormat::kSuperscript;
+    if (shift)
+        return 0;
+    static const std::map<int, int> kCommands = {
+        {Qt::Key_B, CToolBarCtrlTextFormat::kBold},         {Qt::Key_I, CToolBarCtrlTextFormat::kItalic},
+        {Qt::Key_U, CToolBarCtrlTextFormat::kUnderline},    {Qt::Key_L, CToolBarCtrlTextFormat::kAlignLeft},
+        {Qt::Key_E, CToolBarCtrlTextFormat::kAlignCenter},  {Qt::Key_R, CToolBarCtrlTextFormat::kAlignRight},
+        {Qt::Key_Equal, CToolBarCtrlTextFormat::kSubscript}};
+    const auto found = kCommands.find(key.key());
+    return found == kCommands.end() ? 0 : found->second;
+}
+
 } // namespace
 
 CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int buttonCount, QWidget* parent)
@@ -112,15 +137,10 @@ CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int butto
     fontName_ = new QComboBox(this);
     fontName_->setObjectName(QStringLiteral("cmb601"));
     fontName_->setToolTip(QStringLiteral("Font type"));
-    if (fonts) {
-        for (int i = 0; i < fonts->GetSize(); ++i) {
-            if (fonts->GetAt(i)->fontType & kTrueTypeFontType)
-                fontName_->addItem(fonts->GetAt(i)->faceName, i);
-        }
-        fontName_->model()->sort(0);
-    }
-    fontName_->setCurrentIndex(-1);
-    addWidget(fontName_);
+    fontName_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fontName_->setMinimumContentsLength(kFontNameCharacters);
+    SetFontList(fonts);
+    boxes_ = addWidget(fontName_);
     fontSize_ = new QComboBox(this);
     fontSize_->setObjectName(QStringLiteral("cmb602"));
     fontSize_->setToolTip(QStringLiteral("Font size"));
@@ -141,6 +161,26 @@ CToolBarCtrlTextFormat::CToolBarCtrlTextFormat(const CFontList* fonts, int butto
 
 CToolBarCtrlTextFormat::~CToolBarCtrlTextFormat() {
     delete symbolMap_;
+}
+
+CToolBarCtrlTextFormat* CToolBarCtrlTextFormat::CreateEditorToolBar(const CFontList* fonts, QWidget* parent) {
+    auto* toolBar = new CToolBarCtrlTextFormat(fonts, kEditorButtons, parent);
+    toolBar->AddMultimediaButton();
+    toolBar->AddSymbolButton();
+    return toolBar;
+}
+
+void CToolBarCtrlTextFormat::SetFontList(const CFontList* fonts) {
+    fonts_ = fonts;
+    fontName_->clear();
+    if (fonts) {
+        for (int i = 0; i < fonts->GetSize(); ++i) {
+            if (fonts->GetAt(i)->fontType & kTrueTypeFontType)
+                fontName_->addItem(fonts->GetAt(i)->faceName, i);
+        }
+        fontName_->model()->sort(0);
+    }
+    fontName_->setCurrentIndex(-1);
 }
 
 void CToolBarCtrlTextFormat::AddMultimediaButton() {
@@ -168,7 +208,11 @@ void CToolBarCtrlTextFormat::InsertSymbol() {
 QAction* CToolBarCtrlTextFormat::AddButton(int command) {
     const ButtonSpec& button = *SpecOf(command);
     const QString text = QString::fromLatin1(button.text);
-    QAction* action = addAction(ButtonIcon(button), text);
+    auto* action = new QAction(ButtonIcon(button), text, this);
+    if (boxes_)
+        insertAction(boxes_, action);
+    else
+        addAction(action);
     action->setObjectName(QStringLiteral("btn%1").arg(command));
     action->setToolTip(text);
     action->setCheckable(button.checkable);
@@ -218,7 +262,13 @@ void CToolBarCtrlTextFormat::ShowFontSetting(const CFontSetting& setting) {
         }
     }
     fontName_->setEnabled(true);
-    fontName_->setCurrentIndex(fontName_->findText(setting.GetFaceName(), Qt::MatchFixedString));
+    // A face that is not installed (a Windows name on a system without it) shows the installed
+    // family the text is drawn with.
+    const QString face = setting.GetFaceName();
+    int faceIndex = fontName_->findText(face, Qt::MatchFixedString);
+    if (faceIndex < 0 && !face.isEmpty())
+        faceIndex = fontName_->findText(QFontInfo(QFont(face)).family(), Qt::MatchFixedString);
+    fontName_->setCurrentIndex(faceIndex);
     fontSize_->setEnabled(true);
     const int points = static_cast<int>(setting.GetSize() + 0.99);
     fontSize_->setCurrentIndex(FindEntryStartingWith(*fontSize_, QString::number(points)));
@@ -342,6 +392,11 @@ void CEditorCommands::AttachEditor(CRichTextEx* editor, int helpDialog, int help
     editors_[editor] = Help{helpDialog, helpControl};
     joined_.emplace_back(editor);
     help::SetHelpContext(*editor, helpDialog, helpControl);
+    // The toolbar follows the caret: the face, size and effects of the text it stands in.
+    connect(editor, &QTextEdit::cursorPositionChanged, this, [this, editor] {
+        if (active_ == editor && editor->hasFocus())
+            RefreshFormatControls();
+    });
     connect(editor, &QObject::destroyed, this, [this, editor] {
         editors_.erase(editor);
         joined_.erase(std::remove(joined_.begin(), joined_.end(), editor), joined_.end());
@@ -541,24 +596,54 @@ void CEditorCommands::ZoomIn() {
     Return(editor);
 }
 
+CEditorCommands::SpellCheckTexts CEditorCommands::OneText(int kind, CRichTextEx* editor) {
+    return {[kind, editor](CSpellCheckForm& form) {
+                form.SetKind(kind);
+                form.Text() = editor->GetRTF();
+            },
+            [editor](CSpellCheckForm& form) { PutEditorText(*editor, form.Text()); }};
+}
+
+CEditorCommands::SpellCheckTexts CEditorCommands::MatchingItem(CRichTextEx* stimulus, CRichTextEx* response) {
+    return {[stimulus, response](CSpellCheckForm& form) {
+                form.SetKind(CSpellCheckForm::kMatchingItem);
+                form.MatchingQuestions() = QStringList{stimulus->GetRTF()};
+                form.MatchingChoices() = QStringList{response->GetRTF()};
+            },
+            [stimulus, response](CSpellCheckForm& form) {
+                if (!form.MatchingQuestions().isEmpty())
+                    PutEditorText(*stimulus, form.MatchingQuestions().first());
+                if (!form.MatchingChoices().isEmpty())
+                    PutEditorText(*response, form.MatchingChoices().first());
+            }};
+}
+
+CEditorCommands::SpellCheckTexts CEditorCommands::EveryControl() {
+    auto controls = std::make_shared<std::vector<CRichTextEx*>>();
+    for (CRichTextEx* control : joined_)
+        if (editors_.count(control) != 0)
+            controls->push_back(control);
+    return {[controls](CSpellCheckForm& form) {
+                form.SetKind(CSpellCheckForm::kTextOnly);
+                for (CRichTextEx* control : *controls)
+                    form.AddText(controls->size() > 1 ? control->toolTip() : QString(), control->GetRTF());
+            },
+            [controls](CSpellCheckForm& form) {
+                for (int i = 0; i < static_cast<int>(controls->size()); ++i)
+                    PutEditorText(*controls->at(static_cast<std::size_t>(i)), form.GetAddedText(i));
+            }};
+}
+
 void CEditorCommands::SpellCheck() {
     CRichTextEx* editor = active_;
     if (!editor)
         return;
-    std::vector<CRichTextEx*> controls;
-    for (CRichTextEx* control : joined_)
-        if (editors_.count(control) != 0)
-            controls.push_back(control);
+    const SpellCheckTexts texts = spellTexts_.fill ? spellTexts_ : EveryControl();
     CSpellCheckDlg checker(dialog_, spellCheckFolder_);
-    checker.Form().SetKind(CSpellCheckForm::kTextOnly);
-    for (CRichTextEx* control : controls)
-        checker.Form().AddText(controls.size() > 1 ? control->toolTip() : QString(), control->GetRTF());
+    texts.fill(checker.Form());
     checker.exec();
-    for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
-        const QString& text = checker.Form().GetAddedText(i);
-        if (text != controls[static_cast<std::size_t>(i)]->GetRTF())
-            controls[static_cast<std::size_t>(i)]->SetRTF(text);
-    }
+    if (texts.takeBack)
+        texts.takeBack(checker.Form());
     Return(editor);
 }
 
@@ -607,12 +692,47 @@ void CEditorCommands::OnRichTextKeyUp(CRichTextEx* control, unsigned virtualKey,
     Activate(control);
 }
 
+bool CEditorCommands::RunFormattingKey(CRichTextEx* editor, const QKeyEvent& key) {
+    const int command = FormattingCommandOfKey(key);
+    if (command == 0)
+        return false;
+    if (editor->isReadOnly())
+        return true;
+    active_ = editor;
+    CFontSetting setting;
+    editor->GetFontSetting(setting);
+    const bool on = setting.IsStyleSet(CFontSetting::StyleBitOfCommand(command)) == 0;
+    if (command == CToolBarCtrlTextFormat::kSuperscript || command == CToolBarCtrlTextFormat::kSubscript) {
+        if (QAction* item = MenuCommand(command)) {
+            item->setChecked(on);
+            ToggleScript(command);
+        } else if (command == CToolBarCtrlTextFormat::kSuperscript) {
+            editor->SetSuperscript(on);
+        } else {
+            editor->SetSubscript(on);
+        }
+    } else {
+        RunCommand(command, on);
+    }
+    RefreshFormatControls();
+    return true;
+}
+
 bool CEditorCommands::eventFilter(QObject* watched, QEvent* event) {
     auto* editor = qobject_cast<CRichTextEx*>(watched);
     if (!editor || !IsOwn(editor))
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The formatting keys belong to the control, not to a shortcut of the window.
         auto* key = static_cast<QKeyEvent*>(event);
+        if (FormattingCommandOfKey(*key) != 0) {
+            key->accept();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (RunFormattingKey(editor, *key))
+            return true;
         // Enter never presses OK: it breaks the line in the editor.
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             !(key->modifiers() & Qt::ControlModifier)) {

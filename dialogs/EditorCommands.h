@@ -14,11 +14,13 @@
 class CFontList;
 class CFontSetting;
 class CRichTextEx;
+class CSpellCheckForm;
 class CSymbolMapDlg;
 struct CFontEntry;
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 
@@ -27,8 +29,8 @@ class QMenuBar;
 // lock (710, a check button), followed by the font-name box (601: the installed TrueType faces,
 // sorted) and the font-size box (602: 72 down to 8). A toolbar of n buttons has those of commands
 // 701 to 700 + n; Insert Symbol (709) opens the symbol picker, Insert Multimedia File (708) the
-// multimedia insertion (MultimediaInsert.h). Buttons and boxes carry the object names "btn701" ...
-// and "cmb601", "cmb602".
+// multimedia insertion (MultimediaInsert.h). Buttons appended later stand before the two boxes.
+// Buttons and boxes carry the object names "btn701" ... and "cmb601", "cmb602".
 class CToolBarCtrlTextFormat : public QToolBar {
     Q_OBJECT
 
@@ -59,6 +61,12 @@ public:
     // The symbol picker this toolbar opened closes with it.
     ~CToolBarCtrlTextFormat() override;
 
+    // The toolbar of the one- and two-editor dialogs (instruction, matching item, choice): the
+    // seven formatting buttons, Insert Multimedia File and Insert Symbol.
+    static CToolBarCtrlTextFormat* CreateEditorToolBar(const CFontList* fonts, QWidget* parent);
+
+    // The font-name box lists these faces (null: none).
+    void SetFontList(const CFontList* fonts);
     QAction* Button(int command) const;
     QComboBox* FontNameBox() const { return fontName_; }
     QComboBox* FontSizeBox() const { return fontSize_; }
@@ -73,8 +81,9 @@ public:
     CSymbolMapDlg* SymbolMap() const;
     void SetLockButton(bool locked);
     // The buttons and boxes show a format: each button checked by its style bit, the face selected
-    // in the name box (none when it is not listed), and the size int(size + 0.99) in the size box
-    // (the first entry it begins, none when there is none).
+    // in the name box (a face not installed: the installed family it is drawn with; none when that
+    // is not listed either), and the size int(size + 0.99) in the size box (the first entry it
+    // begins, none when there is none).
     void ShowFontSetting(const CFontSetting& setting);
     void ShowFontSetting(CRichTextEx& editor);
     // The selected size (0 when none), face ("Times New Roman" when none) and font-list entry (null
@@ -94,6 +103,7 @@ private:
 
     const CFontList* fonts_ = nullptr;
     std::map<int, QAction*> buttons_;
+    QAction* boxes_ = nullptr; // the font-name box's place: appended buttons go before it
     QActionGroup* alignment_ = nullptr;
     QComboBox* fontName_ = nullptr;
     QComboBox* fontSize_ = nullptr;
@@ -103,8 +113,11 @@ private:
 
 // The editing commands of an editor dialog over its rich-text controls: one active editor that
 // every command acts on, the toolbar that follows its format, the dialog's Edit and Tools menus,
-// Enter as a line break, Ctrl+F, Ctrl+N and Ctrl+H as Find, Find Next and Replace, and F1 as context
-// help. The toolbar and the menus' editing items are dead while no editor is active.
+// Enter as a line break, Ctrl+F, Ctrl+N and Ctrl+H as Find, Find Next and Replace, F1 as context
+// help, and the usual keys of the formatting commands: Ctrl+B, Ctrl+I and Ctrl+U switch bold,
+// italic and underline at the caret or over the selection, Ctrl+L, Ctrl+E and Ctrl+R align, Ctrl+=
+// and Ctrl+Shift+= switch subscript and superscript. The toolbar and the menus' editing items are
+// dead while no editor is active; while one is, the toolbar shows the format at its caret.
 class CEditorCommands : public QObject, public IRichTextExListener {
     Q_OBJECT
 
@@ -122,6 +135,17 @@ public:
 
     // Opens the context help of a (dialog, control) pair.
     using HelpHandler = std::function<void(int dialog, int control)>;
+
+    // What Spell Check hands the spell checker and takes back from it: fill sets the kind and the
+    // texts, takeBack puts every (corrected) text back where it came from, whatever the run's end.
+    struct SpellCheckTexts {
+        std::function<void(CSpellCheckForm& form)> fill;
+        std::function<void(CSpellCheckForm& form)> takeBack;
+    };
+    // One text of a kind (instruction, answer) in one control.
+    static SpellCheckTexts OneText(int kind, CRichTextEx* editor);
+    // A matching item: its question (stimulus) and its choice (response).
+    static SpellCheckTexts MatchingItem(CRichTextEx* stimulus, CRichTextEx* response);
 
     explicit CEditorCommands(QWidget* dialog);
 
@@ -145,6 +169,9 @@ public:
     // dictionaries (empty: the defaults, nothing stored).
     void SetSpellCheckFolder(const QString& folder) { spellCheckFolder_ = folder; }
     const QString& GetSpellCheckFolder() const { return spellCheckFolder_; }
+    // The texts Spell Check works on; without them, every control of the dialog as a text without
+    // caption.
+    void SetSpellCheckTexts(SpellCheckTexts texts) { spellTexts_ = std::move(texts); }
 
     // The control joins the commands: this object listens to it and catches its keys.
     void AttachEditor(CRichTextEx* editor, int helpDialog, int helpControl);
@@ -171,10 +198,11 @@ public:
     void Replace();
     // Zoom In: the "Zoom In" window on the active editor's text; OK puts its text back.
     void ZoomIn();
-    // Spell Check: the "Spell Checker" on the text of every rich-text control of the dialog, in the
-    // order they joined (each under its tool tip); each control then gets its text back, whatever
-    // the run's end.
+    // Spell Check: the "Spell Checker" on the dialog's texts (SetSpellCheckTexts), each put back
+    // where it came from whatever the run's end.
     void SpellCheck();
+    // A formatting key (Ctrl+B ...) on the control: true when it was one and has been run.
+    bool RunFormattingKey(CRichTextEx* editor, const QKeyEvent& key);
 
     // Insert Multimedia File: a picture, sound or video file chosen in the file dialog goes in at
     // the active editor's selection; a failure the insertion leaves unexplained adds the failure
@@ -210,6 +238,8 @@ private:
     bool KeepsToolbar(const QWidget* window) const;
     QAction* AddMenuCommand(QMenu* menu, const QString& text, int command, bool checkable = false);
     void SetEditMenuEnabled(bool enable);
+    // The texts of every control of the dialog, each a text without caption.
+    SpellCheckTexts EveryControl();
     // The editor back in front after a dialog: active, refreshed and focused.
     void Return(CRichTextEx* editor);
 
@@ -219,6 +249,7 @@ private:
     std::map<const CRichTextEx*, Help> editors_;
     std::vector<CRichTextEx*> joined_; // the controls in the order they joined (none destroyed)
     QString spellCheckFolder_;
+    SpellCheckTexts spellTexts_;
     CRichTextEx* active_ = nullptr;
     CFindState find_;
     HelpHandler helpHandler_;

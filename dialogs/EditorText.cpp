@@ -30,3 +30,8 @@ void SetEditorDefaultFont(CRichTextEx& editor, const CFontList* fonts) {
     if (fonts)
         editor.SetDefaultFont(fonts->GetDefaultFontName(), fonts->GetDefaultFontSize());
 }
+
+void PutEditorText(CRichTextEx& editor, const QString& rtf) {
+    if (rtf != editor.GetRTF())
+        editor.SetRTF(rtf);
+}

@@ -23,3 +23,7 @@ EditorText ReadEditor(CRichTextEx& editor);
 
 // An editor starts in the installed fonts' default face and size; nothing without a font list.
 void SetEditorDefaultFont(CRichTextEx& editor, const CFontList* fonts);
+
+// A text given back to a control (a spell check's correction): set only when it differs, so that an
+// unchanged control keeps its caret and its undo steps.
+void PutEditorText(CRichTextEx& editor, const QString& rtf);

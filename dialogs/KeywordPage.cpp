@@ -1,6 +1,7 @@
 #include "dialogs/KeywordPage.h"
 
 #include "dialogs/EditorText.h"
+#include "dialogs/SpellCheckForm.h"
 #include "richtext/RichTextEx.h"
 
 #include <QAbstractItemView>
@@ -102,4 +103,17 @@ void CKeywordPage::KeepKeywordSelections() {
 void CKeywordPage::SetKeywordPack(CKeywordPack* pack) {
     form_.SetKeywordPack(pack);
     FillKeywordBoxes();
+}
+
+void CKeywordPage::FillSpellCheck(CSpellCheckForm& form) {
+    // The reference is checked only while it is being edited here.
+    if (!IsCreated())
+        return;
+    form.Reference() = reference_->GetRTF();
+    form.SetCheckReference(true);
+}
+
+void CKeywordPage::TakeSpellCheck(CSpellCheckForm& form) {
+    if (IsCreated())
+        PutEditorText(*reference_, form.Reference());
 }

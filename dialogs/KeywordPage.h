@@ -20,6 +20,8 @@ public:
     int SaveToQuestion() override;
     void KeepKeywordSelections() override;
     void SetKeywordPack(CKeywordPack* pack) override;
+    void FillSpellCheck(CSpellCheckForm& form) override;
+    void TakeSpellCheck(CSpellCheckForm& form) override;
 
     CKeywordPageForm& Form() { return form_; }
 

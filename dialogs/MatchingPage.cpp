@@ -2,6 +2,7 @@
 
 #include "dialogs/ChoiceEditorDialogs.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/SpellCheckForm.h"
 #include "model/Question.h"
 #include "richtext/RichTextEx.h"
 
@@ -76,14 +77,17 @@ CPropertyPageTabMatching::CPropertyPageTabMatching(const QuestionPageContext& co
     connect(responses_, &QTreeWidget::itemDoubleClicked, this, &CPropertyPageTabMatching::OnEdit);
 }
 
-int CPropertyPageTabMatching::RunItemDialog(QString& stimulus, QString& response, bool withMultimedia) {
+int CPropertyPageTabMatching::RunItemDialog(QString& stimulus, QString& response, bool withMultimedia,
+                                            int pairsAdded) {
     if (editor_)
         return editor_(stimulus, response, withMultimedia);
     CMatchingItemDlg dialog(this);
     dialog.SetTexts(&stimulus, &response);
+    dialog.SetPairsAdded(pairsAdded);
     // The dialog that edits a pair gets the multimedia folder as well as the one that adds one:
     // without it, Insert Multimedia File would start in no folder at all.
     dialog.SetMultimediaPath(Context().multimediaFolder);
+    dialog.SetSpellCheckFolder(Context().spellCheckFolder);
     dialog.SetFontList(Context().fontList);
     if (!itemDialogRect_.isEmpty())
         dialog.SetSavedRect(itemDialogRect_);
@@ -131,8 +135,18 @@ void CPropertyPageTabMatching::SelectRow(int row) {
 }
 
 void CPropertyPageTabMatching::OnInsert() {
-    const auto editor = [this](QString& stimulus, QString& response, bool withMultimedia) {
-        return RunItemDialog(stimulus, response, withMultimedia);
+    // Ins asks for pairs until the user closes the dialog: each pair added shows in the lists at
+    // once, and the next dialog says how many were added and how to stop.
+    int added = 0;
+    const auto editor = [this, &added](QString& stimulus, QString& response, bool withMultimedia) {
+        if (added > 0) {
+            FillLists();
+            SelectRow(form_.RowCount() - 1);
+        }
+        const int result = RunItemDialog(stimulus, response, withMultimedia, added);
+        if (result == 1)
+            ++added;
+        return result;
     };
     if (form_.InsertRows(editor) == 0) {
         EnableButtons();
@@ -175,4 +189,16 @@ int CPropertyPageTabMatching::SaveToQuestion() {
     form_.SetExplanation(explanation_->GetRTF());
     form_.SetKeepQuestionOrder(keepQuestionOrder_->isChecked());
     return form_.SaveToQuestion();
+}
+
+void CPropertyPageTabMatching::FillSpellCheck(CSpellCheckForm& form) {
+    form.Explanation() = explanation_->GetRTF();
+    form.MatchingQuestions() = form_.WorkingStimuli();
+    form.MatchingChoices() = form_.WorkingResponses();
+}
+
+void CPropertyPageTabMatching::TakeSpellCheck(CSpellCheckForm& form) {
+    PutEditorText(*explanation_, form.Explanation());
+    form_.ReplaceTexts(form.MatchingQuestions(), form.MatchingChoices());
+    FillLists();
 }

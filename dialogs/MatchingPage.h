@@ -20,6 +20,8 @@ public:
 
     void LoadFromQuestion() override;
     int SaveToQuestion() override;
+    void FillSpellCheck(CSpellCheckForm& form) override;
+    void TakeSpellCheck(CSpellCheckForm& form) override;
     CMatchingAnswerForm& Form() { return form_; }
     // Replaces the Matching Item dialog (tests).
     void SetItemEditor(CMatchingAnswerForm::ItemEditor editor) { editor_ = std::move(editor); }
@@ -30,7 +32,8 @@ public:
     void OnDelete();
 
 private:
-    int RunItemDialog(QString& stimulus, QString& response, bool withMultimedia);
+    // pairsAdded: the pairs a run of Ins has added before this dialog (0 for an edit).
+    int RunItemDialog(QString& stimulus, QString& response, bool withMultimedia, int pairsAdded = 0);
     void FillLists();
     void EnableButtons();
     void SelectRow(int row);

@@ -2,6 +2,7 @@
 
 #include "dialogs/ChoiceEditorDialogs.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/SpellCheckForm.h"
 #include "richtext/RichTextEx.h"
 
 #include <QButtonGroup>
@@ -59,6 +60,7 @@ CPropertyPageTabMultipleChoice::CPropertyPageTabMultipleChoice(const QuestionPag
         CMultipleChoiceMoreDlg dialog(this);
         dialog.SetFontList(Context().fontList);
         dialog.SetMultimediaPath(Context().multimediaFolder);
+        dialog.SetSpellCheckFolder(Context().spellCheckFolder);
         dialog.SetChoices(&choices, &mask);
         return dialog.exec() == QDialog::Accepted ? 1 : 2;
     };
@@ -100,4 +102,18 @@ void CPropertyPageTabMultipleChoice::OnMore() {
     if (moreRunner_(form_.WorkingChoices(), form_.AnswerSet()) != 1)
         return;
     ShowChoices(false);
+}
+
+void CPropertyPageTabMultipleChoice::FillSpellCheck(CSpellCheckForm& form) {
+    form.Explanation() = explanation_->GetRTF();
+    // The five choices shown, empty ones too.
+    form.Choices().clear();
+    for (CRichTextEx* choice : choices_)
+        form.Choices() << choice->GetRTF();
+}
+
+void CPropertyPageTabMultipleChoice::TakeSpellCheck(CSpellCheckForm& form) {
+    PutEditorText(*explanation_, form.Explanation());
+    for (int i = 0; i < static_cast<int>(choices_.size()) && i < form.Choices().size(); ++i)
+        PutEditorText(*choices_.at(static_cast<std::size_t>(i)), form.Choices().at(i));
 }

@@ -27,6 +27,8 @@ public:
 
     void LoadFromQuestion() override;
     int SaveToQuestion() override { return Save(true); }
+    void FillSpellCheck(CSpellCheckForm& form) override;
+    void TakeSpellCheck(CSpellCheckForm& form) override;
     CMultipleChoiceAnswerForm& Form() { return form_; }
     void SetMoreDialogRunner(MoreDialogRunner runner) { moreRunner_ = std::move(runner); }
     // More...: saves without the answer checks, runs the dialog and shows the first five choices.

@@ -4,11 +4,13 @@
 #include "dialogs/EditorCommands.h"
 #include "dialogs/MatchingPage.h"
 #include "dialogs/MultipleChoicePage.h"
+#include "dialogs/SpellCheckForm.h"
 #include "model/Question.h"
 #include "richtext/RichTextEx.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -59,7 +61,7 @@ CPropertySheetQuestionEdit::CPropertySheetQuestionEdit(QuestionSheetInputs input
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("btn1"));
     ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(CQuestionSheetForm::CancelText(inputs_.savedBefore), this);
     cancel_->setObjectName(QStringLiteral("btn2"));
     cancel_->setAutoDefault(false);
     BuildMenu();
@@ -70,6 +72,11 @@ CPropertySheetQuestionEdit::CPropertySheetQuestionEdit(QuestionSheetInputs input
     top->addWidget(name_);
     top->addWidget(toolBar_, 1);
     layout->addLayout(top);
+    hint_ = new QLabel(CQuestionSheetForm::NextQuestionHint(inputs_.savedBefore), this);
+    hint_->setObjectName(QStringLiteral("staticHint"));
+    hint_->setWordWrap(true);
+    hint_->setVisible(!hint_->text().isEmpty());
+    layout->addWidget(hint_);
     // The question keeps a few lines whichever page is shown; the pages take the rest, so switching
     // pages never moves the tabs.
     questionText_->setFixedHeight(questionText_->fontMetrics().lineSpacing() * 5 +
@@ -100,6 +107,8 @@ CPropertySheetQuestionEdit::CPropertySheetQuestionEdit(QuestionSheetInputs input
         first->Activate(); // the answer page is created with the sheet
     if (IQuestionPage* current = tabs_->currentIndex() >= 0 ? pageList_.at(tabs_->currentIndex()) : nullptr)
         current->Activate();
+    commands_->SetSpellCheckTexts({[this](CSpellCheckForm& form) { FillSpellCheck(form); },
+                                   [this](CSpellCheckForm& form) { TakeSpellCheck(form); }});
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(pageList_.size()))
             pageList_.at(index)->Activate();
@@ -145,6 +154,8 @@ void CPropertySheetQuestionEdit::AddPagesForType() {
     context.system = inputs_.system;
     context.fontList = inputs_.fontList;
     context.multimediaFolder = inputs_.multimediaFolder;
+    context.spellCheckFolder = commands_->GetSpellCheckFolder();
+    context.shownFromTest = inputs_.shownFromTest;
     context.sheet = this;
 
     const int type = form_.Working().GetType();
@@ -190,6 +201,23 @@ void CPropertySheetQuestionEdit::AddPagesForType() {
             pages_.push_back(std::move(page));
     }
     form_.SetPages(pageList_);
+}
+
+void CPropertySheetQuestionEdit::FillSpellCheck(CSpellCheckForm& form) {
+    form.SetKind(CSpellCheckForm::kQuestion);
+    form.SetQuestionType(form_.Working().GetType());
+    form.Text() = questionText_->GetRTF();
+    // The reference as the question holds it; the Keyword page hands in its own once opened.
+    form.Reference() = form_.Working().GetReference();
+    form.SetCheckReference(false);
+    for (IQuestionPage* page : pageList_)
+        page->FillSpellCheck(form);
+}
+
+void CPropertySheetQuestionEdit::TakeSpellCheck(CSpellCheckForm& form) {
+    PutEditorText(*questionText_, form.Text());
+    for (IQuestionPage* page : pageList_)
+        page->TakeSpellCheck(form);
 }
 
 IQuestionPage* CPropertySheetQuestionEdit::Page(QuestionPageKind kind) const {

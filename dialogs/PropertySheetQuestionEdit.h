@@ -10,8 +10,10 @@
 
 class CEditorCommands;
 class CQuestionArray;
+class CSpellCheckForm;
 class CToolBarCtrlTextFormat;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
@@ -32,6 +34,13 @@ struct QuestionSheetInputs {
     int* lastPage = nullptr;
     // The question is edited from its item bank (a question shown from a test is not: OK stays off).
     bool editable = true;
+    // The question is a question of the open test, opened from the test question list: it is
+    // stored into its item bank after OK, and the Score page says that its protection is the item
+    // bank's to lift ("Test question can be edited in item bank only.", no Protected button).
+    bool shownFromTest = false;
+    // In a run of New Question: the name of the question the previous editor of the run saved
+    // (empty for the first).
+    QString savedBefore;
     // For Keyword List; may be null.
     CBankSystem* system = nullptr;
     // Runs the Edit Keyword List dialog for Keyword List; without it the command is unavailable.
@@ -86,6 +95,9 @@ private:
     void BuildMenu();
     void AddPagesForType();
     void StoreLastPage();
+    // Spell Check: the question text and every text of the pages, in the checker's question mode.
+    void FillSpellCheck(CSpellCheckForm& form);
+    void TakeSpellCheck(CSpellCheckForm& form);
 
     QuestionSheetInputs inputs_;
     CQuestionSheetForm form_;
@@ -95,6 +107,7 @@ private:
     QAction* lockAction_ = nullptr;
     QAction* keywordListAction_ = nullptr;
     QLineEdit* name_ = nullptr;
+    QLabel* hint_ = nullptr;
     CToolBarCtrlTextFormat* toolBar_ = nullptr;
     CRichTextEx* questionText_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -103,6 +103,9 @@ int CQuestionEditCommand::Run(CItemBank& itemBank, CObjective& objective, CQuest
     inputs.multimediaFolder = multimediaFolder_;
     inputs.lastPage = lastPage_;
     inputs.editable = true;
+    inputs.shownFromTest = mode == Mode::TestEntry;
+    if (isNew)
+        inputs.savedBefore = savedBefore_;
     inputs.system = &system_;
     inputs.keywordListDialog = keywordListDialog_;
     inputs.factories = factories_;

@@ -63,6 +63,8 @@ public:
     // The page the sheet opens on, and where the page active at its end is kept (0 after a new
     // question).
     void SetLastPage(int* lastPage) { lastPage_ = lastPage; }
+    // In a run of New Question: the name of the question saved just before (the editor says so).
+    void SetSavedBefore(const QString& name) { savedBefore_ = name; }
 
     // An existing question of the objective (an element of its question list).
     int EditQuestion(CItemBank& itemBank, CObjective& objective, CQuestion& question);
@@ -88,6 +90,7 @@ private:
     const CFontList* fonts_ = nullptr;
     QString multimediaFolder_;
     QWidget* parent_ = nullptr;
+    QString savedBefore_;
     int ownLastPage_ = 0;
     int* lastPage_ = &ownLastPage_;
     std::unique_ptr<CQuestion> pendingNew_;

@@ -10,6 +10,7 @@ class CFontList;
 class CKeywordPack;
 class CQuestion;
 class CRichTextEx;
+class CSpellCheckForm;
 class QWidget;
 
 // The tabs of the question editor, in the order the sheet adds them. The answer page is the one of
@@ -67,6 +68,10 @@ struct QuestionPageContext {
     // Installed fonts; its default face and size are every editor's starting font. May be null.
     const CFontList* fontList = nullptr;
     QString multimediaFolder;
+    // Where Spell Check keeps its options and user dictionaries (the user's settings folder).
+    QString spellCheckFolder;
+    // The sheet shows a question of the open test (opened from the test question list).
+    bool shownFromTest = false;
     IQuestionSheetHost* sheet = nullptr;
 };
 
@@ -108,6 +113,12 @@ public:
     // it, show the new keyword pack with the kept selections. Only the Keyword page acts on these.
     virtual void KeepKeywordSelections() {}
     virtual void SetKeywordPack(CKeywordPack* pack) { (void)pack; }
+
+    // Spell Check of the sheet: the page hands the checker the texts it edits (the choices, the
+    // explanation, the matching rows, the reference of an opened Keyword page) and afterwards takes
+    // every text back from it, corrected or not.
+    virtual void FillSpellCheck(CSpellCheckForm& form) { (void)form; }
+    virtual void TakeSpellCheck(CSpellCheckForm& form) { (void)form; }
 };
 
 // Builds a page for the sheet. parent is the sheet's tab widget.

@@ -98,6 +98,18 @@ QString CQuestionSheetForm::TestCaption(bool questionLocked) {
     return caption;
 }
 
+QString CQuestionSheetForm::NextQuestionHint(const QString& savedBefore) {
+    if (savedBefore.isEmpty())
+        return {};
+    return QStringLiteral("Question \"%1\" was saved. Type the next question and press OK, or press "
+                          "Close to stop adding questions.")
+        .arg(savedBefore);
+}
+
+QString CQuestionSheetForm::CancelText(const QString& savedBefore) {
+    return savedBefore.isEmpty() ? QStringLiteral("Cancel") : QStringLiteral("Close");
+}
+
 CQuestionSheetForm::CQuestionSheetForm(CQuestion& question, const CQuestionArray* questions, bool editable)
     : original_(question), working_(std::make_unique<CQuestion>(question.GetType())), questions_(questions),
       editable_(editable) {

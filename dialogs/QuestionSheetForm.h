@@ -51,6 +51,11 @@ public:
     static QString Caption(int type, bool itemBankLocked, bool questionLocked);
     // The caption for a question opened from a test: "Question Edit", plus " [Locked]".
     static QString TestCaption(bool questionLocked);
+    // New Question opens the next blank editor after each saved question until the user stops:
+    // that editor names the question saved before it and how to end, and Cancel reads "Close" (it
+    // ends the run; the questions saved stay). Nothing when no question was saved before.
+    static QString NextQuestionHint(const QString& savedBefore);
+    static QString CancelText(const QString& savedBefore);
 
     // question: the opener's question, copied into the working copy. questions: the objective's
     // questions, searched for a duplicate name (may be null). editable: the question was opened

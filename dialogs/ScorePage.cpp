@@ -39,7 +39,9 @@ CScorePage::CScorePage(const QuestionPageContext& context, bool editable, QWidge
     form_.SetQuestion(context.question);
     form_.SetLevels(context.levels);
     form_.SetSheet(context.sheet);
-    form_.SetEditable(editable);
+    // A question opened from a test is changed in its item bank, but its protection is not lifted
+    // here: the page says so and offers no Protected button.
+    form_.SetEditable(editable && !context.shownFromTest);
     setObjectName(QStringLiteral("dlg408"));
 
     typeName_ = new QLabel(this);

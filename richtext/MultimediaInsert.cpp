@@ -32,13 +32,14 @@ struct Filter {
     const char* patterns; // separated by spaces
 };
 
-constexpr char kPicturePatterns[] = "*.bmp *.jpg *.jpeg *.jfif *.jpe *.tif *.pcx *.gif *.gfa";
+constexpr char kPicturePatterns[] = "*.bmp *.jpg *.jpeg *.jfif *.jpe *.png *.tif *.pcx *.gif *.gfa";
 constexpr char kVideoPatterns[] = "*.avi *.mpg *.mpeg *.m1v *.mp2 *.mpa *.mpe *.mov *.qt";
 constexpr char kAudioPatterns[] = "*.aif *.aifc *.aiff *.mid";
 
 const Filter kFilters[] = {
     {"Windows Bitmap", "*.bmp"},
     {"JPEG files", "*.jpg *.jpeg *.jfif *.jpe"},
+    {"Portable Network Graphics", "*.png"},
     {"Graphics Interchange Format", "*.gif *.gfa"},
     {"Tagged Image File Format", "*.tif *.tiff"},
     {"Video files", "*.avi"},
@@ -188,6 +189,8 @@ std::optional<Conversion> ConversionOf(const QString& suffix) {
         return Conversion{rtf::FigureReader::Tiff, kTiffNotConverted};
     if (suffix == u"gif" || suffix == u"gfa")
         return Conversion{rtf::FigureReader::Gif, kGifNotConverted};
+    if (suffix == u"png")
+        return Conversion{rtf::FigureReader::Png, kPngNotConverted};
     if (suffix == u"pcx")
         return Conversion{rtf::FigureReader::Pcx, kObjectNotMade};
     return std::nullopt;

@@ -13,7 +13,7 @@ class CRichTextEx;
 class QWidget;
 
 // Insert Multimedia File (command 708 of the editors): the user picks a picture, sound or video
-// file; pictures go into the text as bitmaps (JPEG, TIFF, GIF and PCX converted first), sound and
+// file; pictures go into the text as bitmaps (JPEG, PNG, TIFF, GIF and PCX converted first), sound and
 // video as the media objects of MediaObject.h. Bitmaps whose image data (width x height x bits per
 // pixel / 8) exceed 524,288 bytes are refused: the online test program renders no larger ones.
 //
@@ -33,6 +33,7 @@ enum InsertResult {
     kTiffNotConverted = 9,
     kGifNotConverted = 10,
     kNoExtension = 11, // the file name has no extension
+    kPngNotConverted = 12,
 };
 
 // The editors stay silent after these results (the insertion showed its own message, or there was

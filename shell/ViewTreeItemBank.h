@@ -537,6 +537,8 @@ private:
     int ArrangeObjectiveItems(QTreeWidgetItem* itemBankItem);
     // The question not yet stored while NewQuestion runs the editor on it.
     std::unique_ptr<CQuestion> newQuestion_;
+    // The question New Question saved last in its current run (the next editor names it).
+    QString savedNewQuestion_;
     std::unique_ptr<CObjective> newObjective_;
     // --- End of the question, objective and delete commands ----------------------------------
 

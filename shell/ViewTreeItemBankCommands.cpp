@@ -66,6 +66,7 @@ int CViewTreeItemBank::EditInstruction(CInstruction& instruction, bool isNew) {
         if (const QFont* font = registry_->GetDialogFont())
             dialog.setFont(*font);
     }
+    dialog.SetSpellCheckFolder(system_->GetSettingsFolders().userFolder);
     CEditInstructionForm& form = dialog.GetForm();
     form.SetInstruction(&instruction);
     form.SetInstructionList(list);

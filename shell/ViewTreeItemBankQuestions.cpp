@@ -202,6 +202,7 @@ int CViewTreeItemBank::EditQuestion(CQuestion& question, bool isNew) {
             newQuestion_.get() == &question ? std::move(newQuestion_) : nullptr;
         if (!owned)
             return status::kInternalLogicError;
+        command.SetSavedBefore(savedNewQuestion_);
         result = command.NewQuestion(*itemBank, *objective, std::move(owned));
     } else {
         result = command.EditQuestion(*itemBank, *objective, question);
@@ -331,6 +332,7 @@ int CViewTreeItemBank::NewQuestion(int type) {
     if (GetSelectedObjectiveIndex(objectiveId) != status::kOk)
         return status::kCancelled;
     int result = status::kOk;
+    savedNewQuestion_.clear();
     while (result == status::kOk) {
         if (GetSelectedItemBankIndex(itemBankId) != status::kOk)
             break;
@@ -347,6 +349,7 @@ int CViewTreeItemBank::NewQuestion(int type) {
         // Not stored: the editor has dropped the question.
         if (objective->GetQuestions().PositionOf(question) < 0)
             break;
+        savedNewQuestion_ = question->GetName();
         if (result == status::kOk)
             ShowQuestionPreview(*question);
         // The question stays in the list without its texts.

@@ -21,6 +21,8 @@ QByteArray QtFormatOf(rtf::FigureReader reader) {
         return QByteArrayLiteral("jpeg");
     case rtf::FigureReader::Gif:
         return QByteArrayLiteral("gif");
+    case rtf::FigureReader::Png:
+        return QByteArrayLiteral("png");
     case rtf::FigureReader::Pcx:
     case rtf::FigureReader::None:
         break;

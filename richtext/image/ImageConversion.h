@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QString>
 
-// The picture tier's image converter: TIFF, JPEG and GIF through Qt's image readers, PCX through
+// The picture tier's image converter: TIFF, JPEG, GIF and PNG through Qt's image readers, PCX through
 // our own decoder (PcxDecoder.h), written as Windows bitmap files.
 //
 // Files are untrusted: a file above kMaxPictureFileBytes, or a picture whose side is above

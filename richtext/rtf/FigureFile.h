@@ -54,8 +54,9 @@ enum FigureType {
     kFigureGfa = 10,
 };
 
-// How a figure type is read.
-enum class FigureReader { None, Tiff, Pcx, Jpeg, Gif };
+// How a picture is read. PNG is no figure type of the DOS item banks; the picture insertion reads
+// it.
+enum class FigureReader { None, Tiff, Pcx, Jpeg, Gif, Png };
 
 FigureReader ReaderOfType(int type);
 

@@ -30,23 +30,6 @@ namespace {
 
 using namespace question_editor_testing;
 
-CFontList Fonts() {
-    CFontList fonts;
-    fonts.AddFace(kTrueTypeFontType, QStringLiteral("Times New Roman"), kAnsiCharset);
-    fonts.AddFace(kRasterFontType, QStringLiteral("Fixedsys"), kAnsiCharset);
-    fonts.AddFace(kTrueTypeFontType, QStringLiteral("Arial"), kAnsiCharset);
-    fonts.SetDefaultFontName(QStringLiteral("Arial"));
-    fonts.SetDefaultFontSize(12);
-    return fonts;
-}
-
-QStringList Entries(const QComboBox& box) {
-    QStringList entries;
-    for (int i = 0; i < box.count(); ++i)
-        entries << box.itemText(i);
-    return entries;
-}
-
 TEST(FormattingToolBarTest, ButtonsAndBoxesOfEachEditor) {
     const CFontList fonts = Fonts();
     struct Case {

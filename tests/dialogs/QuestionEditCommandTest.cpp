@@ -7,6 +7,7 @@
 #include "database/MidItemBankEx.h"
 #include "database/QuestionTables.h"
 #include "dialogs/MatchingPage.h"
+#include "dialogs/QuestionInfoPages.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
 #include "model/RecordLists.h"
@@ -15,9 +16,11 @@
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -271,6 +274,67 @@ TEST_F(QuestionEditCommandTest, ANewQuestionJoinsTheItemBankAndTheObjective) {
     EXPECT_EQ(stored->StimuliList(), (QStringList{QStringLiteral("s1"), QStringLiteral("s2")}));
     EXPECT_EQ(stored->GetPairCount(), 2);
     EXPECT_TRUE(stored->GetText().contains(CQuestionSheetForm::kMatchingInstruction));
+}
+
+// A question opened from the open test is stored into its item bank after OK, while its Score page
+// says that the test question is the item bank's to edit and offers no Protected button.
+TEST_F(QuestionEditCommandTest, AQuestionOfTheTestIsStoredButNotUnprotectedThere) {
+    const int index = AddQuestion(bankIndex, objectiveIndex, kEssayProblemType, QStringLiteral("Essay"),
+                                  [](CQuestion& q) { q.SetText(QStringLiteral("{\\rtf1\\ansi Explain}")); });
+    LoadObjective();
+    CQuestion entry(kEssayProblemType);
+    entry.SetItemBankIndex(bankIndex);
+    entry.SetObjectiveIndex(objectiveIndex);
+    entry.SetQuestionIndex(index);
+    ASSERT_EQ(system->FetchItemBankQuestion(nullptr, entry, IBankSystem::kReadWhole, 0), 1);
+    CQuestionEditCommand command = Command();
+    command.SetPageFactories(MakeQuestionInfoPageFactories(true));
+    command.SetSheetRunner([&](CPropertySheetQuestionEdit& sheet) {
+        sheet.show();
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Question Edit"));
+        IQuestionPage* score = sheet.Page(QuestionPageKind::Score);
+        EXPECT_NE(score, nullptr);
+        if (score) {
+            Control<QTabWidget>(&sheet, QStringLiteral("tab12320"))->setCurrentWidget(score->Widget());
+            EXPECT_TRUE(Control<QLabel>(score->Widget(), QStringLiteral("static1268"))->isVisible());
+            EXPECT_FALSE(Control<QPushButton>(score->Widget(), QStringLiteral("btn1037"))->isVisible());
+        }
+        EXPECT_TRUE(Control<QPushButton>(&sheet, QStringLiteral("btn1"))->isEnabled());
+        Control<QLineEdit>(&sheet, QStringLiteral("edit131"))->setText(QStringLiteral("Essay 2"));
+        Control<QPushButton>(&sheet, QStringLiteral("btn1"))->click();
+        return sheet.result();
+    });
+    EXPECT_EQ(command.EditTestQuestion(*itemBank, *objective, entry), 1);
+    EXPECT_EQ(ReadBack(kEssayProblemType, index)->GetName(), QStringLiteral("Essay 2"));
+}
+
+// New Question opens one blank editor after another: each after the first names the question just
+// saved and offers Close.
+TEST_F(QuestionEditCommandTest, TheNextNewQuestionSaysWhatWasSavedAndHowToStop) {
+    LoadObjective();
+    for (const QString& savedBefore : {QString(), QStringLiteral("Cells 1")}) {
+        SCOPED_TRACE(savedBefore.toStdString());
+        auto fresh = std::make_unique<CQuestion>(kFillInType);
+        fresh->SetItemBankIndex(bankIndex);
+        fresh->SetObjectiveIndex(objectiveIndex);
+        fresh->SetAccessState(itemBank->GetAccessState());
+        CQuestionEditCommand command = Command();
+        command.SetSavedBefore(savedBefore);
+        command.SetSheetRunner([&](CPropertySheetQuestionEdit& sheet) {
+            sheet.show();
+            auto* hint = Control<QLabel>(&sheet, QStringLiteral("staticHint"));
+            auto* cancel = Control<QPushButton>(&sheet, QStringLiteral("btn2"));
+            EXPECT_EQ(hint->isVisible(), !savedBefore.isEmpty());
+            if (!savedBefore.isEmpty()) {
+                EXPECT_TRUE(hint->text().contains(QStringLiteral("\"Cells 1\" was saved")));
+            }
+            EXPECT_EQ(cancel->text(),
+                      savedBefore.isEmpty() ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+            cancel->click();
+            return sheet.result();
+        });
+        EXPECT_EQ(command.NewQuestion(*itemBank, *objective, std::move(fresh)), 2);
+    }
 }
 
 } // namespace

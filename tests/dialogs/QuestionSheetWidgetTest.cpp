@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,10 +290,25 @@ TEST_F(QuestionSheetWidgetTest, MatchingRowsAddedThroughTheMatchingItemDialog) {
             Control<QPushButton>(&item, QStringLiteral("btn1"))->click();
         };
     };
+    // Ins asks for one pair after another; from the second dialog on, the pairs added are in the
+    // lists behind it, and the dialog says so and offers Close.
+    const auto cancelButton = [](QDialog& item) {
+        return item.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+    };
     AnswerNextModal(QStringLiteral("dialog143"), [&](QDialog& item) {
+        EXPECT_FALSE(Control<QLabel>(&item, QStringLiteral("staticHint"))->isVisible());
+        EXPECT_EQ(cancelButton(item)->text(), QStringLiteral("Cancel"));
         AnswerNextModal(QStringLiteral("dialog143"), [&](QDialog& second) {
-            AnswerNextModal(QStringLiteral("dialog143"), [](QDialog& third) {
-                Control<QPushButton>(&third, QStringLiteral("btn2"))->click();
+            EXPECT_EQ(stimuli->topLevelItemCount(), 1);
+            auto* hint = Control<QLabel>(&second, QStringLiteral("staticHint"));
+            EXPECT_TRUE(hint->isVisible());
+            EXPECT_TRUE(hint->text().startsWith(QStringLiteral("1 pair added")));
+            EXPECT_EQ(cancelButton(second)->text(), QStringLiteral("Close"));
+            AnswerNextModal(QStringLiteral("dialog143"), [&](QDialog& third) {
+                EXPECT_TRUE(Control<QLabel>(&third, QStringLiteral("staticHint"))
+                                ->text()
+                                .startsWith(QStringLiteral("2 pairs added")));
+                cancelButton(third)->click();
             });
             pair(QString(), QStringLiteral("Peru"))(second);
         });

@@ -141,9 +141,10 @@ TEST(MultimediaRulesTest, ChosenNamesAreCheckedForCommasAndLength) {
 
 TEST(MultimediaRulesTest, PicturesAreKnownByTheirExtensions) {
     const std::pair<const char*, bool> cases[] = {
-        {"a.bmp", true},  {"a.JPG", true},  {"a.jpeg", true}, {"a.jfif", true}, {"a.jpe", true},
-        {"a.tif", true},  {"a.PCX", true},  {"a.gif", true},  {"a.gfa", true},  {"a.tiff", false},
-        {"a.avi", false}, {"a.mid", false}, {"bmp", false},   {"a.", false},    {"a.bmp.wav", false},
+        {"a.bmp", true}, {"a.JPG", true},      {"a.jpeg", true}, {"a.jfif", true}, {"a.jpe", true},
+        {"a.tif", true}, {"a.PCX", true},      {"a.gif", true},  {"a.gfa", true},  {"a.tiff", false},
+        {"a.png", true}, {"a.PNG", true},      {"a.avi", false}, {"a.mid", false}, {"bmp", false},
+        {"a.", false},   {"a.bmp.wav", false},
     };
     for (const auto& [name, picture] : cases)
         EXPECT_EQ(IsPictureFile(QString::fromLatin1(name)), picture) << name;
@@ -151,10 +152,12 @@ TEST(MultimediaRulesTest, PicturesAreKnownByTheirExtensions) {
 
 TEST(MultimediaRulesTest, TheFiltersListAllMediaFirst) {
     const QStringList filters = FileFilters();
-    ASSERT_EQ(filters.size(), 10);
+    ASSERT_EQ(filters.size(), 11);
     EXPECT_TRUE(filters.first().startsWith(QStringLiteral("All Media files (all types) (*.bmp *.jpg")));
+    EXPECT_TRUE(filters.first().contains(QStringLiteral(" *.png ")));
     EXPECT_TRUE(filters.first().endsWith(QStringLiteral("*.aif *.aifc *.aiff *.mid)")));
-    EXPECT_EQ(filters.at(4), QStringLiteral("Tagged Image File Format (*.tif *.tiff)"));
+    EXPECT_EQ(filters.at(3), QStringLiteral("Portable Network Graphics (*.png)"));
+    EXPECT_EQ(filters.at(5), QStringLiteral("Tagged Image File Format (*.tif *.tiff)"));
     EXPECT_EQ(filters.last(), QStringLiteral("MIDI files (*.mid)"));
 }
 
@@ -264,6 +267,8 @@ TEST_F(MultimediaInsertTest, EachPictureFormatGoesInAsABitmap) {
         {"a.JPEG", Encoded(Solid(6, 4, qRgb(9, 9, 9)), "JPEG")},
         {"b.jfif", Encoded(Solid(6, 4, qRgb(9, 9, 9)), "JPEG")},
         {"c.tiff", Encoded(Solid(6, 4, qRgb(9, 9, 9)), "TIFF")},
+        {"f.png", Encoded(Solid(6, 4, qRgb(9, 9, 9)), "PNG")},
+        {"g.PNG", Encoded(Solid(5, 7, qRgb(200, 9, 9)), "PNG")},
         {"d.pcx", testing_support::MakePcx(pcx)},
         {"e.gif", QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
                              ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
@@ -351,6 +356,7 @@ TEST_F(MultimediaInsertTest, FailuresLeaveTheTextAsItWas) {
         {"bad.jpg", "\xff\xd8 not a jpeg", kJpegNotConverted, "Unable to convert the picture file "},
         {"bad.tif", "II*\0 not a tiff", kTiffNotConverted, "Unable to convert the picture file "},
         {"bad.gfa", "GIF89a", kGifNotConverted, "Unable to convert the picture file "},
+        {"bad.png", "\x89PNG\r\n\x1a\n cut short", kPngNotConverted, "Unable to convert the picture file "},
         {"bad.pcx", "\x0a\x05\x01", kObjectNotMade, "Error creating Ole object from file "},
         {"notes.txt", "text", kObjectNotMade, "Error creating Ole object from file "},
         {"noextension", "text", kObjectNotMade, "Error creating Ole object from file "},
@@ -366,6 +372,18 @@ TEST_F(MultimediaInsertTest, FailuresLeaveTheTextAsItWas) {
         EXPECT_TRUE(prompt_.Texts().last().contains(path));
         EXPECT_EQ(control_.GetRTF(), before);
     }
+}
+
+// A refused picture changes nothing: the next one goes in at the caret the refused one would
+// have taken.
+TEST_F(MultimediaInsertTest, APictureAfterARefusalGoesInAtTheSameCaret) {
+    prompt_.ExpectOk();
+    EXPECT_EQ(Run({Put(QStringLiteral("cut.png"), "\x89PNG\r\n\x1a\n cut short")}), kPngNotConverted);
+    EXPECT_EQ(control_.textCursor().position(), 7);
+    EXPECT_EQ(Run({Put(QStringLiteral("photo.jpg"), Encoded(Solid(6, 4, qRgb(9, 9, 9)), "JPEG"))}),
+              kInserted);
+    EXPECT_EQ(Items(control_).size(), 1u);
+    EXPECT_EQ(control_.toPlainText().indexOf(QChar(0xFFFC)), 7);
 }
 
 TEST_F(MultimediaInsertTest, AMissingBitmapIsNotFound) {
