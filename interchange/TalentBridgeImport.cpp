@@ -162,8 +162,13 @@ QString CTalentBridgeImport::QuestionName(int number) {
 }
 
 int CTalentBridgeImport::FindBefore(const QString& text, const QString& what, int from, int limit) const {
-    const int at = static_cast<int>(text.indexOf(what, from));
-    return at >= 0 && at < limit ? at : -1;
+    // Only the stretch where a match can start before the limit is searched.
+    const qsizetype begin = std::max(from, 0);
+    const qsizetype end = std::min<qsizetype>(text.size(), qsizetype(limit) + what.size() - 1);
+    if (begin >= end)
+        return -1;
+    const qsizetype at = QStringView(text).sliced(begin, end - begin).indexOf(what);
+    return at < 0 ? -1 : static_cast<int>(begin + at);
 }
 
 QString CTalentBridgeImport::WithoutPictures(const QString& segment) {
@@ -388,7 +393,9 @@ int CTalentBridgeImport::ReadChoices(const QString& text, Read& read, int nextNu
         const QString marker = FormatChoiceMarker(letter);
         const int nextQuestion =
             FindBefore(text, FormatQuestionMarker(nextNumber), choiceScan, secondHeader_);
-        const int choice = FindBefore(text, marker, choiceScan, secondHeader_);
+        // A choice is looked for before the next question only: past it, it would be refused.
+        const int choiceLimit = nextQuestion >= 0 ? nextQuestion : secondHeader_;
+        const int choice = FindBefore(text, marker, choiceScan, choiceLimit);
         if (choice < 0 || (nextQuestion >= 0 && choice > nextQuestion))
             return 0;
         // The choice ends at its first "\par" outside a picture group.
@@ -403,7 +410,7 @@ int CTalentBridgeImport::ReadChoices(const QString& text, Read& read, int nextNu
             return Message(QStringLiteral("Invalid format.  Could not read the choice from the .TB file."),
                            kFormatError);
         const int nextChoice =
-            FindBefore(text, FormatChoiceMarker(QChar(u'A' + index + 1)), choice + 1, secondHeader_);
+            FindBefore(text, FormatChoiceMarker(QChar(u'A' + index + 1)), choice + 1, choiceLimit);
         const int extentEnd = nextChoice >= 0 && (nextQuestion < 0 || nextChoice < nextQuestion) ? nextChoice
                               : nextQuestion >= 0 ? nextQuestion
                                                   : par;
