@@ -1,6 +1,7 @@
 #include "dialogs/EditUserDlg.h"
 
 #include "dialogs/DialogWidgets.h"
+#include "model/ui/HelpWindow.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@ CEditUserDlg::CEditUserDlg(QWidget* parent) : QDialog(parent) {
 
 void CEditUserDlg::FillControls() {
     setWindowTitle(form_.Caption());
+    help::SetHelpDialog(*this, form_.IsChangePasswordMode() ? 413 : 412);
     name_->setText(form_.GetName());
     nameText_->setText(form_.GetNameText());
     name_->setVisible(form_.IsNameEditable());

@@ -19,6 +19,10 @@
 // The control ids of a term, list or labels dialog of one kind (attributes or keywords).
 struct TermDialogIds {
     int dialog;
+    int listDialog; // the list dialog; listDefaultsDialog for the default set (no item bank)
+    int listDefaultsDialog;
+    int labelsDialog; // the labels dialog; labelsDefaultsDialog for the default set
+    int labelsDefaultsDialog;
     int termEdit;
     int labelStatic;
     int list;
@@ -28,9 +32,9 @@ struct TermDialogIds {
 };
 
 inline constexpr TermDialogIds kAttributeDialogIds{
-    156, 903, 902, 3619, 896, {1716, 1718, 1720, 1723, 1724, 1726, 1727, 1728}, 1};
+    156, 147, 147, 149, 149, 903, 902, 3619, 896, {1716, 1718, 1720, 1723, 1724, 1726, 1727, 1728}, 1};
 inline constexpr TermDialogIds kKeywordDialogIds{
-    157, 908, 904, 5221, 5222, {5223, 5224, 5225, 5226, 5227, 5228, 5229, 5230}, 1008};
+    157, 155, 454, 154, 453, 908, 904, 5221, 5222, {5223, 5224, 5225, 5226, 5227, 5228, 5229, 5230}, 1008};
 
 // "Edit Attribute" / "Edit Keyword": one term typed for an entry. The form holds the rules.
 template <typename Form>
@@ -51,6 +55,7 @@ public:
     // What exec does before the loop runs; tests show the dialog after it.
     void Build() {
         form_.Init();
+        setObjectName(dialog_widgets::ControlName("dlg", ids_.dialog));
         setWindowTitle(form_.GetCaption());
         auto* label = new QLabel(form_.GetLabelText(), this);
         label->setObjectName(dialog_widgets::ControlName("static", ids_.labelStatic));
@@ -113,6 +118,8 @@ public:
     }
     void Build() {
         form_.Init();
+        setObjectName(dialog_widgets::ControlName("dlg", form_.ShowsItemBank() ? ids_.listDialog
+                                                                               : ids_.listDefaultsDialog));
         box_ = new QComboBox(this);
         box_->setObjectName(dialog_widgets::ControlName("combo", ids_.categoryBox));
         box_->addItems(form_.GetCategoryNames());
@@ -191,6 +198,8 @@ public:
     }
     void Build() {
         form_.Init();
+        setObjectName(dialog_widgets::ControlName("dlg", form_.ShowsItemBank() ? ids_.labelsDialog
+                                                                               : ids_.labelsDefaultsDialog));
         auto* layout = new QVBoxLayout(this);
         if (form_.ShowsItemBank()) {
             auto* name = new QLabel(QStringLiteral("Item Bank: ") + form_.GetItemBankName(), this);

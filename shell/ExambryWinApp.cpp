@@ -121,24 +121,8 @@ void CExambryWinApp::InstallPlatformServices() {
 }
 
 QString CExambryWinApp::GetDataBasePath() {
-    if (!dataFolder_.isEmpty())
-        return dataFolder_;
-    const QString settingsFile =
-        platform::ResolveInFolder(startFolder_, kApplicationTitle + QStringLiteral(".ini"))
-            .value_or(QString());
-    QString value;
-    if (!settingsFile.isEmpty())
-        value = platform::IniFile(settingsFile).GetString(kSettingsSection, kDataBasePathKey).trimmed();
-    if (value.isEmpty()) {
-        value = startFolder_;
-    } else {
-        // Stored with "\" separators; a relative folder is taken from the start-up folder. The
-        // letter case stays: the file system tells names apart by case.
-        value = platform::ToNativePath(value);
-        if (QDir::isRelativePath(value))
-            value = startFolder_ + value;
-    }
-    dataFolder_ = platform::AppendSeparator(QDir::cleanPath(value));
+    if (dataFolder_.isEmpty())
+        dataFolder_ = DataFolderOfStartupFolder(startFolder_);
     return dataFolder_;
 }
 

@@ -40,7 +40,6 @@ class CExambryWinApp {
 public:
     inline static const QString kApplicationTitle = QStringLiteral("ExambryWIN");
     inline static const QString kSettingsSection = QStringLiteral("Exambry for Windows");
-    inline static const QString kDataBasePathKey = QStringLiteral("DataBasePath");
     // The database password setting of the start-up settings file (empty when missing).
     inline static const QString kDatabasePasswordKey = QStringLiteral("DatabasePassword");
 

@@ -5,6 +5,8 @@
 #include "platform/Paths.h"
 #include "system/BankSystem.h"
 
+#include <QDir>
+
 namespace {
 
 const QString kStartupSection = QStringLiteral("Exambry for Windows");
@@ -57,6 +59,20 @@ QString ReadAdministratorSetting(const CBankSystem* system, const QString& secti
     if (!system)
         return {};
     return ReadSettingInFolder(system->GetSettingsFolders().administratorFolder, section, key);
+}
+
+QString DataFolderOfStartupFolder(const QString& startFolder) {
+    const QString start = platform::AppendSeparator(QDir::cleanPath(startFolder));
+    QString value = ReadSettingInFolder(start, kStartupSection, QStringLiteral("DataBasePath")).trimmed();
+    if (value.isEmpty()) {
+        value = start;
+    } else {
+        // Stored with "\" separators. The letter case stays: the file system tells names apart by case.
+        value = platform::ToNativePath(value);
+        if (QDir::isRelativePath(value))
+            value = start + value;
+    }
+    return platform::AppendSeparator(QDir::cleanPath(value));
 }
 
 int WriteDataBasePath(const QString& value, const QString& settingsFile) {

@@ -39,6 +39,12 @@ int WriteUserSetting(const CBankSystem* system, const QString& section, const QS
 // Reads from the Administrator's file; empty without a system object.
 QString ReadAdministratorSetting(const CBankSystem* system, const QString& section, const QString& key);
 
+// The data folder of a program started in startFolder (a native folder): "DataBasePath" of section
+// "Exambry for Windows" in the start-up folder's "ExambryWIN.ini", with "\" taken as the separator
+// and a relative folder taken from the start-up folder; the start-up folder itself when the file or
+// the key is missing. A native path ending in "/".
+QString DataFolderOfStartupFolder(const QString& startFolder);
+
 // Writes "DataBasePath" of section "Exambry for Windows" into the settings file at path: 1 when
 // written, else 0.
 int WriteDataBasePath(const QString& value, const QString& settingsFile);

@@ -2,7 +2,8 @@
 // databases, the templates, the report databases and the Administrator's account; the password is
 // asked for on the terminal (twice, without echo) or read from the first line of a file. "check DIR"
 // lists what a data folder lacks; "update DIR" adds to an existing data folder the files a newer
-// program needs there (the XML test package schema).
+// program needs there (the XML test package schema); "where DIR" names the data folder of the
+// program started in the start-up folder DIR, by the rule the program follows.
 //
 // The data folder is shared by the users of its group: the tool runs with the program's file-mode
 // mask, so what it makes is the owner's and the group's alone, and it tells how to give users the
@@ -10,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "system/DataFolderSetup.h"
+#include "system/UserSettings.h"
 #include "tools/TerminalPassword.h"
 
 #include <QCoreApplication>
@@ -39,6 +41,7 @@ const char* const kUsage =
     "Usage: exambry-datafolder create DIR [--password-file FILE]\n"
     "       exambry-datafolder check DIR\n"
     "       exambry-datafolder update DIR\n"
+    "       exambry-datafolder where DIR\n"
     "\n"
     "create  makes the data folder DIR (created when missing) with the system databases, the\n"
     "        templates, the report databases and the Administrator's account. The Administrator's\n"
@@ -46,6 +49,8 @@ const char* const kUsage =
     "        A folder that holds a data folder's database already is left alone.\n"
     "check   lists what the data folder DIR lacks.\n"
     "update  adds the XML test package schema (exambry.xsd) to the data folder DIR when it lacks it.\n"
+    "where   prints the data folder of the program started in the folder DIR: the folder that\n"
+    "        \"DataBasePath\" of DIR's ExambryWIN.ini names (relative to DIR), else DIR itself.\n"
     "\n"
     "Exit codes: 0 done; 1 failed, or something is missing (check); 2 wrong command line;\n"
     "3 DIR holds a data folder already; 4 no acceptable password.\n";
@@ -110,7 +115,8 @@ std::optional<CommandLine> Parse(const QStringList& arguments, QString& problem)
     }
     line.command = positional[0];
     line.folder = positional[1];
-    if (line.command != u"create" && line.command != u"check" && line.command != u"update") {
+    if (line.command != u"create" && line.command != u"check" && line.command != u"update" &&
+        line.command != u"where") {
         problem = QStringLiteral("Unknown command %1.").arg(line.command);
         return std::nullopt;
     }
@@ -287,6 +293,11 @@ int Update(const CommandLine& line) {
     }
 }
 
+int Where(const CommandLine& line) {
+    Print(stdout, DataFolderOfStartupFolder(QDir(line.folder).absolutePath()));
+    return kExitOk;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -303,5 +314,7 @@ int main(int argc, char* argv[]) {
         return Usage(problem);
     if (line->command == u"create")
         return Create(*line);
+    if (line->command == u"where")
+        return Where(*line);
     return line->command == u"update" ? Update(*line) : Check(*line);
 }

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -22,18 +24,60 @@ struct Page {
 // The pages of the help ids: the context-help table's ids and the fixed ids of windows that ask
 // for one.
 constexpr Page kPages[] = {
-    {8002, "login.html"},
+    {2, "response-frequencies.html"},
     {50, "difficulty-levels.html"},
     {51, "discrimination-levels.html"},
-    {2, "response-frequencies.html"},
     {506, "item-bank-tree.html"},
     {515, "test-list.html"},
-    {5018, "quick-preview.html"},
     {907, "migrate.html"},
+    {5007, "preferences-font-options.html"},
+    {5018, "quick-preview.html"},
+    {7001, "generate-versions.html"},
+    {7002, "generate-scramble.html"},
+    {7007, "generate-undo.html"},
+    {8002, "login.html"},
     {8009, "preferences-general.html"},
     {8015, "preferences-quick-preview.html"},
     {8017, "preferences-test-window.html"},
-    {5007, "preferences-font-options.html"},
+    {8101, "item-bank-information.html"},
+    {8102, "objective-information.html"},
+    {8103, "user-list.html"},
+    {8104, "edit-user.html"},
+    {8105, "change-password.html"},
+    {8106, "view-by-keywords.html"},
+    {8107, "view-by-attributes.html"},
+    {8108, "view-by-compound-criteria.html"},
+    {8109, "more-choices.html"},
+    {8110, "more-response-frequencies.html"},
+    {8111, "matching-item.html"},
+    {8112, "spell-checker-setup.html"},
+    {8113, "attribute-list.html"},
+    {8114, "attribute-labels.html"},
+    {8115, "edit-attribute.html"},
+    {8116, "test-information.html"},
+    {8117, "edit-instruction.html"},
+    {8118, "keyword-list.html"},
+    {8119, "keyword-labels.html"},
+    {8120, "edit-keyword.html"},
+    {8121, "spell-checker.html"},
+    {8122, "spell-check-item-bank.html"},
+    {8123, "question-type.html"},
+    {8124, "zoom-in.html"},
+    {8125, "backup-item-bank.html"},
+    {8126, "item-bank-password.html"},
+    {8127, "restore-item-bank.html"},
+    {8128, "question-editor.html"},
+    {8129, "question-keywords.html"},
+    {8130, "item-analysis.html"},
+    {8131, "answer-matching.html"},
+    {8132, "answer-multiple-choice.html"},
+    {8133, "question-response-frequencies.html"},
+    {8134, "answer-true-false.html"},
+    {8135, "question-score.html"},
+    {8136, "answer-fill-in.html"},
+    {8137, "answer-essay.html"},
+    {8138, "edit-choice.html"},
+    {8139, "administrator-preferences.html"},
 };
 
 constexpr char kPageFolder[] = "qrc:/exambry/help/";
@@ -55,9 +99,9 @@ int ControlIdOfName(const QString& name) {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-// The dialog id of a window or page named "dialogNNN", "dlgNNN" or "pageNNN"; 0 for other names.
+// The dialog id of a window or page named "dialogNNN", "dlgNNN", "pageNNN" or "sheetNNN"; 0 for other names.
 int DialogIdOfName(const QString& name) {
-    static const QRegularExpression dialog(QStringLiteral("^(?:dialog|dlg|page)(\\d+)$"));
+    static const QRegularExpression dialog(QStringLiteral("^(?:dialog|dlg|page|sheet)(\\d+)$"));
     const QRegularExpressionMatch match = dialog.match(name);
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
@@ -78,6 +122,12 @@ void SetFixedHelpId(QWidget& widget, int helpId) {
 }
 
 HelpTarget HelpTargetOf(const QWidget* widget) {
+    // The tabs of a tab widget stand for the page they show.
+    if (const auto* tabs = widget ? qobject_cast<const QTabWidget*>(widget->parentWidget()) : nullptr;
+        tabs && widget == tabs->tabBar() && tabs->currentWidget())
+        widget = tabs->currentWidget();
+    else if (const auto* self = qobject_cast<const QTabWidget*>(widget); self && self->currentWidget())
+        widget = self->currentWidget();
     HelpTarget target;
     for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         if (const int fixed = IntProperty(*w, kFixedHelpIdProperty))
@@ -101,7 +151,10 @@ HelpTarget HelpTargetOf(const QWidget* widget) {
 int HelpIdOf(const HelpTarget& target) {
     if (target.fixedHelpId != 0)
         return target.fixedHelpId;
-    return GetContextHelpId(target.dialogId, target.controlId);
+    if (const int helpId = GetContextHelpId(target.dialogId, target.controlId))
+        return helpId;
+    // A control the table does not list (a label, an unnamed box) has the dialog's own topic.
+    return GetDialogHelpId(target.dialogId);
 }
 
 bool HasPage(int helpId) {

@@ -11,12 +11,14 @@ class QTextBrowser;
 // (":/exambry/help/..."), shown in a help window inside the program.
 //
 // F1 anywhere opens the page of the control that has the focus: the help id the context-help table
-// (model/ContextHelp.h) gives for the control's dialog and the control, or the fixed help id the
-// control's window asks for; the contents page when the table has no entry or no page has that id.
+// (model/ContextHelp.h) gives for the control's dialog and the control, the dialog's own topic for a
+// control its table does not list, or the fixed help id the control's window asks for; the contents
+// page when the dialog has no table or no page has that id. The tabs of a tab widget ask for the
+// page they show.
 // Help > Contents opens the contents page.
 //
 // The dialog and control of a widget: the nearest widget, from the focused one upwards, named
-// "dialogNNN", "dlgNNN" or "pageNNN" (or given a dialog id with SetHelpContext or SetHelpDialog)
+// "dialogNNN", "dlgNNN", "pageNNN" or "sheetNNN" (or given a dialog id with SetHelpContext or SetHelpDialog)
 // is the dialog; the control is
 // the first widget on the way whose name ends in digits ("edit893" is control 893), unless
 // SetHelpContext gave one. A window with a fixed help id (SetFixedHelpId) gives that id for every
@@ -42,7 +44,8 @@ struct HelpTarget {
     int fixedHelpId = 0; // non-zero: this id, whatever the table says
 };
 HelpTarget HelpTargetOf(const QWidget* widget);
-// The help id of a target: its fixed id, else the context-help table's (0 when it has none).
+// The help id of a target: its fixed id, else the context-help table's for the control, else the
+// dialog's own (0 when the dialog has no table).
 int HelpIdOf(const HelpTarget& target);
 
 // The page of a help id; the contents page for 0 and for ids without a page of their own.

@@ -8,9 +8,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -72,6 +75,20 @@ TEST(HelpTargetTest, DialogAndControlComeFromTheNamesAndTheProperties) {
     help::SetHelpContext(*editor.edit, 166, 914);
     QWidget loose;
     loose.setObjectName(QStringLiteral("edit12"));
+    auto* pageUnlisted = new QLabel(&page);
+    QWidget sheet;
+    sheet.setObjectName(QStringLiteral("sheet409"));
+    auto* sheetEdit = new QLineEdit(&sheet);
+    sheetEdit->setObjectName(QStringLiteral("edit131"));
+    QTabWidget tabs(&sheet);
+    auto* answerPage = new QWidget;
+    answerPage->setObjectName(QStringLiteral("page405"));
+    auto* scorePage = new QWidget;
+    scorePage->setObjectName(QStringLiteral("page408"));
+    tabs.addTab(scorePage, QStringLiteral("Score"));
+    tabs.addTab(answerPage, QStringLiteral("Answer"));
+    tabs.setCurrentWidget(answerPage);
+    NamedDialog unknown(QStringLiteral("dialog103"));
 
     struct Case {
         const char* name;
@@ -84,13 +101,19 @@ TEST(HelpTargetTest, DialogAndControlComeFromTheNamesAndTheProperties) {
         {"a named control", login.edit, 102, 893, 0, 8002},
         {"OK", login.ok, 102, 1, 0, 8002},
         // The line edit inside a combo box has no name: the box is the control.
-        {"inside a combo box", login.combo->lineEdit(), 102, 601, 0, 0},
-        {"an unnamed control", login.unnamed, 102, 0, 0, 0},
-        {"the dialog itself", &login.dialog, 102, 0, 0, 0},
-        {"a page's control", pageEdit, 405, 1501, 0, 0},
+        // Controls the table does not list have the dialog's own topic.
+        {"inside a combo box", login.combo->lineEdit(), 102, 601, 0, 8002},
+        {"an unnamed control", login.unnamed, 102, 0, 0, 8002},
+        {"the dialog itself", &login.dialog, 102, 0, 0, 8002},
+        {"a page's control", pageEdit, 405, 1501, 0, GetContextHelpId(405, 1501)},
+        {"a page's unlisted control", pageUnlisted, 405, 0, 0, GetContextHelpId(405, 3210)},
         {"a view with a context", viewChild, 7000, 7001, 0, 506},
         {"a page with a fixed id", fixedChild, 0, 0, 8009, 8009},
-        {"a control with a context of its own", editor.edit, 166, 914, 0, 0},
+        {"a control with a context of its own", editor.edit, 166, 914, 0, GetContextHelpId(166, 914)},
+        {"a sheet's control", sheetEdit, 409, 131, 0, GetContextHelpId(409, 1)},
+        // The tabs stand for the page they show.
+        {"the tabs of a tab widget", tabs.tabBar(), 405, 0, 0, GetContextHelpId(405, 3210)},
+        {"a dialog without a table", &unknown.dialog, 103, 0, 0, 0},
         {"no dialog", &loose, 0, 0, 0, 0},
         {"nothing", nullptr, 0, 0, 0, 0},
     };
@@ -104,20 +127,20 @@ TEST(HelpTargetTest, DialogAndControlComeFromTheNamesAndTheProperties) {
     }
 }
 
-// Every help id the context-help table gives has a page of its own, and so have the fixed ids
+// Every help id of every table of the map has a page of its own, and so have the fixed ids
 // windows ask for; other ids open the contents.
-TEST(HelpPagesTest, TheTablesIdsHavePagesAndOthersOpenTheContents) {
-    const std::pair<int, int> tableRows[] = {{102, 893},   {414, 980},   {415, 991},  {418, 1},
-                                             {7000, 7001}, {7000, 7002}, {7000, 7003}};
-    for (const auto& [dialog, control] : tableRows) {
-        const int helpId = GetContextHelpId(dialog, control);
-        ASSERT_NE(helpId, 0) << dialog << "/" << control;
-        EXPECT_TRUE(help::HasPage(helpId)) << helpId;
-        EXPECT_NE(help::PageOfHelpId(helpId), help::ContentsPage()) << helpId;
+TEST(HelpPagesTest, EveryIdOfTheMapHasAPageAndOthersOpenTheContents) {
+    for (const int dialog : ContextHelpDialogs()) {
+        for (const ContextHelpPair* pair = ContextHelpTable(dialog); pair->controlId != 0; ++pair) {
+            SCOPED_TRACE(testing::Message() << dialog << "/" << pair->controlId << ": " << pair->helpId);
+            EXPECT_TRUE(help::HasPage(pair->helpId));
+            EXPECT_NE(help::PageOfHelpId(pair->helpId), help::ContentsPage());
+            EXPECT_FALSE(PageText(help::PageOfHelpId(pair->helpId)).isEmpty());
+        }
     }
     for (const int fixed : {907, 8009, 8015, 8017, 5007})
         EXPECT_TRUE(help::HasPage(fixed)) << fixed;
-    for (const int unknown : {0, 1, 3, 7001, 999999, help::kNoHelp}) {
+    for (const int unknown : {0, 1, 3, 999999, help::kNoHelp}) {
         EXPECT_FALSE(help::HasPage(unknown)) << unknown;
         EXPECT_EQ(help::PageOfHelpId(unknown), help::ContentsPage()) << unknown;
     }
@@ -130,8 +153,11 @@ TEST(HelpPagesTest, EveryPageIsThereAndLinkedFromTheContents) {
     ASSERT_FALSE(contents.isEmpty());
     static const QRegularExpression links(QStringLiteral("href=\"([^\"]+)\""));
     std::vector<QUrl> pages = {help::ContentsPage()};
-    for (const int helpId : {8002, 50, 51, 2, 506, 515, 5018, 907, 8009, 8015, 8017, 5007})
+    for (const int helpId : {907, 8009, 8015, 8017, 5007})
         pages.push_back(help::PageOfHelpId(helpId));
+    for (const int dialog : ContextHelpDialogs())
+        for (const ContextHelpPair* pair = ContextHelpTable(dialog); pair->controlId != 0; ++pair)
+            pages.push_back(help::PageOfHelpId(pair->helpId));
     for (const QUrl& page : pages) {
         SCOPED_TRACE(page.toString().toStdString());
         const QString text = PageText(page);
@@ -196,11 +222,14 @@ TEST(ContextHelpFilterTest, F1OpensThePageOfTheFocusedControl) {
     // F1 is taken: the text does not change.
     EXPECT_TRUE(login.edit->text().isEmpty());
 
+    // A control the table does not list: the dialog's page.
+    window->ShowPage(help::ContentsPage());
     login.combo->setFocus();
     QTest::keyClick(login.combo, Qt::Key_F1);
-    EXPECT_EQ(FileOf(window->CurrentPage()), QStringLiteral("contents.html"));
+    EXPECT_EQ(FileOf(window->CurrentPage()), QStringLiteral("login.html"));
 
     // Shift+F1 is no help request.
+    window->ShowPage(help::ContentsPage());
     login.edit->setFocus();
     QTest::keyClick(login.edit, Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(FileOf(window->CurrentPage()), QStringLiteral("contents.html"));

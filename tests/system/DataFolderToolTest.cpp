@@ -6,6 +6,7 @@
 #include "model/UserInfo.h"
 #include "platform/Files.h"
 #include "system/DataFolderSetup.h"
+#include "system/UserSettings.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FileModes.h"
 #include "tests/support/TestFiles.h"
@@ -361,6 +362,41 @@ TEST_F(DataFolderToolTest, EndOfInputOrAnInterruptCreatesNothingAndGivesTheEchoB
         EXPECT_TRUE(run.EchoIsOn());
     }
     EXPECT_FALSE(QFileInfo::exists(data));
+}
+
+// "where" names the data folder a program started in the folder uses: what "DataBasePath" of the
+// folder's ExambryWIN.ini names, "\" read as the separator and a relative name taken from the folder,
+// or the folder itself when the file or the key is missing.
+TEST_F(DataFolderToolTest, WhereNamesTheDataFolderOfAStartupFolder) {
+    const QString start = Path(QStringLiteral("start"));
+    ASSERT_TRUE(QDir().mkpath(start));
+    const struct {
+        const char* name;
+        const char* file; // null: no ExambryWIN.ini
+        QString folder;
+    } cases[] = {
+        {"no settings file", nullptr, start + u'/'},
+        {"no key", "[Exambry for Windows]\r\nDatabasePassword=\r\n", start + u'/'},
+        {"an empty key", "[Exambry for Windows]\r\nDataBasePath=  \r\n", start + u'/'},
+        {"an absolute folder", "[exambry for windows]\ndatabasepath=/srv/exambry\n",
+         QStringLiteral("/srv/exambry/")},
+        {"a relative folder", "[Exambry for Windows]\nDataBasePath=data\n", start + QStringLiteral("/data/")},
+        {"backslashes", "[Exambry for Windows]\nDataBasePath=shared\\data\\\n",
+         start + QStringLiteral("/shared/data/")},
+        {"backslashes, absolute", "[Exambry for Windows]\nDataBasePath=\\srv\\exambry\n",
+         QStringLiteral("/srv/exambry/")},
+    };
+    const QString settings = start + QStringLiteral("/ExambryWIN.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settings);
+        if (c.file)
+            ASSERT_TRUE(testing_support::WriteFileBytes(settings, QByteArray(c.file)));
+        const ToolRun run = RunTool({QStringLiteral("where"), start});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out.trimmed(), c.folder);
+        EXPECT_EQ(DataFolderOfStartupFolder(start), c.folder) << "the program's rule";
+    }
 }
 
 } // namespace
