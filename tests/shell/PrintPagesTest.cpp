@@ -19,6 +19,7 @@
 #include "shell/PrintCommands.h"
 #include "shell/ViewListTestQuestion.h"
 #include "system/UserPreference.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
 #include <QBuffer>
@@ -230,6 +231,15 @@ TEST_F(PrintPagesTest, EveryPageOfTheTestAndItsKeyKeepsItsTextAndItsRecord) {
                 << "line " << i + 1;
         }
     }
+}
+
+// Every version shows the same five pictures (four stems and one choice); the file holds each of
+// them once, however many versions, pages and PDF parts show it.
+TEST_F(PrintPagesTest, EachPictureIsWrittenOnceForTheWholePrint) {
+    Choose(2, kQuestionAndChoices | kCorrectAnswers);
+    commands->OnPrint();
+    ASSERT_EQ(printer->GetPrintCount(), 1);
+    EXPECT_EQ(testing_support::PdfImageObjects(printer->GetPdfPath()), 5);
 }
 
 } // namespace
