@@ -75,7 +75,9 @@ bool CPdfJoiner::Join(const QStringList& parts, const QString& target, QString* 
             sources.push_back(std::move(source));
         }
         ShareImages(joined);
-        QPDFWriter writer(joined, QFile::encodeName(target).constData());
+        // The writer keeps the name it is given until it writes.
+        const QByteArray targetName = QFile::encodeName(target);
+        QPDFWriter writer(joined, targetName.constData());
         writer.setCompressStreams(false);
         writer.setDecodeLevel(qpdf_dl_none);
         writer.setObjectStreamMode(qpdf_o_disable);
