@@ -30,9 +30,9 @@ public:
     CTest& GetTest() { return *test_; }
 
 protected:
-    // Stores question n in bank n % 2, makes the test of questions 0 to 199 in that order, logs the
-    // teacher in and loads the test. False when any step fails.
-    bool MakeTwoBankTest(const QuestionMaker& makeQuestion) {
+    // Stores question n in bank n % 2, makes the test of questions 0 to questions - 1 in that order,
+    // logs the teacher in and loads the test. False when any step fails.
+    bool MakeTwoBankTest(const QuestionMaker& makeQuestion, int questions = kQuestions) {
         if (!data.IsValid())
             return false;
         const int teacher = AddUser(QStringLiteral("Teacher"));
@@ -48,7 +48,7 @@ protected:
             CQuestionTables store(&connection);
             if (store.OpenAll() != 1)
                 return false;
-            for (int n = b; n < kQuestions; n += kBanks) {
+            for (int n = b; n < questions; n += kBanks) {
                 const auto question = makeQuestion(n);
                 question->SetItemBankIndex(bank);
                 question->SetObjectiveIndex(objective);
@@ -58,14 +58,14 @@ protected:
                                             question->GetName(), question->GetType());
             }
             Execute(ItemBankFile(bank), QStringLiteral("UPDATE OBJECTIVE SET num_ques = ?1"),
-                    {kQuestions / kBanks});
+                    {questions / kBanks});
             Execute(
                 system_testing::MainFile(data),
                 QStringLiteral("UPDATE MAIN SET bank_num_objs = 1, bank_num_ques = ?1 WHERE bank_index = ?2"),
-                {kQuestions / kBanks, bank});
+                {questions / kBanks, bank});
         }
         QList<system_testing::EntryPlan> entries;
-        for (int n = 0; n < kQuestions / kBanks; ++n)
+        for (int n = 0; n < questions / kBanks; ++n)
             for (int b = 0; b < kBanks; ++b)
                 entries << perBank[b][n];
         const int testIndex = AddTest(QStringLiteral("Final"), teacher, entries);

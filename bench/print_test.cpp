@@ -1,11 +1,16 @@
 // File > Print of all 26 versions of a 200-question Multiple-Choice test (four choices each, a
 // picture in every tenth question) with its key, the questions drawn in turn from two item-bank
-// files on disk, to a PDF file. Besides the whole command, its three steps on their own: composing
-// the versions into the page file, laying the page file out (in parallel and one version after the
-// other), and painting the pages into the PDF file.
+// files on disk, to a PDF file. Besides the whole command (with the memory it adds to the
+// process at its peak), its steps on their own: composing the versions into the page file, laying
+// the page file out (in parallel and one version after the other), painting the pages into PDF
+// parts on every core, joining the parts, and painting them page by page into one file (as the
+// preview does).
+//
+// --questions=400 makes the test twice as long.
 #include "bench/TwoBankTest.h"
 #include "model/Question.h"
 #include "platform/Prompt.h"
+#include "richtext/PdfJoiner.h"
 #include "richtext/PrintView.h"
 #include "richtext/PrinterService.h"
 #include "richtext/rtf/PageTempFile.h"
@@ -16,11 +21,14 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -77,8 +85,8 @@ std::unique_ptr<CQuestion> MakeQuestion(int n) {
 // versions generated and File > Print set up to print them all with the key to a PDF file.
 class LargeTest final : public bench::TwoBankTest {
 public:
-    bool Make() {
-        if (!MakeTwoBankTest(MakeQuestion))
+    bool Make(int questions) {
+        if (!MakeTwoBankTest(MakeQuestion, questions))
             return false;
         fakes.prompt.AllowOkBoxes();
         CViewListTestQuestion list(*system);
@@ -124,9 +132,49 @@ private:
     CPdfPrinterService* printer_ = nullptr;
 };
 
+// A value of /proc/self/status in kilobytes ("VmHWM", "VmRSS"); 0 when it cannot be read.
+long StatusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field) && line.size() > static_cast<qsizetype>(std::strlen(field)) &&
+            line[std::strlen(field)] == ':')
+            return line.mid(static_cast<qsizetype>(std::strlen(field)) + 1)
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLong();
+    return 0;
+}
+
+// Lets the next peak of the resident memory start from what is resident now.
+void ResetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+CPrintView::PdfSetup PdfSheet() {
+    return [](QPdfWriter& writer) {
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    };
+}
+
 void BM_PrintAllVersionsToPdf(benchmark::State& state, LargeTest* data) {
-    for (auto _ : state)
+    long added = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        const long before = StatusKb("VmRSS");
+        ResetPeakMemory();
         data->Commands().OnPrint();
+        peak = StatusKb("VmHWM");
+        added = std::max(added, peak - before);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024;
+    state.counters["print_adds_MB"] = static_cast<double>(added) / 1024;
     state.SetLabel(QStringLiteral("%1 pages").arg(data->Commands().GetLastPageCount()).toStdString());
 }
 
@@ -135,9 +183,10 @@ void BM_ComposeVersions(benchmark::State& state, LargeTest* data) {
     for (auto _ : state) {
         CPageTempFile file;
         data->Commands().Compose(file);
-        size = file.GetFile() ? file.GetFile()->size() : 0;
+        const QString* held = file.GetTextInMemory();
+        size = held ? held->size() : file.GetFile() ? file.GetFile()->size() : 0;
     }
-    state.SetLabel(QStringLiteral("%1 KB page file").arg(size / 1024).toStdString());
+    state.SetLabel(QStringLiteral("%1 KB composed").arg(size / 1024).toStdString());
 }
 
 void BM_LayOutVersions(benchmark::State& state, LargeTest* data) {
@@ -157,15 +206,41 @@ void BM_LayOutVersions(benchmark::State& state, LargeTest* data) {
                        .toStdString());
 }
 
+// Painting the laid-out pages into PDF parts on every core (the print's way).
+void BM_PaintPdfParts(benchmark::State& state, LargeTest* data) {
+    CPageTempFile file;
+    CPrintView view;
+    const int pages = data->Commands().Paginate(file, view, data->Commands().Compose(file));
+    qsizetype parts = 0;
+    for (auto _ : state)
+        parts = view.PaintPdfParts(data->PdfPath(QString()), 1, pages, PdfSheet()).size();
+    state.SetLabel(QStringLiteral("%1 pages, %2 parts").arg(pages).arg(parts).toStdString());
+}
+
+// Joining the parts painted above into one file.
+void BM_JoinPdfParts(benchmark::State& state, LargeTest* data) {
+    CPageTempFile file;
+    CPrintView view;
+    const int pages = data->Commands().Paginate(file, view, data->Commands().Compose(file));
+    const QStringList parts = view.PaintPdfParts(data->PdfPath(QString()), 1, pages, PdfSheet());
+    for (auto _ : state) {
+        if (!CPdfJoiner::Join(parts, data->PdfPath(QStringLiteral("joined.pdf"))))
+            state.SkipWithError("the parts were not joined");
+    }
+    state.SetLabel(QStringLiteral("%1 parts, %2 KB")
+                       .arg(parts.size())
+                       .arg(QFile(data->PdfPath(QStringLiteral("joined.pdf"))).size() / 1024)
+                       .toStdString());
+}
+
+// Painting page by page onto one writer on one thread (the preview's way, and the print's before).
 void BM_PaintPagesToPdf(benchmark::State& state, LargeTest* data) {
     CPageTempFile file;
     CPrintView view;
     const int pages = data->Commands().Paginate(file, view, data->Commands().Compose(file));
     for (auto _ : state) {
         QPdfWriter writer(data->PdfPath(QStringLiteral("paint.pdf")));
-        writer.setResolution(1200);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        PdfSheet()(writer);
         view.PaintPages(writer, 1, pages);
     }
     state.SetLabel(QStringLiteral("%1 pages").arg(pages).toStdString());
@@ -176,27 +251,33 @@ void BM_PaintPagesToPdf(benchmark::State& state, LargeTest* data) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Our own option, taken out before the benchmark library reads the others.
+    int questions = bench::TwoBankTest::kQuestions;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--questions=", 12) == 0)
+            questions = std::max(2, std::atoi(argv[i] + 12));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     LargeTest data;
-    if (!data.Make()) {
+    if (!data.Make(questions)) {
         std::fprintf(stderr, "The test could not be made.\n");
         return 1;
     }
-    benchmark::RegisterBenchmark("BM_PrintAllVersionsToPdf", BM_PrintAllVersionsToPdf, &data)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("BM_ComposeVersions", BM_ComposeVersions, &data)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("BM_LayOutVersions", BM_LayOutVersions, &data)
-        ->Unit(benchmark::kMillisecond)
-        ->Arg(1)
-        ->Arg(0)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("BM_PaintPagesToPdf", BM_PaintPagesToPdf, &data)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    benchmark::AddCustomContext("questions", std::to_string(questions));
+    const auto add = [&data](const char* name, void (*run)(benchmark::State&, LargeTest*)) {
+        return benchmark::RegisterBenchmark(name, run, &data)->Unit(benchmark::kMillisecond)->Iterations(1);
+    };
+    add("BM_PrintAllVersionsToPdf", BM_PrintAllVersionsToPdf);
+    add("BM_ComposeVersions", BM_ComposeVersions);
+    add("BM_LayOutVersions", BM_LayOutVersions)->Arg(1)->Arg(0);
+    add("BM_PaintPdfParts", BM_PaintPdfParts);
+    add("BM_JoinPdfParts", BM_JoinPdfParts);
+    add("BM_PaintPagesToPdf", BM_PaintPagesToPdf);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

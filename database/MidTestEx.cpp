@@ -105,13 +105,17 @@ int CMidTestEx::SaveGeneratedVersions(CTest& test, int dateMask) {
 int CMidTestEx::SaveTestQuestions(const CTest& test) {
     if (!test.IsOpen())
         return kEntriesNotSaved;
-    const CTestQuestionList& entries = test.GetTestQuestions();
-    for (int i = 0; i < entries.GetSize(); ++i) {
-        const int status = UpdateTestQuestionRecord(*entries.GetAt(i));
-        if (status != 1)
-            return status;
-    }
-    return 1;
+    // All entries in one transaction: the file is synced once, not once per entry, and a failure
+    // leaves every entry as it was.
+    return RunInTransaction([&] {
+        const CTestQuestionList& entries = test.GetTestQuestions();
+        for (int i = 0; i < entries.GetSize(); ++i) {
+            const int status = UpdateTestQuestionRecord(*entries.GetAt(i));
+            if (status != 1)
+                return status;
+        }
+        return 1;
+    });
 }
 
 int CMidTestEx::AddAllTestQuestions(CTest& test) {

@@ -45,6 +45,8 @@ public:
     int UpdateTestInfoWithRetry(const CTest& test);
     // Rewrites the version slots, or the whole rows, of every entry in list order.
     int SaveTestVersionPositions(const CTest& test);
+    // Rewrites every entry in list order, in one transaction: a failure leaves all of them as they
+    // were.
     int SaveTestQuestions(const CTest& test);
     // The version slots of every entry, then SaveTestInfo with the date mask, in one transaction: a
     // failure anywhere leaves the file's versions and generation state as they were.

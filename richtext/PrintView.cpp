@@ -1,15 +1,20 @@
 #include "richtext/PrintView.h"
 
+#include "richtext/PdfJoiner.h"
 #include "richtext/TextDocumentBridge.h"
+#include "richtext/image/SharedImages.h"
 #include "richtext/rtf/PageTempFile.h"
 #include "richtext/rtf/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -53,11 +58,12 @@ struct CPrintView::Section {
     Section& operator=(const Section&) = delete;
 
     // Reads the section's units and lays them out on the device (twips as pixels).
-    void Lay(const QString& bytes, const QString& header, const rtf::ReadOptions& options, QImage& device);
+    void Lay(const QString& bytes, const QString& header, const rtf::ReadOptions& options, QImage& device,
+             image::SharedImages* images);
 };
 
 void CPrintView::Section::Lay(const QString& bytes, const QString& header, const rtf::ReadOptions& options,
-                              QImage& device) {
+                              QImage& device, image::SharedImages* images) {
     rtf::Document model;
     std::vector<std::size_t> breaks; // paragraphs that start on a new page
     for (const UnitSlice& unit : units) {
@@ -80,7 +86,7 @@ void CPrintView::Section::Lay(const QString& bytes, const QString& header, const
     document->documentLayout()->setPaintDevice(&device);
     document->setDocumentMargin(0);
     document->setPageSize(QSizeF(kTextWidth, kTextHeight));
-    richtext::LoadDocument(*document, model);
+    richtext::LoadDocument(*document, model, images);
     if (!breaks.empty()) {
         QTextCursor cursor(document.get());
         QTextBlock block = document->begin();
@@ -128,18 +134,18 @@ public:
     LayoutThreads(const LayoutThreads&) = delete;
     LayoutThreads& operator=(const LayoutThreads&) = delete;
 
-    // Runs task(0) .. task(count - 1) on the threads and returns when all have finished.
-    void Run(std::size_t count, const std::function<void(std::size_t)>& task) {
-        std::atomic<std::size_t> next{0};
+    std::size_t Count() const { return threads_.size(); }
+
+    // Runs task(t) on thread t, for every thread, and returns when all have finished.
+    void RunOnEach(const std::function<void(std::size_t)>& task) {
         std::mutex mutex;
         std::condition_variable done;
         std::size_t finished = 0;
-        for (const auto& context : contexts_)
+        for (std::size_t t = 0; t < contexts_.size(); ++t)
             QMetaObject::invokeMethod(
-                context.get(),
-                [&] {
-                    for (std::size_t i = next++; i < count; i = next++)
-                        task(i);
+                contexts_[t].get(),
+                [&, t] {
+                    task(t);
                     const std::lock_guard lock(mutex);
                     ++finished;
                     done.notify_all();
@@ -184,6 +190,7 @@ void CPrintView::SetHeaderFont(const QString& face, double points) {
 void CPrintView::Clear() {
     sections_.clear();
     pages_.clear();
+    sectionRuns_.clear();
 }
 
 int CPrintView::Paginate(CPageTempFile& file, int firstVersion) {
@@ -193,9 +200,14 @@ int CPrintView::Paginate(CPageTempFile& file, int firstVersion) {
     if (units.GetSize() == 0)
         return 0;
     const std::int32_t lastEnd = units.GetEndOffset(units.GetSize() - 1);
-    QString bytes;
-    if (lastEnd > 0 && (file.ReopenForReading() != 1 || file.ReadRange(0, lastEnd - 1, bytes) != 1))
+    QString read;
+    const QString* held = file.GetTextInMemory();
+    if (held && held->size() < lastEnd)
         return -1;
+    if (!held && lastEnd > 0 && (file.ReopenForReading() != 1 || file.ReadRange(0, lastEnd - 1, read) != 1))
+        return -1;
+    // The units' bytes: the text held in memory, else the file's read back.
+    const QString& bytes = held ? *held : read;
 
     // The sections: a unit that breaks the page without keeping the version starts the next.
     std::int32_t previousEnd = 1; // the document's opening brace is not part of its first unit
@@ -216,13 +228,31 @@ int CPrintView::Paginate(CPageTempFile& file, int firstVersion) {
     rtf::ReadOptions options;
     options.defaultFont = rtf::Font{defaultFace_, rtf::FontFamily::Nil, 0, 0};
     options.defaultSize = defaultPoints_ * 2;
+    images_ = std::make_unique<image::SharedImages>();
     const std::function<void(std::size_t)> lay = [&](std::size_t index) {
-        sections_[index]->Lay(bytes, documentHeader_, options, *device_);
+        sections_[index]->Lay(bytes, documentHeader_, options, *device_, images_.get());
     };
+    sectionRuns_.clear();
     if (parallel_ && sections_.size() > 1) {
         if (!threads_)
             threads_ = std::make_unique<LayoutThreads>(std::max(2U, std::thread::hardware_concurrency()));
-        threads_->Run(sections_.size(), lay);
+        // Each thread lays out a run of sections of about the same size, and later paints them.
+        const std::size_t count = threads_->Count();
+        const double total =
+            static_cast<double>(sections_.back()->endOffset - sections_.front()->startOffset + 1);
+        sectionRuns_.assign(count + 1, sections_.size());
+        sectionRuns_[0] = 0;
+        for (std::size_t s = 0, t = 1; s < sections_.size() && t < count; ++s) {
+            const double start = sections_[s]->startOffset - sections_.front()->startOffset;
+            while (t < count && start >= total * static_cast<double>(t) / static_cast<double>(count))
+                sectionRuns_[t++] = s;
+        }
+        for (std::size_t t = 1; t <= count; ++t)
+            sectionRuns_[t] = std::max(sectionRuns_[t], sectionRuns_[t - 1]);
+        threads_->RunOnEach([&](std::size_t t) {
+            for (std::size_t index = sectionRuns_[t]; index < sectionRuns_[t + 1]; ++index)
+                lay(index);
+        });
     } else {
         for (std::size_t i = 0; i < sections_.size(); ++i)
             lay(i);
@@ -276,6 +306,61 @@ bool CPrintView::PaintPages(QPagedPaintDevice& device, int from, int to) const {
         PaintPage(painter, pages_[static_cast<std::size_t>(page - 1)], page);
     }
     return painter.end();
+}
+
+bool CPrintView::PaintPdf(const QString& path, int from, int to, const PdfSetup& setup) const {
+    if (!threads_ || sectionRuns_.empty())
+        return PaintPdfPart(path, from, to, setup);
+    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/exambry-XXXXXX"));
+    if (!folder.isValid())
+        return false;
+    const QStringList parts = PaintPdfParts(folder.path(), from, to, setup);
+    return !parts.isEmpty() && CPdfJoiner::Join(parts, path);
+}
+
+bool CPrintView::PaintPdfPart(const QString& path, int from, int to, const PdfSetup& setup) const {
+    QPdfWriter writer(path);
+    setup(writer);
+    return PaintPages(writer, from, to);
+}
+
+QStringList CPrintView::PaintPdfParts(const QString& folder, int from, int to, const PdfSetup& setup) const {
+    from = std::max(from, 1);
+    to = std::min(to, GetPageCount());
+    if (from > to)
+        return {};
+    const QString first = QDir(folder).filePath(QStringLiteral("part0.pdf"));
+    if (!threads_ || sectionRuns_.empty())
+        return PaintPdfPart(first, from, to, setup) ? QStringList{first} : QStringList{};
+
+    // The pages of each thread's run of sections, painted by that thread into a part of its own.
+    const std::size_t count = threads_->Count();
+    std::vector<std::pair<int, int>> runs(count, {0, -1});
+    for (int page = from; page <= to; ++page) {
+        const auto section = static_cast<std::size_t>(pages_[static_cast<std::size_t>(page - 1)].section);
+        const auto t = static_cast<std::size_t>(
+            std::upper_bound(sectionRuns_.begin(), sectionRuns_.end(), section) - sectionRuns_.begin() - 1);
+        if (runs[t].second < runs[t].first)
+            runs[t].first = page;
+        runs[t].second = page;
+    }
+    const auto partPath = [&folder](std::size_t t) {
+        return QDir(folder).filePath(QStringLiteral("part%1.pdf").arg(t));
+    };
+    std::vector<char> painted(count, 0);
+    threads_->RunOnEach([&](std::size_t t) {
+        if (runs[t].first <= runs[t].second)
+            painted[t] = PaintPdfPart(partPath(t), runs[t].first, runs[t].second, setup) ? 1 : 0;
+    });
+    QStringList parts;
+    for (std::size_t t = 0; t < count; ++t) {
+        if (runs[t].first > runs[t].second)
+            continue;
+        if (painted[t] == 0)
+            return {};
+        parts << partPath(t);
+    }
+    return parts;
 }
 
 void CPrintView::PaintPage(QPainter& painter, const Page& page, int pageOfJob) const {

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QFont>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,7 +14,11 @@ class CPageTempFile;
 class QImage;
 class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QTextDocument;
+namespace image {
+class SharedImages;
+}
 
 // The print view: lays a composed document (the page file with its unit records) out on Letter
 // pages and paints the pages with their header and footer.
@@ -68,6 +74,16 @@ public:
 
     // Paints pages from..to (counted from 1) onto the device, each after the first on a new sheet.
     bool PaintPages(QPagedPaintDevice& device, int from, int to) const;
+    // Sets up a PDF writer's sheet (size, orientation, margins, resolution) before painting.
+    using PdfSetup = std::function<void(QPdfWriter&)>;
+    // Paints pages from..to into a PDF file at path. After a parallel layout, every thread paints
+    // the pages of the sections it laid out into a part of its own, all at once, and the parts
+    // are joined (PdfJoiner.h); the file holds the same pages as PaintPages on one writer gives.
+    // False when a part or the file cannot be written.
+    bool PaintPdf(const QString& path, int from, int to, const PdfSetup& setup) const;
+    // The first step of PaintPdf: the parts painted into the folder; their files in page order,
+    // none when a part could not be written.
+    QStringList PaintPdfParts(const QString& folder, int from, int to, const PdfSetup& setup) const;
     // Forgets the laid-out document.
     void Clear();
 
@@ -81,6 +97,7 @@ private:
         int pageInVersion = 0;
     };
 
+    bool PaintPdfPart(const QString& path, int from, int to, const PdfSetup& setup) const;
     void PaintPage(QPainter& painter, const Page& page, int pageOfJob) const;
     void PaintDecoration(QPainter& painter, const Page& page, int pageOfJob) const;
 
@@ -98,4 +115,8 @@ private:
     std::unique_ptr<LayoutThreads> threads_;
     std::vector<std::unique_ptr<Section>> sections_;
     std::vector<Page> pages_;
+    // After a parallel layout: thread t laid out sections sectionRuns_[t] to sectionRuns_[t + 1] - 1.
+    std::vector<std::size_t> sectionRuns_;
+    // The decoded pictures of the laid-out documents, one image per picture.
+    std::unique_ptr<image::SharedImages> images_;
 };

@@ -1,5 +1,9 @@
 #include "richtext/PrinterService.h"
 
+#include "platform/Services.h"
+#include "richtext/CupsQueue.h"
+
+#include <QDir>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -7,6 +11,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -53,22 +58,56 @@ bool CPrinterService::PageSetup(QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool CPrinterService::Print(int pageCount, const PagePainter& paint, QWidget* parent) {
+bool CPrinterService::Print(const CPrintJob& job, QWidget* parent) {
     printer_->setFromTo(0, 0);
     QPrintDialog dialog(printer_.get(), parent);
-    dialog.setMinMax(1, pageCount);
+    dialog.setMinMax(1, job.pageCount);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const int from = printer_->fromPage() > 0 ? printer_->fromPage() : 1;
-    const int to = printer_->toPage() > 0 ? std::min(printer_->toPage(), pageCount) : pageCount;
-    return paint(*printer_, from, to);
+    const int to = printer_->toPage() > 0 ? std::min(printer_->toPage(), job.pageCount) : job.pageCount;
+    return PrintPages(job, from, to);
 }
 
-bool CPrinterService::Preview(int pageCount, const PagePainter& paint, QWidget* parent) {
+bool CPrinterService::PrintPages(const CPrintJob& job, int from, int to) {
+    QPrinter& printer = *printer_;
+    const auto setup = [&printer](QPdfWriter& writer) {
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(printer.docName());
+    };
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return job.writePdf(printer.outputFileName(), from, to, setup);
+
+    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/exambry-XXXXXX"));
+    const QString file = folder.filePath(QStringLiteral("print.pdf"));
+    if (!folder.isValid() || !job.writePdf(file, from, to, setup))
+        return false;
+    CCupsChoices choices;
+    choices.printer = printer.printerName();
+    choices.title = job.title;
+    choices.copies = printer.copyCount();
+    choices.collate = printer.collateCopies();
+    choices.sides = printer.duplex() == QPrinter::DuplexLongSide    ? CCupsChoices::Sides::LongEdge
+                    : printer.duplex() == QPrinter::DuplexShortSide ? CCupsChoices::Sides::ShortEdge
+                                                                    : CCupsChoices::Sides::OneSided;
+    choices.media = printer.pageLayout().pageSize().key();
+    QString error;
+    if (CCupsQueue::Submit(file, choices, error) == 0) {
+        platform::Prompt().Ok(QStringLiteral("The job could not be sent to the printer \"%1\".\n%2")
+                                  .arg(choices.printer, error));
+        return false;
+    }
+    return true;
+}
+
+bool CPrinterService::Preview(const CPrintJob& job, QWidget* parent) {
     QPrintPreviewDialog dialog(printer_.get(), parent);
+    // The window paints its pages as it shows them, and onto the printer when its Print button
+    // is pressed.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&](QPrinter* printer) { paint(*printer, 1, pageCount); });
+                     [&](QPrinter* printer) { job.paint(*printer, 1, job.pageCount); });
     // The dialog closes with Accepted only after its Print button has printed the pages.
     return dialog.exec() == QDialog::Accepted;
 }
@@ -83,14 +122,20 @@ void CPdfPrinterService::ResetPrinterSettings(const QString&) {
     orientation_ = QPageLayout::Portrait;
 }
 
-bool CPdfPrinterService::WritePdf(const QString& path, int pageCount, const PagePainter& paint) {
-    QPdfWriter writer(path);
-    writer.setResolution(kPdfResolution);
-    PrepareSheet(writer, orientation_);
+bool CPdfPrinterService::WritePdf(const QString& path, const CPrintJob& job, bool wholeFile) {
+    const QPageLayout::Orientation orientation = orientation_;
+    const auto setup = [orientation](QPdfWriter& writer) {
+        writer.setResolution(kPdfResolution);
+        PrepareSheet(writer, orientation);
+    };
     printedOrientation_ = orientation_;
     const int from = from_ > 0 ? from_ : 1;
-    const int to = to_ > 0 ? std::min(to_, pageCount) : pageCount;
-    return paint(writer, from, to);
+    const int to = to_ > 0 ? std::min(to_, job.pageCount) : job.pageCount;
+    if (wholeFile)
+        return job.writePdf(path, from, to, setup);
+    QPdfWriter writer(path);
+    setup(writer);
+    return job.paint(writer, from, to);
 }
 
 bool CPdfPrinterService::PageSetup(QWidget*) {
@@ -101,21 +146,21 @@ bool CPdfPrinterService::PageSetup(QWidget*) {
     return true;
 }
 
-bool CPdfPrinterService::Print(int pageCount, const PagePainter& paint, QWidget*) {
-    lastPageCount_ = pageCount;
+bool CPdfPrinterService::Print(const CPrintJob& job, QWidget*) {
+    lastPageCount_ = job.pageCount;
     if (cancelPrint_)
         return false;
     ++printCount_;
-    return WritePdf(pdfPath_, pageCount, paint);
+    return WritePdf(pdfPath_, job, true);
 }
 
-bool CPdfPrinterService::Preview(int pageCount, const PagePainter& paint, QWidget*) {
-    lastPageCount_ = pageCount;
+bool CPdfPrinterService::Preview(const CPrintJob& job, QWidget*) {
+    lastPageCount_ = job.pageCount;
     ++previewCount_;
-    if (!WritePdf(previewPath_, pageCount, paint))
+    if (!WritePdf(previewPath_, job, false))
         return false;
     if (!printFromPreview_)
         return false;
     ++printCount_;
-    return WritePdf(pdfPath_, pageCount, paint);
+    return WritePdf(pdfPath_, job, true);
 }

@@ -7,12 +7,26 @@
 #include <optional>
 
 class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 class QWidget;
 
 // Paints pages fromPage..toPage (counted from 1) of a print job onto the device, each page after
 // the first on a new sheet; false when the job cannot be painted.
 using PagePainter = std::function<bool(QPagedPaintDevice& device, int fromPage, int toPage)>;
+// Writes pages fromPage..toPage of a print job into a PDF file at path, each PDF writer it uses
+// set up by setup (sheet and resolution) first; false when the file cannot be written.
+using PdfPainter = std::function<bool(const QString& path, int fromPage, int toPage,
+                                      const std::function<void(QPdfWriter&)>& setup)>;
+
+// A print job: its pages, painted page by page (the preview) or written whole into a PDF file
+// (a print: the file itself, or the file a printer is handed).
+struct CPrintJob {
+    int pageCount = 0;
+    QString title;
+    PagePainter paint;
+    PdfPainter writePdf;
+};
 
 // The program's printer: whether one exists, its settings between commands, the Print dialog with
 // the page loop, and the preview window. The program uses CPrinterService; tests and the benchmark
@@ -34,15 +48,20 @@ public:
     // The page setup dialog (File > Print Setup) on the current settings: true when the user
     // confirmed his choices, which stay until the settings are reset.
     virtual bool PageSetup(QWidget* parent) = 0;
-    // The Print dialog for a job of pageCount pages, then the chosen pages painted onto the chosen
-    // printer or file. False when the dialog was cancelled or painting failed.
-    virtual bool Print(int pageCount, const PagePainter& paint, QWidget* parent) = 0;
+    // The Print dialog for the job, then the chosen pages written to the chosen file, or to a PDF
+    // file handed to the chosen printer. False when the dialog was cancelled or printing failed.
+    virtual bool Print(const CPrintJob& job, QWidget* parent) = 0;
     // The preview window showing the job's pages. True when the user printed from the preview (the
     // window's Print button); false when he only looked.
-    virtual bool Preview(int pageCount, const PagePainter& paint, QWidget* parent) = 0;
+    virtual bool Preview(const CPrintJob& job, QWidget* parent) = 0;
 };
 
 // QPrinter with QPrintDialog and QPrintPreviewDialog.
+//
+// A print is written as one PDF file (on every core, PrintView.h): to the file the Print dialog
+// names, or to a temporary file that goes to the chosen printer through CUPS with the dialog's
+// choices (CupsQueue.h). The preview paints page by page as it shows them (and onto the printer
+// when its own Print button is pressed).
 //
 // On Linux the Print dialog always offers to print to a PDF file, so a machine without a printer
 // still prints: IsPrinterPresent is always true and the "No printer is found" refusal never
@@ -60,8 +79,13 @@ public:
     QPageLayout::Orientation GetOrientation() const override;
     void SetOrientation(QPageLayout::Orientation orientation) override;
     bool PageSetup(QWidget* parent) override;
-    bool Print(int pageCount, const PagePainter& paint, QWidget* parent) override;
-    bool Preview(int pageCount, const PagePainter& paint, QWidget* parent) override;
+    bool Print(const CPrintJob& job, QWidget* parent) override;
+    bool Preview(const CPrintJob& job, QWidget* parent) override;
+
+    // Prints pages from..to of the job as the printer's settings say: into its output file when it
+    // prints to a file, else handed to its CUPS queue; false when that failed (after a message).
+    bool PrintPages(const CPrintJob& job, int from, int to);
+    QPrinter& GetPrinter() { return *printer_; }
 
 private:
     std::unique_ptr<QPrinter> printer_;
@@ -81,8 +105,8 @@ public:
     void SetOrientation(QPageLayout::Orientation orientation) override { orientation_ = orientation; }
     // Answers with the orientation set by SetPageSetupChoice, or cancels without one.
     bool PageSetup(QWidget* parent) override;
-    bool Print(int pageCount, const PagePainter& paint, QWidget* parent) override;
-    bool Preview(int pageCount, const PagePainter& paint, QWidget* parent) override;
+    bool Print(const CPrintJob& job, QWidget* parent) override;
+    bool Preview(const CPrintJob& job, QWidget* parent) override;
 
     // What the next dialogs answer: the Print dialog cancelled; a range of pages; the preview's
     // Print button pressed.
@@ -107,7 +131,9 @@ public:
     const QString& GetPdfPath() const { return pdfPath_; }
 
 private:
-    bool WritePdf(const QString& path, int pageCount, const PagePainter& paint);
+    // A print writes the whole file at once (as the program's printer does), a preview paints page
+    // by page (as the preview window does).
+    bool WritePdf(const QString& path, const CPrintJob& job, bool wholeFile);
 
     QString pdfPath_;
     QString previewPath_;

@@ -1,6 +1,7 @@
 #include "richtext/TextDocumentBridge.h"
 
 #include "richtext/PictureImage.h"
+#include "richtext/image/SharedImages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -399,7 +400,7 @@ QString InsertableText(QString text) {
     return text;
 }
 
-void InsertItem(QTextCursor& cursor, const KeptItem& item) {
+void InsertItem(QTextCursor& cursor, const KeptItem& item, image::SharedImages* images) {
     QTextDocument* document = cursor.document();
     const QString name = ItemName(item);
     const QUrl url(name);
@@ -416,9 +417,16 @@ void InsertItem(QTextCursor& cursor, const KeptItem& item) {
     const QSize shown = size(ImageDotsPerInch(*document, dotsPerInch));
     if (!document->resource(kKeptItemResource, kept).isValid()) {
         document->addResource(kKeptItemResource, kept, QVariant::fromValue(item));
-        const QImage image = std::holds_alternative<rtf::Picture>(item)
-                                 ? PictureImage(std::get<rtf::Picture>(item), pixels)
-                                 : ObjectImage(std::get<rtf::Object>(item), pixels);
+        const auto decode = [&item, &pixels] {
+            return std::holds_alternative<rtf::Picture>(item)
+                       ? PictureImage(std::get<rtf::Picture>(item), pixels)
+                       : ObjectImage(std::get<rtf::Object>(item), pixels);
+        };
+        const QImage image =
+            images
+                ? images->Get(QStringLiteral("%1@%2x%3").arg(name).arg(pixels.width()).arg(pixels.height()),
+                              decode)
+                : decode();
         document->addResource(QTextDocument::ImageResource, url, image);
     }
     QTextImageFormat image;
@@ -438,7 +446,7 @@ std::optional<KeptItem> KeptItemOf(const QTextDocument& document, const QTextIma
     return kept.value<KeptItem>();
 }
 
-void LoadDocument(QTextDocument& document, const rtf::Document& model) {
+void LoadDocument(QTextDocument& document, const rtf::Document& model, image::SharedImages* images) {
     document.clear();
     document.setProperty(kLoadedDotsPerInch, QVariant());
     const double dotsPerInch = DotsPerInch(document);
@@ -462,9 +470,9 @@ void LoadDocument(QTextDocument& document, const rtf::Document& model) {
             if (const auto* run = std::get_if<rtf::Run>(&item))
                 cursor.insertText(BlockText(run->text), formats.Get(run->format));
             else if (const auto* picture = std::get_if<rtf::Picture>(&item))
-                InsertItem(cursor, *picture);
+                InsertItem(cursor, *picture, images);
             else
-                InsertItem(cursor, std::get<rtf::Object>(item));
+                InsertItem(cursor, std::get<rtf::Object>(item), images);
         }
     }
     cursor.endEditBlock();

@@ -8,6 +8,9 @@
 #include <variant>
 
 class QTextCursor;
+namespace image {
+class SharedImages;
+}
 class QTextImageFormat;
 
 // The bridge between the document model of rich text (richtext/rtf) and QTextDocument, which the
@@ -81,13 +84,15 @@ rtf::CharFormat DefaultCharFormat(const QTextDocument& document);
 // separators stay.
 QString InsertableText(QString text);
 
-// Inserts a picture or object at the cursor and keeps it in the document.
-void InsertItem(QTextCursor& cursor, const KeptItem& item);
+// Inserts a picture or object at the cursor and keeps it in the document. With a set of shared
+// images, its image is taken from there (decoded once for all documents that share the set).
+void InsertItem(QTextCursor& cursor, const KeptItem& item, image::SharedImages* images = nullptr);
 // The item an image of the document stands for; no value for an image without a kept item.
 std::optional<KeptItem> KeptItemOf(const QTextDocument& document, const QTextImageFormat& image);
 
-// Replaces the document's contents (and resources) by the model's.
-void LoadDocument(QTextDocument& document, const rtf::Document& model);
+// Replaces the document's contents (and resources) by the model's; its images come from the shared
+// set when one is given.
+void LoadDocument(QTextDocument& document, const rtf::Document& model, image::SharedImages* images = nullptr);
 // The document as a model; text without a format of its own takes the fallback's.
 rtf::Document ReadDocument(const QTextDocument& document, const rtf::CharFormat& fallback);
 rtf::Document ReadDocument(const QTextDocument& document);

@@ -103,6 +103,7 @@ int CPrintCommands::Compose(CPageTempFile& file) {
         platform::Prompt().Ok(kFailureMessage);
         return 0;
     }
+    file.KeepInMemory(kTextInMemory);
 
     CCompositionSettings settings = print_options::CompositionSettings(preferences);
     if (!itemBank)
@@ -187,11 +188,19 @@ void CPrintCommands::Run(int mode) {
     const int firstVersion = Compose(file);
     lastPageCount_ = firstVersion > 0 ? Paginate(file, view, firstVersion) : 0;
     if (lastPageCount_ > 0) {
-        const PagePainter paint = [&view](QPagedPaintDevice& device, int from, int to) {
+        CPrintJob job;
+        job.pageCount = lastPageCount_;
+        const CUserPreference* preferences = system_.GetPreferences();
+        const bool testReport = preferences && preferences->GetReportKindToProduce() == kTestReport;
+        job.title = testReport && test ? test->GetName() : QStringLiteral("Exambry");
+        job.paint = [&view](QPagedPaintDevice& device, int from, int to) {
             return view.PaintPages(device, from, to);
         };
-        const bool printed = mode == kPrintMode ? printer_->Print(lastPageCount_, paint, parent_)
-                                                : printer_->Preview(lastPageCount_, paint, parent_);
+        job.writePdf = [&view](const QString& path, int from, int to, const CPrintView::PdfSetup& setup) {
+            return view.PaintPdf(path, from, to, setup);
+        };
+        const bool printed =
+            mode == kPrintMode ? printer_->Print(job, parent_) : printer_->Preview(job, parent_);
         // A print of the test itself, also from the preview window, is the test's print date.
         if (printed && testPrint && test)
             system_.RecordTestPrinted(test);

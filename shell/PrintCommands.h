@@ -33,6 +33,9 @@ public:
     static constexpr int kItemBankReport = 4;
     // The preferences' questions to print: the ones selected in the tree.
     static constexpr int kSelectedQuestions = 2;
+    // The composed text of a job stays in memory up to this many characters (64 MB); a larger one
+    // goes through the page file.
+    static constexpr qint64 kTextInMemory = qint64(32) << 20;
 
     inline static const QString kNoPrinterMessage =
         QStringLiteral("No printer is found. Please install a printer and try again.");

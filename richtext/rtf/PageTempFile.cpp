@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 
 const QString CPageTempFile::kPageFileName = QStringLiteral("KV1188.TMP");
 
@@ -95,12 +96,21 @@ int CPageTempFile::Open() {
         return 0;
     file_ = std::move(file);
     writeError_ = false;
+    inMemory_ = false;
+    held_ = QString();
     ClearUnitRecords();
     ClearPageRecords();
     return 1;
 }
 
+void CPageTempFile::KeepInMemory(qint64 limit) {
+    inMemory_ = IsOpen() && file_->pos() == 0;
+    memoryLimit_ = limit;
+}
+
 int CPageTempFile::ReopenForReading() {
+    if (inMemory_)
+        return 1;
     Close();
     auto file = std::make_unique<QFile>(path_);
     if (path_.isEmpty() || !(platform::OpenForReading(*file) == platform::ReadOpen::Ok))
@@ -120,6 +130,12 @@ void CPageTempFile::Close() {
 
 int CPageTempFile::ReadRange(qint64 start, qint64 end, QString& out) {
     out.clear();
+    if (inMemory_) {
+        if (start < 0 || end < start || start >= held_.size())
+            return 0;
+        out = held_.mid(start, end - start + 1);
+        return end < held_.size() ? 1 : 0;
+    }
     if (!IsOpen() || !file_->isReadable() || start < 0 || end < start || !file_->seek(start))
         return 0;
     const qint64 wanted = end - start + 1;
@@ -136,6 +152,15 @@ int CPageTempFile::AddPageRecord(std::int32_t startOffset, std::int32_t endOffse
 qint64 CPageTempFile::FlushTextBuffer() {
     if (!IsOpen())
         return textBuffer_.size();
+    if (inMemory_) {
+        held_ += textBuffer_;
+        textBuffer_.clear();
+        if (held_.size() <= memoryLimit_)
+            return held_.size();
+        // Too large for memory: all of it goes to the file from here on.
+        inMemory_ = false;
+        textBuffer_ = std::exchange(held_, QString());
+    }
     if (!textBuffer_.isEmpty()) {
         const QByteArray bytes = textBuffer_.toUtf8();
         if (file_->write(bytes) != bytes.size()) {

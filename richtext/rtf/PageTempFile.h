@@ -59,6 +59,11 @@ public:
 // Writer protocol: SetPath, Open; optionally WriteText("{"); for each unit the composer appends to
 // the text buffer and the writer calls AddUnitRecord, which writes the buffer out; finally
 // WriteText("}"). Without an open file the text stays in the buffer and offsets count in it.
+//
+// A print keeps its text in memory while it fits (KeepInMemory): what is written out goes to a
+// string instead of the file, and the reader reads it from there; the file is written only when
+// the text grows past the limit (then all of it). The composed RTF is ASCII, so that its offsets
+// are the same in the string and in the file.
 class CPageTempFile {
 public:
     // The name of the print view's page file in the temporary folder.
@@ -112,6 +117,12 @@ public:
     // A write to the file has failed since it was opened.
     bool HasWriteError() const { return writeError_; }
 
+    // Until the next Open, what is written out stays in memory while it holds at most limit
+    // characters.
+    void KeepInMemory(qint64 limit);
+    // The text written out so far when it is held in memory; null when it is in the file.
+    const QString* GetTextInMemory() const { return inMemory_ ? &held_ : nullptr; }
+
 private:
     CPageRecordArray unitRecords_;
     CPageRecordArray3 pageRecords_;
@@ -120,4 +131,8 @@ private:
     std::unique_ptr<QFile> file_;
     std::unique_ptr<QTemporaryDir> temporaryFolder_;
     bool writeError_ = false;
+    // KeepInMemory: the text written out, and the largest size it may reach there.
+    bool inMemory_ = false;
+    QString held_;
+    qint64 memoryLimit_ = 0;
 };

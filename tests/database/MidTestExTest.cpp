@@ -98,6 +98,18 @@ TEST_F(WholeTestTest, SavingTheEntriesOrOnlyTheirSlots) {
     EXPECT_EQ(Count(path, QStringLiteral("select * from POSTBACK")), 4);
 }
 
+TEST_F(WholeTestTest, SavingTheEntriesWritesAllOfThemOrNone) {
+    AddEntries(test);
+    ASSERT_EQ(db.AddAllTestQuestions(test), 1);
+    test.GetTestQuestion(0)->SetName(QStringLiteral("Changed"));
+    // The last entry's row has gone from the file (another workstation removed it).
+    test.GetTestQuestion(3)->SetQuestionIndex(99);
+    EXPECT_NE(db.SaveTestQuestions(test), 1);
+    EXPECT_EQ(
+        Value(path, QStringLiteral("select ques_name from QUESTIONS where test_ques_no = 1")).toString(),
+        "Q2-1-1");
+}
+
 TEST_F(WholeTestTest, AStoredCountThatDiffersStopsTheLoad) {
     AddEntries(test);
     ASSERT_EQ(db.AddAllTestQuestions(test), 1);

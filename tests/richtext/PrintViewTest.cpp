@@ -47,14 +47,23 @@ protected:
         ASSERT_EQ(file.WriteText(QStringLiteral("}")), 1);
     }
 
+    // The print job of the laid-out pages, as File > Print hands it to the printer.
+    static CPrintJob JobOf(CPrintView& view) {
+        CPrintJob job;
+        job.pageCount = view.GetPageCount();
+        job.paint = [&view](QPagedPaintDevice& device, int from, int to) {
+            return view.PaintPages(device, from, to);
+        };
+        job.writePdf = [&view](const QString& path, int from, int to, const CPrintView::PdfSetup& setup) {
+            return view.PaintPdf(path, from, to, setup);
+        };
+        return job;
+    }
+
     // Prints the laid-out pages to a PDF file and reads them back.
     QStringList Printed(CPrintView& view, const QString& name = QStringLiteral("out.pdf")) {
         CPdfPrinterService printer(folder.filePath(name));
-        const bool printed = printer.Print(
-            view.GetPageCount(),
-            [&](QPagedPaintDevice& device, int from, int to) { return view.PaintPages(device, from, to); },
-            nullptr);
-        EXPECT_TRUE(printed);
+        EXPECT_TRUE(printer.Print(JobOf(view), nullptr));
         return PdfPages(printer.GetPdfPath());
     }
 
@@ -237,9 +246,7 @@ TEST_F(PrintViewTest, APageRangePrintsOnlyThosePages) {
     ASSERT_EQ(view.Paginate(file, 1), 3);
     CPdfPrinterService printer(folder.filePath("range.pdf"));
     printer.SetPageRange(2, 3);
-    ASSERT_TRUE(printer.Print(
-        3, [&](QPagedPaintDevice& device, int from, int to) { return view.PaintPages(device, from, to); },
-        nullptr));
+    ASSERT_TRUE(printer.Print(JobOf(view), nullptr));
     const QStringList pages = PdfPages(printer.GetPdfPath());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("Bravo"));
