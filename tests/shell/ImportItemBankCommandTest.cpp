@@ -275,8 +275,9 @@ TEST_F(ImportItemBankCommandTest, AnImportedNameTheRulesRefuseIsChangedInItsDial
         EXPECT_EQ(made, c.created ? QString::fromLatin1(c.created) : QString()) << c.label;
         EXPECT_EQ(system->GetItemBankList()->GetSize(), banks + (itemBank ? created : 0)) << c.label;
         EXPECT_EQ(system->GetTestList()->GetSize(), tests + (itemBank ? 0 : created)) << c.label;
-        // No file is left behind by a cancelled rename, nor reserved by the dialog.
-        EXPECT_EQ(ItemBankFileCount(data), files + (itemBank ? created : 0)) << c.label;
+        // One file for what was made (item bank or test); none left behind by a cancelled rename,
+        // nor reserved by the dialog.
+        EXPECT_EQ(ItemBankFileCount(data), files + created) << c.label;
         if (itemBank)
             EXPECT_EQ(Child(view.GetItemBankFolder(), name) != nullptr, c.created && made == name) << c.label;
     }

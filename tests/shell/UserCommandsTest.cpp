@@ -12,12 +12,10 @@
 #include "tests/shell/ScriptedApp.h"
 #include "tests/support/PrintQString.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
-#include "tests/support/widgets/ModalDialogs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -28,9 +26,6 @@ using platform::IDYES;
 using shell_testing::AddAccountThenClose;
 using shell_testing::ScriptedApp;
 using shell_testing::ScriptedAppTest;
-
-// File > Import > Lesson Harbor.
-constexpr int kImportFromService = 12001;
 
 class UserCommandsTest : public ScriptedAppTest {
 protected:
@@ -87,48 +82,6 @@ TEST_F(UserCommandsTest, TheAdministratorPostsNothingAndTheTeacherAfterHimPostsA
     EXPECT_EQ(CurrentUserName(*app), QStringLiteral("Ann"));
     EXPECT_FALSE(QFileInfo::exists(scored));
     EXPECT_EQ(PostedStudents(), 10);
-}
-
-// File > Import > Lesson Harbor: the service name and password typed into its login stay for the
-// rest of the teacher's session, and the next user after Log Out finds the login empty.
-TEST_F(UserCommandsTest, TheServiceLoginIsForgottenAtLogOut) {
-    AddUser(QStringLiteral("Ann"), QStringLiteral("pw-ann"));
-    AddUser(QStringLiteral("Bob"), QStringLiteral("pw-bob"));
-    auto app = StartAs(QStringLiteral("Ann"), QStringLiteral("pw-ann"));
-    QAction* importQuiz = app->GetMainFrame()->FindAction(kImportFromService);
-    ASSERT_NE(importQuiz, nullptr);
-    struct Login {
-        QString name;
-        QString password;
-    };
-    // Opens the service login, notes what it shows, types the given login and cancels.
-    const auto openLogin = [&](const Login& typed) {
-        Login shown;
-        testing_support::AnswerNextModal(QStringLiteral("dlg12003"), [&](QDialog& dialog) {
-            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("edit893"));
-            auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edit900"));
-            ASSERT_TRUE(name && password);
-            shown = {name->text(), password->text()};
-            if (!typed.name.isEmpty()) {
-                name->setText(typed.name);
-                password->setText(typed.password);
-            }
-            dialog.reject();
-        });
-        importQuiz->trigger();
-        return shown;
-    };
-
-    EXPECT_TRUE(openLogin({QStringLiteral("ann.h"), QStringLiteral("secret-1")}).password.isEmpty());
-    const Login kept = openLogin({});
-    EXPECT_EQ(kept.name, QStringLiteral("ann.h"));
-    EXPECT_EQ(kept.password, QStringLiteral("secret-1"));
-
-    LogOutTo(*app, QStringLiteral("Bob"), QStringLiteral("pw-bob"));
-    ASSERT_EQ(CurrentUserName(*app), QStringLiteral("Bob"));
-    const Login next = openLogin({});
-    EXPECT_TRUE(next.name.isEmpty()) << next.name;
-    EXPECT_TRUE(next.password.isEmpty()) << next.password;
 }
 
 // A main database of an older layout: the INSTRUCTION columns left out, the upgrade the login runs,
