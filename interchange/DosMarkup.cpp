@@ -18,6 +18,15 @@ bool IsMarkup(char16_t c) {
     return c == kSuperscript || c == kSubscript || c == kBold || c == kUnderline;
 }
 
+// The control characters a DOS text keeps besides its line breaks: the tab, and the vertical tab,
+// a line break inside the paragraph. The others are left out: they mean nothing in a text, no RTF
+// writes them as they stand, XML 1.0 cannot carry them (the test package and the quiz exports
+// would write documents no parser takes), and a zero ends the text for every reader that stops
+// at one.
+bool IsKeptControl(char16_t c) {
+    return c == u'\t' || c == u'\v';
+}
+
 // What the pairs closed so far make of one character.
 struct Effects {
     bool bold = false;
@@ -122,7 +131,7 @@ QString ConvertDOSMarkup(const QString& text, const QString& face, int points) {
             endParagraph();
             continue;
         }
-        if (c < 0x20 && c != u'\t') // the markup characters and other control characters
+        if (c < 0x20 && !IsKeptControl(c)) // the markup characters and the unsafe controls
             continue;
         rtf::CharFormat format = plain;
         const Effects& e = effects[static_cast<std::size_t>(k)];

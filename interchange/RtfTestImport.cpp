@@ -499,8 +499,7 @@ std::unique_ptr<CQuestion> BuildQuestion(const CRTFTestImport::Converted& conver
 } // namespace
 
 int CRTFTestImport::ImportTest(const QString& testName, QString& document) {
-    // The name becomes the item bank's and the test's file names: refused before anything is made.
-    if (CheckImportSize(document.size(), kMaxDocumentSize) != 1 || CheckImportedName(testName) != 1)
+    if (CheckImportSize(document.size(), kMaxDocumentSize) != 1)
         return kFailed;
     if (VerifyRTFTestFormat(document) != 0)
         return kFailed;
@@ -545,5 +544,8 @@ int CRTFTestImport::ImportTest(const QString& testName, QString& document) {
         }
     }
     views.SetRedraw(true);
-    return CreateTestFromImport(views, itemBank, nullptr, testName, 1, false, false) == 1 ? 1 : kFailed;
+    return CreateTestFromImport(views, itemBank, nullptr, ImportedTestName(testName, name), 1, false,
+                                false) == 1
+               ? 1
+               : kFailed;
 }

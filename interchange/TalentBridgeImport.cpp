@@ -587,7 +587,7 @@ int CTalentBridgeImport::ProcessImages(const QString& path) {
 // --- The import ------------------------------------------------------------------------------------
 
 bool CTalentBridgeImport::ImportTest(const QString& path, const QString& testName, QString& text) {
-    if (CheckImportSize(text.size(), kMaxFileSize) != 1 || CheckImportedName(testName) != 1)
+    if (CheckImportSize(text.size(), kMaxFileSize) != 1)
         return false;
     NormalizeFontSizes(text);
     // A file whose layout is refused makes no item bank.
@@ -617,7 +617,8 @@ bool CTalentBridgeImport::ImportTest(const QString& path, const QString& testNam
         Message(QStringLiteral("Could not insert images into the questions."), kFormatError);
         return false;
     }
-    if (CreateTestFromImport(views, itemBank, nullptr, testName, 1, false, false) != 1) {
+    if (CreateTestFromImport(views, itemBank, nullptr, ImportedTestName(testName, name), 1, false, false) !=
+        1) {
         Message(QStringLiteral("Error creating test version."), kFormatError);
         return false;
     }

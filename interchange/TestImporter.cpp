@@ -357,14 +357,11 @@ int CTestImporter::AddImportedQuestion(IImportViews& views, CItemBank& itemBank,
     return 1;
 }
 
-int CTestImporter::CheckImportedName(const QString& name) {
-    for (const QChar c : name)
+QString CTestImporter::ImportedTestName(const QString& title, const QString& itemBankName) {
+    for (const QChar c : title)
         if (kRefusedNameCharacters.contains(c))
-            return Message(
-                QStringLiteral("The character (%1) is not allowed in the item bank name. Please try again.")
-                    .arg(c),
-                kNameRefused);
-    return 1;
+            return itemBankName;
+    return title;
 }
 
 int CTestImporter::CheckImportSize(qsizetype size, qsizetype cap) {

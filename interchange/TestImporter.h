@@ -41,7 +41,6 @@ public:
     static constexpr int kTreeNotUpdated = 9302;
     static constexpr int kNotSorted = 2;
     static constexpr int kHiddenByView = 5129;
-    static constexpr int kNameRefused = 5105;
     static constexpr int kFileTooLarge = 9303;
     static constexpr int kDeclined = 2;
     // The item bank's name may hold none of these.
@@ -107,9 +106,10 @@ public:
     int CreateTestFromImport(IImportViews& views, CItemBank* itemBank, CInstruction* instruction,
                              const QString& testName, int versions, bool scrambleQuestions,
                              bool scrambleAnswers);
-    // A name taken from a file becomes the item bank's and the test's name and part of the test's
-    // file name: 1, or kNameRefused after the message naming its first refused character.
-    static int CheckImportedName(const QString& name);
+    // The name of the test made from an imported file: the file's title, or, when the name rules
+    // refuse the title, the name the user gave the new item bank instead (it passed those rules),
+    // so that the same name is not asked for twice.
+    static QString ImportedTestName(const QString& title, const QString& itemBankName);
     // A file's text within the cap (characters): 1, or kFileTooLarge after the message.
     static int CheckImportSize(qsizetype size, qsizetype cap);
     // The steps before an import's questions go into the objective: the user's access to the item

@@ -222,7 +222,7 @@ bool GetBoolAttribute(const XmlNode& element, const QString& name, bool defaultV
 // ---- User interface -----------------------------------------------------------------------------
 
 void ShowMessageText(const QString& text) {
-    platform::Prompt().Ok(text, platform::PromptIcon::None);
+    platform::Prompt().Ok(text, platform::PromptIcon::None, text);
 }
 
 void SetMainWindowRaiser(std::function<void()> raiser) {

@@ -5,7 +5,8 @@
 namespace LessonHarbor {
 
 // The login to the online service: who calls and where. One lives in the system object for the
-// whole run; the password is typed into the login dialog and is kept only here, in memory.
+// whole run of one user (it is forgotten when he logs out); the password is typed into the login
+// dialog and is kept only here, in memory.
 class ServiceCredentials {
 public:
     ServiceCredentials() = default;
@@ -25,6 +26,14 @@ public:
     void SetPassword(const QString& password) { password_ = password; }
     void SetServiceAddress(const QString& address) { serviceAddress_ = address; }
     void SetCallAddress(const QString& address) { callAddress_ = address; }
+
+    // The user who typed them logs out: nothing of his login is left for the next user of the
+    // running program (the address comes back from the next user's own settings). The password's
+    // characters are overwritten before it is let go.
+    void Forget() {
+        password_.fill(QChar(u' '));
+        *this = ServiceCredentials();
+    }
 
 private:
     QString userName_;

@@ -123,9 +123,8 @@ int CXmlItemBankImport::ImportDocument(CBankSystem& system, const CRtfToTextConv
                                        const QString& name, const XmlStuff::XmlDocument& document) {
     const XmlStuff::XmlNode element = FindQuizElement(document);
     if (!element) {
-        const QString text =
-            QStringLiteral("No quiz or itembank element found in XML. Cannot import item bank");
-        platform::Prompt().Ok(text, platform::PromptIcon::None, text);
+        XmlStuff::ShowMessageText(
+            QStringLiteral("No quiz or itembank element found in XML. Cannot import item bank"));
         return kRefused;
     }
     Quiz quiz;

@@ -68,7 +68,7 @@ int CompareDateText(const QString& a, const QString& b) {
     if (da && db)
         return *da < *db ? -1 : (*db < *da ? 1 : 0);
     if (!da && !db)
-        return a == b ? 0 : (a < b ? -1 : 1);
+        return 0; // neither names a moment: no difference in value or in validity
     return da ? 1 : -1;
 }
 

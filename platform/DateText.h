@@ -15,7 +15,7 @@ QString FormatDateText(const QDateTime& when);
 std::optional<QDateTime> ParseDateText(const QString& text);
 
 // Compares two date texts by the moments they name: -1, 0 or 1. A text that does not parse sorts
-// before one that does; two that do not parse are equal only when the texts are.
+// before one that does; two that do not parse are equal, whatever their texts.
 int CompareDateText(const QString& a, const QString& b);
 
 // Date and time as ISO-8601 text ("2024-03-07T09:05:00"), the form stored in DATETIME columns.

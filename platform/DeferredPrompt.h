@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -12,10 +13,13 @@ namespace platform {
 // transaction that holds a database file's write lock against every workstation). From its
 // construction until Release it is the prompt: every OK box is kept, in order, and a question is
 // not asked but takes the answer that changes nothing (No, or Cancel where there is one) and is
-// counted. Release puts the previous prompt back and shows the kept boxes on it; the destructor
+// counted. Release puts the previous prompt back and shows the kept boxes on it (more than
+// kMostBoxesOneByOne as one box saying how many, then one box listing their texts); the destructor
 // releases what is still held.
 class DeferredPrompt final : public IPrompt {
 public:
+    static constexpr std::size_t kMostBoxesOneByOne = 3;
+
     DeferredPrompt();
     ~DeferredPrompt() override;
     DeferredPrompt(const DeferredPrompt&) = delete;

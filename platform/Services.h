@@ -25,13 +25,19 @@ public:
     virtual void Sleep(int milliseconds) = 0;
 };
 
-// The modeless box that shows the step of a long operation.
+// The modeless box that shows the step of a long operation. It stays above the program's windows,
+// so a message box or dialog that opens while it is shown would open under it: every box opens
+// inside a ProgressAside, which makes the window step aside until the box is closed.
 class IProgress {
 public:
     virtual ~IProgress() = default;
     virtual void Show(const QString& text) = 0;
     virtual void SetText(const QString& text) = 0;
     virtual void Hide() = 0;
+    // A box is about to open: a shown window gets out of its way. Calls nest; the window comes
+    // back (unless hidden meanwhile) at the ComeBack that matches the outermost StepAside.
+    virtual void StepAside() {}
+    virtual void ComeBack() {}
 };
 
 // The hourglass while a long operation runs.
@@ -94,6 +100,15 @@ public:
     ~WaitCursorScope() { WaitCursor().End(); }
     WaitCursorScope(const WaitCursorScope&) = delete;
     WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+};
+
+// Keeps the progress window out of the way of a box for the lifetime of the object.
+class ProgressAside {
+public:
+    ProgressAside() { Progress().StepAside(); }
+    ~ProgressAside() { Progress().ComeBack(); }
+    ProgressAside(const ProgressAside&) = delete;
+    ProgressAside& operator=(const ProgressAside&) = delete;
 };
 
 // Shows the progress window for the lifetime of the object.

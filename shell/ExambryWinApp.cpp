@@ -419,6 +419,8 @@ void CExambryWinApp::OnLogOut() {
         return;
     if (RecordLogout() != 1)
         return;
+    if (onlineServices_)
+        onlineServices_->ForgetLogin();
     platform::Delay().Sleep(kLogoutWaitMilliseconds);
     // The items go while the records they show still exist.
     ClearWorkbench();

@@ -14,6 +14,7 @@
 #include "shell/TreeRecords.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
+#include "system/UserPreference.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -67,10 +68,22 @@ int CViewTreeItemBank::OnImportItemBank() {
     dialog.Form().SetImportFile(path);
     if (RunImportDialog(dialog) != QDialog::Accepted)
         return 0;
-    if (choice == CImportForm::kAppend && (!itemBank || !target))
+    if (choice == CImportForm::kAppend && !itemBank)
         return 0;
+    if (choice == CImportForm::kAppend && !target) {
+        // Append is offered for an item bank without objectives, but the questions need one.
+        platform::Prompt().Ok(QStringLiteral("The item bank \"%1\" has no objective to append the "
+                                             "questions to.\nPlease add an objective and try again.")
+                                  .arg(itemBank->GetName()));
+        return 0;
+    }
 
     CDOSImport importer;
+    // Plain DOS text arrives in the user's default font.
+    if (const CUserPreference* preferences = system_->GetPreferences()) {
+        importer.SetConversionFontName(preferences->GetDefaultFontType());
+        importer.SetConversionFontSize(preferences->GetDefaultFontSize());
+    }
     const image::CQtImageConverter pictures;
     importer.SetImageConverter(&pictures);
     {
@@ -84,6 +97,8 @@ int CViewTreeItemBank::OnImportItemBank() {
         CItemBank* created = nullptr;
         CObjective* objective = nullptr;
         QString name = QFileInfo(path).completeBaseName();
+        if (const int checked = CheckImportedItemBankName(name); checked != 1)
+            return checked;
         if (system_->GetItemBankList()->FindByNameAndOwner(
                 name.left(CItemBankInformationBriefForm::kMaxNameLength),
                 system_->GetCurrentUser()->GetUserId()))

@@ -31,8 +31,8 @@ private:
     QWidget* parent_;
 };
 
-// The two commands of the online service, with the service login that lasts for the whole run:
-// the password typed into the login dialog is kept here, in memory only.
+// The two commands of the online service, with the service login that lasts until the user logs
+// out: the password typed into the login dialog is kept here, in memory only.
 class COnlineServices {
 public:
     COnlineServices(QWidget* frame, CBankSystem& system, const CFontResources& registry)
@@ -44,6 +44,9 @@ public:
     int ImportQuiz(CViewTreeItemBank& tree);
 
     const LessonHarbor::ServiceCredentials& GetLogin() const { return login_; }
+    LessonHarbor::ServiceCredentials& GetLogin() { return login_; }
+    // Log Out: the next user does not find this user's service login.
+    void ForgetLogin() { login_.Forget(); }
 
 private:
     QWidget* frame_;

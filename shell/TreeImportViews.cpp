@@ -64,9 +64,9 @@ int CTreeImportViews::CreateImportedItemBank(QString& name, const QString& descr
                            "item bank name.\nIt will be truncated to 50 characters."));
         name = name.left(kMaxItemBankName);
     }
-    // Refused before any file or row is made: the name must not reach a path.
-    if (CItemBankInformationForm::CheckNameCharacters(name) != 1)
-        return kRefused;
+    // A name the item-bank rules refuse is changed by the user before any file or row is made.
+    if (const int checked = tree_.CheckImportedItemBankName(name); checked != 1)
+        return checked;
     const CUserInfo* user = system_.GetCurrentUser();
     CItemBankArray* list = system_.GetItemBankList();
     if (!user || !list)
@@ -127,14 +127,16 @@ int CTreeImportViews::CreateImportedTest(QString& name, CTest*& test) {
         made->SetDescription(name);
         name = name.left(kMaxTestName);
     }
-    // The name becomes part of the test's file name: refused before any file is made.
-    if (CTestInformationForm::CheckNameCharacters(name) != 1)
-        return kRefused;
     made->SetPrimaryUserId(user->GetUserId());
     made->SetPrimaryLoginName(user->GetName());
     made->SetPath(user->GetUserPath());
     made->SetName(name);
     made->ComputeAccessState(user->GetUserId());
+    // The name becomes part of the test's file name: one the test name rules refuse is changed by
+    // the user before any file is made.
+    if (const int checked = tree_.CheckImportedTestName(*made); checked != 1)
+        return checked;
+    name = made->GetName();
     if (list->FindByNameAndOwner(name, user->GetUserId())) {
         if (const int changed = tree_.ChangeImportedTestName(*made); changed != 1)
             return changed;
@@ -302,12 +304,22 @@ int CViewTreeItemBank::EditImportedInstruction(std::unique_ptr<CInstruction> ins
 }
 
 int CViewTreeItemBank::ChangeImportedItemBankName(QString& name) {
-    const CUserInfo* user = system_ ? system_->GetCurrentUser() : nullptr;
-    if (!user)
-        return status::kInternalLogicError;
     if (platform::Prompt().YesNo(QStringLiteral("The item bank name is already in use.\nDo you want to "
                                                 "change the item bank name?")) != platform::IDYES)
         return kImportNameDeclined;
+    return RenameImportedItemBank(name);
+}
+
+int CViewTreeItemBank::CheckImportedItemBankName(QString& name) {
+    if (CItemBankInformationForm::CheckNameCharacters(name) == 1)
+        return 1;
+    return RenameImportedItemBank(name);
+}
+
+int CViewTreeItemBank::RenameImportedItemBank(QString& name) {
+    const CUserInfo* user = system_ ? system_->GetCurrentUser() : nullptr;
+    if (!user)
+        return status::kInternalLogicError;
     CItemBank named;
     named.SetPrimaryUserId(user->GetUserId());
     named.SetPrimaryLoginName(user->GetName());
@@ -332,11 +344,21 @@ int CViewTreeItemBank::ChangeImportedItemBankName(QString& name) {
 }
 
 int CViewTreeItemBank::ChangeImportedTestName(CTest& test) {
-    if (!system_)
-        return status::kInternalLogicError;
     if (platform::Prompt().YesNo(QStringLiteral(
             "The test name is already in use.\nDo you want to change the test name?")) != platform::IDYES)
         return kImportNameDeclined;
+    return RenameImportedTest(test);
+}
+
+int CViewTreeItemBank::CheckImportedTestName(CTest& test) {
+    if (CTestInformationForm::CheckNameCharacters(test.GetName()) == 1)
+        return 1;
+    return RenameImportedTest(test);
+}
+
+int CViewTreeItemBank::RenameImportedTest(CTest& test) {
+    if (!system_)
+        return status::kInternalLogicError;
     CTestInformationDlg dialog(this);
     dialog.SetUserList(system_->GetUserList());
     dialog.SetTest(&test);

@@ -14,9 +14,9 @@ class QTreeWidgetItem;
 // The workbench's side of the XML imports: the item-bank tree makes the item banks, objectives and
 // tests an import fills and shows them, and the test question list takes the imported questions.
 //
-// Names from imported files never become paths unchecked: an item-bank name is cut to 50
-// characters (with the notice) and refused, before any file is made, when it holds a character
-// the item-bank name rules forbid.
+// Names from imported files are cut to 50 characters (with the notice); one holding a character the
+// item-bank or test name rules forbid is named in a message and changed by the user in the item-bank
+// or test information dialog before any file is made (Cancel abandons the import).
 class CTreeImportViews final : public IPackageImportViews, public LessonHarbor::IItemBankImportView {
 public:
     static constexpr int kMaxItemBankName = 50;

@@ -142,7 +142,7 @@ int CViewListTestQuestion::GenerateTestVersions(CTest& test) {
     status = DrawAndWriteVersions(test, count, questions != 0, answers != 0);
     if (status != 1)
         return status;
-    platform::Prompt().Ok(kGenerationComplete);
+    platform::Prompt().Ok(kGenerationComplete, platform::PromptIcon::Information);
     return 1;
 }
 

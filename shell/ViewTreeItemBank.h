@@ -622,9 +622,16 @@ public:
     // 1 with the new name; kImportNameDeclined when the user says No or cancels.
     static constexpr int kImportNameDeclined = 2000;
     int ChangeImportedItemBankName(QString& name);
+    // An imported item bank's name holding a character the item-bank name rules refuse (a file
+    // named "Unit 1.2.rtf"): names that character and runs the same dialog until the name passes.
+    // 1 with the name, unchanged when it passed at once; kImportNameDeclined when cancelled.
+    int CheckImportedItemBankName(QString& name);
     // The same for an imported test: asks, then runs the test information dialog on the new test,
     // which takes the name and file path given there. 1, or kImportNameDeclined.
     int ChangeImportedTestName(CTest& test);
+    // An imported test's name refused by the test name rules: named, then changed in the test
+    // information dialog, whose OK applies those rules. 1, or kImportNameDeclined.
+    int CheckImportedTestName(CTest& test);
     // File > Import > Test...: the Import Test command (ImportTest.cpp).
     void OnImportTest();
     // File > Import > Item Bank...: a DOS or text-format item bank into a new item bank or appended
@@ -643,6 +650,10 @@ protected:
 private:
     // The item bank opened with its keyword sets read; false after the message.
     bool OpenItemBankForView(CItemBank& itemBank);
+    // The brief item-bank dialog on an imported name, then the test information dialog on an
+    // imported test, run until the name passes; 1, or kImportNameDeclined.
+    int RenameImportedItemBank(QString& name);
+    int RenameImportedTest(CTest& test);
     // After the default keyword set's dialog: written on OK, read again after a cancelled change.
     void FinishDefaultKeywordDialog(bool accepted);
     // --- End of the view options, attribute and default keyword commands ---------------------

@@ -137,7 +137,7 @@ int CReportGenerator::GenerateTestKey(CTest& test) {
             return status::kInternalLogicError;
         }
     }
-    return Run(QStringLiteral("Error processing Test Key Report by Crystal Report Engine.\n(%1)")
+    return Run(QStringLiteral("Error processing Test Key Report by the report engine.\n(%1)")
                    .arg(QDir(system_.GetDataFolder()).filePath(report_.layoutName)));
 }
 
@@ -259,8 +259,8 @@ int CReportGenerator::GenerateAnswerSheet(CTest& test) {
         }
     }
     report_.layoutName = AnswerSheetLayout(lines);
-    return Run(QStringLiteral("Error processing Answer Sheet by Crystal Report Engine.\n(%1)")
-                   .arg(report_.layoutName));
+    return Run(
+        QStringLiteral("Error processing Answer Sheet by the report engine.\n(%1)").arg(report_.layoutName));
 }
 
 int CReportGenerator::GenerateCrossReference() {
@@ -302,7 +302,7 @@ int CReportGenerator::GenerateCrossReference() {
         }
     }
     report_.title = QStringLiteral("Item Bank Cross Reference Report - ") + itemBank->GetName();
-    return Run(QStringLiteral("Error processing Item Bank Cross Reference by Crystal Report Engine."));
+    return Run(QStringLiteral("Error processing Item Bank Cross Reference by the report engine."));
 }
 
 int CReportGenerator::GenerateTestBlueprint(CTest& test) {
@@ -321,7 +321,7 @@ int CReportGenerator::GenerateTestBlueprint(CTest& test) {
         }
     }
     report_.title = QStringLiteral("Test Blueprint - ") + test.GetName();
-    return Run(QStringLiteral("Error processing Test Blueprint by Crystal Report Engine."));
+    return Run(QStringLiteral("Error processing Test Blueprint by the report engine."));
 }
 
 int CReportGenerator::Run(const QString& errorText) {

@@ -1,5 +1,7 @@
 #include "model/ui/MessageBoxPrompt.h"
 
+#include "platform/Services.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -23,6 +25,18 @@ QMessageBox::Icon ToIcon(platform::PromptIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A text of more lines than a screen holds (a list of many items) shows its head in the box and
+// the whole of it, scrollable, under "Show Details...".
+constexpr int kMostLinesInTheBox = 25;
+
+void ShowLongTextInDetails(QMessageBox& box, const QString& text) {
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() <= kMostLinesInTheBox)
+        return;
+    box.setText(lines.mid(0, kMostLinesInTheBox).join(u'\n') + QStringLiteral("\n..."));
+    box.setDetailedText(text);
+}
+
 struct Button {
     QString text;
     QMessageBox::ButtonRole role;
@@ -40,7 +54,10 @@ struct Message {
 // `escapeId`.
 int Run(QWidget* parent, const Message& message, const std::vector<Button>& buttons, int defaultId,
         int escapeId) {
+    // The progress window stays above the program's windows: the box would open under it.
+    const platform::ProgressAside aside;
     QMessageBox box(ToIcon(message.icon), message.caption, message.text, QMessageBox::NoButton, parent);
+    ShowLongTextInDetails(box, message.text);
     std::vector<std::pair<QAbstractButton*, int>> made;
     for (const Button& b : buttons) {
         QPushButton* button = box.addButton(b.text, b.role);

@@ -46,13 +46,37 @@ void CProcessingDlg::SetText(const QString& text) {
 void CProcessingDlg::Show(const QString& text) {
     Create();
     SetText(text);
+    if (asideDepth_ > 0) {
+        // A box is open: the window appears when it closes.
+        shownBeforeAside_ = true;
+        return;
+    }
     show();
     raise();
     label_->repaint();
 }
 
 void CProcessingDlg::Hide() {
+    shownBeforeAside_ = false;
     hide();
+}
+
+void CProcessingDlg::StepAside() {
+    if (asideDepth_++ > 0)
+        return;
+    shownBeforeAside_ = isVisible();
+    hide();
+}
+
+void CProcessingDlg::ComeBack() {
+    if (asideDepth_ == 0 || --asideDepth_ > 0)
+        return;
+    if (!shownBeforeAside_)
+        return;
+    shownBeforeAside_ = false;
+    show();
+    raise();
+    label_->repaint();
 }
 
 void CProcessingDlg::CenterOnScreen() {

@@ -28,12 +28,18 @@ public:
     // platform::IProgress
     void Show(const QString& text) override;
     void Hide() override;
+    // Hidden while a box is open above the operation, shown again with its last text when the
+    // last box closes, unless the operation ended or hid it meanwhile.
+    void StepAside() override;
+    void ComeBack() override;
 
 private:
     void CenterOnScreen();
 
     QString text_;
     QLabel* label_ = nullptr;
+    int asideDepth_ = 0;
+    bool shownBeforeAside_ = false;
 };
 
 // The hourglass over the whole application while a long operation runs; nested uses stack.

@@ -78,7 +78,9 @@ TEST(DosMarkup, PairsFormatTheTextBetweenThem) {
              "c\x19"),
          "[_]abc"},
         {Dos("line one\r\n\x02line\r\ntwo\x02"), "line one|[b]line|[b]two"},
+        // Tab and vertical tab (a line break) stay; the controls no RTF or XML can carry go.
         {Dos("a\tb\x01\x1A"), "a\tb"},
+        {QString::fromLatin1("x\vy\x0C\x1Fz\x00", 7), "x\vyz"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Describe(c.dos), c.expected) << c.dos.toStdString();

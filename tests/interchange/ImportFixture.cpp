@@ -23,6 +23,8 @@ int HeadlessImportViews::SetDefaultViewForImport() {
 }
 
 int HeadlessImportViews::CreateImportedItemBank(QString& name, const QString&, CItemBank*& created) {
+    if (renameItemBank)
+        renameItemBank(name);
     const int status = system_.CreateItemBankForRestore(name, created);
     itemBank = created;
     if (status == 1 && afterItemBank)

@@ -19,6 +19,8 @@ public:
 
     // Run once the item bank's file exists, before any question goes in (a fault injected there).
     std::function<void(CItemBank&)> afterItemBank;
+    // What the user's renaming in the item-bank dialog makes of the name given for the item bank.
+    std::function<void(QString&)> renameItemBank;
     QStringList calls;
     CItemBank* itemBank = nullptr;
     CTest* test = nullptr;

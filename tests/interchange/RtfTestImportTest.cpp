@@ -263,13 +263,32 @@ TEST_F(RtfImportTest, ARefusedDocumentWritesNothing) {
     EXPECT_FALSE(views->calls.contains(QStringLiteral("default view")));
 }
 
-TEST_F(RtfImportTest, ANameWithARefusedCharacterIsRefusedBeforeAnyFile) {
-    for (const char* name : {"a.b", "x/y", "..\\up", "semi;colon", "brace{"}) {
+// The file's title goes to the views, which have it changed when the name rules refuse it; the
+// test then takes the name the item bank was given, so that the user is not asked twice.
+TEST_F(RtfImportTest, ATitleTheNameRulesRefuseGivesTheTestTheItemBanksNewName) {
+    const struct {
+        const char* title;
+        const char* itemBank;
+        const char* test;
+    } cases[] = {
+        {"Unit 1.2", "Unit 1-2", "Unit 1-2"},
+        {"semi;colon", "semi colon", "semi colon"},
+        {"Plain", "Plain 2", "Plain"}, // renamed for another reason: the test keeps the title
+    };
+    for (const auto& c : cases) {
+        QStringList given;
+        views->renameItemBank = [&](QString& name) {
+            given << name;
+            name = QString::fromLatin1(c.itemBank);
+        };
         CRTFTestImport importer(views.get(), system.get(), &conversion);
         QString document = QString::fromLatin1(kWholeDocument);
-        EXPECT_EQ(importer.ImportTest(QString::fromLatin1(name), document), -1) << name;
-        EXPECT_TRUE(LastBox().startsWith(QStringLiteral("The character ("))) << name;
-        EXPECT_EQ(views->itemBank, nullptr) << name;
+        EXPECT_EQ(importer.ImportTest(QString::fromLatin1(c.title), document), 1) << c.title;
+        EXPECT_EQ(given, QStringList{QString::fromLatin1(c.title)}) << c.title;
+        ASSERT_NE(views->itemBank, nullptr) << c.title;
+        EXPECT_EQ(views->itemBank->GetName(), QString::fromLatin1(c.itemBank)) << c.title;
+        ASSERT_NE(views->test, nullptr) << c.title;
+        EXPECT_EQ(views->test->GetName(), QString::fromLatin1(c.test)) << c.title;
     }
 }
 

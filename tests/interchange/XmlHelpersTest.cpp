@@ -186,13 +186,15 @@ TEST(XmlExceptionTest, CarriesItsMessageAndCopies) {
     EXPECT_EQ(XmlDomError(0x80041234L).Message(), QStringLiteral("Unknown error 0x80041234"));
 }
 
-TEST(MessageTextTest, ShowsAnOkBox) {
+TEST(MessageTextTest, ShowsAnOkBoxCaptionedWithItsText) {
     testing_support::FakeServices fakes;
     fakes.prompt.ExpectOk();
-    ShowMessageText(QStringLiteral("Unable to open/read x.xml. Make sure the file exists and can be read."));
-    EXPECT_EQ(
-        fakes.prompt.Texts(),
-        QStringList{QStringLiteral("Unable to open/read x.xml. Make sure the file exists and can be read.")});
+    const QString text =
+        QStringLiteral("Unable to open/read x.xml. Make sure the file exists and can be read.");
+    ShowMessageText(text);
+    EXPECT_EQ(fakes.prompt.Texts(), QStringList{text});
+    EXPECT_EQ(fakes.prompt.Records().at(0).caption, text);
+    EXPECT_EQ(fakes.prompt.Records().at(0).icon, platform::PromptIcon::None);
 
     int raised = 0;
     BringMainWindowToFront(); // nothing set: nothing happens

@@ -378,13 +378,17 @@ TEST_F(QuestionTest, CompareReportsTheFirstDifference) {
     }
 }
 
-TEST_F(QuestionTest, UnparsableDatesAreEqualOnlyWhenTheTextsAre) {
+// Two modified dates that name no moment differ neither in value nor in validity; a readable one
+// differs from an unreadable one.
+TEST_F(QuestionTest, UnparsableDatesAreEqualWhateverTheirTexts) {
     CQuestion a(kFillInType);
     CQuestion b(kFillInType);
     a.SetDateModified("garbage");
     b.SetDateModified("garbage");
     EXPECT_EQ(a.Compare(b), CQuestion::kSame);
     b.SetDateModified("rubbish");
+    EXPECT_EQ(a.Compare(b), CQuestion::kSame);
+    b.SetDateModified("01/02/05 03:04:05");
     EXPECT_EQ(a.Compare(b), CQuestion::kDifferentDate);
     a.SetDateModified("");
     b.SetDateModified("");

@@ -134,4 +134,37 @@ TEST(Services, DeferredPromptHoldsBoxesBackAndAsksNothing) {
     EXPECT_EQ(fakes.prompt.Texts().size(), 3);
 }
 
+// The boxes held back by a long piece of work are shown one by one while they are few; many (every
+// question of an appended item bank renamed because another workstation took the names) come as
+// one box saying how many, then one box listing them all under the gravest of their icons.
+TEST(Services, ManyHeldBoxesComeAsACountThenOneList) {
+    const struct {
+        int held;
+        int boxesShown;
+    } cases[] = {{1, 1}, {3, 3}, {4, 2}, {500, 2}};
+    for (const auto& c : cases) {
+        FakeServices fakes;
+        fakes.prompt.AllowOkBoxes();
+        QStringList texts;
+        {
+            DeferredPrompt held;
+            for (int i = 1; i <= c.held; ++i) {
+                texts << QStringLiteral("The question name already exists,\nso Exambry changed it to "
+                                        "\"Question %1-a\".")
+                             .arg(i);
+                Prompt().Ok(texts.back(), i == 2 ? PromptIcon::Error : PromptIcon::Warning);
+            }
+        }
+        const QStringList shown = fakes.prompt.Texts();
+        ASSERT_EQ(shown.size(), c.boxesShown) << c.held;
+        if (c.boxesShown == c.held) {
+            EXPECT_EQ(shown, texts) << c.held;
+            continue;
+        }
+        EXPECT_TRUE(shown.at(0).startsWith(QStringLiteral("%1 messages").arg(c.held))) << c.held;
+        EXPECT_EQ(shown.at(1), texts.join(u'\n')) << c.held;
+        EXPECT_EQ(fakes.prompt.Records().at(1).icon, PromptIcon::Error) << c.held;
+    }
+}
+
 } // namespace

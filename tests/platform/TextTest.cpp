@@ -47,7 +47,9 @@ TEST(DateText, RoundTripsAndComparesByMoment) {
     EXPECT_EQ(CompareDateText("1/2/05 3:04:05", "01/02/05 03:04:05"), 0);
     EXPECT_LT(CompareDateText("", "01/01/00 00:00:00"), 0);
     EXPECT_EQ(CompareDateText("junk", "junk"), 0);
-    EXPECT_NE(CompareDateText("junk", "other"), 0);
+    // Two texts that name no moment do not differ, in value or in validity.
+    EXPECT_EQ(CompareDateText("junk", "other"), 0);
+    EXPECT_EQ(CompareDateText("", "13/45/99 25:00:00"), 0);
 }
 
 TEST(DateText, DoesNotFollowTheLocale) {

@@ -60,6 +60,8 @@ TEST_F(GenerateVersionsEndToEndTest, FiveVersionsAreGeneratedAndTheVersionListRe
     fakes.prompt.ExpectOk(); // "Test generation is complete."
     generate->trigger();
     EXPECT_EQ(fakes.prompt.Texts().back(), QStringLiteral("Test generation is complete."));
+    // A success is told as news, not as a warning.
+    EXPECT_EQ(fakes.prompt.Records().back().icon, platform::PromptIcon::Information);
 
     QComboBox* versions = frame->GetVersionCombo();
     ASSERT_NE(versions, nullptr);

@@ -18,6 +18,7 @@
 #include "shell/TreeImportViews.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
+#include "system/UserPreference.h"
 #include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/PcxFiles.h"
 #include "tests/support/PrintQString.h"
@@ -137,15 +138,195 @@ TEST_F(ImportItemBankCommandTest, ATextItemBankBecomesANewItemBankInTheTree) {
     EXPECT_EQ(bankItem->child(0)->text(0), bank->GetObjectives().GetAt(0)->GetName());
 }
 
-TEST_F(ImportItemBankCommandTest, ARefusedNameCreatesNothing) {
-    const int before = system->GetItemBankList()->GetSize();
-    view.file = WriteTextBank(QStringLiteral("Bad;Name.txt"));
-    EXPECT_NE(view.OnImportItemBank(), 1);
-    EXPECT_TRUE(fakes.prompt.Texts().contains(
-        QStringLiteral("The character (;) is not allowed in the item bank name. Please try again.")))
-        << fakes.prompt.Texts().join(u'|').toStdString();
-    EXPECT_EQ(system->GetItemBankList()->GetSize(), before);
-    EXPECT_EQ(Child(view.GetItemBankFolder(), QStringLiteral("Bad;Name")), nullptr);
+// A name taken from a file or a quiz that the item-bank or test name rules refuse ("Unit 1.2.txt",
+// a quiz "Ch. 3") names its first refused character and is changed in the item-bank information
+// dialog (the test information dialog for a test), run until the name passes; Cancel imports
+// nothing. The DOS item-bank import asks on its own; every other import goes through the views.
+TEST_F(ImportItemBankCommandTest, AnImportedNameTheRulesRefuseIsChangedInItsDialog) {
+    CTreeImportViews views(view, *system, nullptr);
+    enum class Path { DosItemBank, ImportedItemBank, ImportedTest };
+    const struct {
+        const char* label;
+        Path path;
+        const char* name;  // the file's title or the quiz's name
+        QStringList typed; // the names typed in the dialog's runs
+        int result;
+        const char* created; // null: nothing
+        int dialogRuns;
+        const char* refusal; // the first message
+    } cases[] = {
+        {"DOS item bank with a full stop",
+         Path::DosItemBank,
+         "Unit 1.2",
+         {"Unit 1-2"},
+         1,
+         "Unit 1-2",
+         1,
+         "The character (.) is not allowed in the item bank name. Please try again."},
+        {"DOS item bank, renaming cancelled",
+         Path::DosItemBank,
+         "Bad;Name",
+         {},
+         2000,
+         nullptr,
+         1,
+         "The character (;) is not allowed in the item bank name. Please try again."},
+        {"quiz name with a full stop",
+         Path::ImportedItemBank,
+         "Ch. 3",
+         {"Ch 3"},
+         1,
+         "Ch 3",
+         1,
+         "The character (.) is not allowed in the item bank name. Please try again."},
+        {"package name refused again in the dialog",
+         Path::ImportedItemBank,
+         "Bio{1}",
+         {"Bio.1", "Bio 1"},
+         1,
+         "Bio 1",
+         2,
+         "The character ({) is not allowed in the item bank name. Please try again."},
+        {"renaming an item bank cancelled",
+         Path::ImportedItemBank,
+         "A/B",
+         {},
+         2000,
+         nullptr,
+         1,
+         "The character (/) is not allowed in the item bank name. Please try again."},
+        {"test with a full stop",
+         Path::ImportedTest,
+         "Unit 1.2",
+         {"Unit 1-2"},
+         1,
+         "Unit 1-2",
+         1,
+         "The character (.) is not allowed in the test name. Please try again."},
+        {"renaming a test cancelled",
+         Path::ImportedTest,
+         "Unit 1.2",
+         {},
+         2000,
+         nullptr,
+         1,
+         "The character (.) is not allowed in the test name. Please try again."},
+        {"a name the rules allow", Path::ImportedItemBank, "Chapter 3", {}, 1, "Chapter 3", 0, nullptr},
+    };
+    const QString data = system->GetDataFolder();
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const int banks = system->GetItemBankList()->GetSize();
+        const int tests = system->GetTestList()->GetSize();
+        const int files = ItemBankFileCount(data);
+        const std::size_t shown = fakes.prompt.Records().size();
+        view.names = c.typed;
+        view.nameDialogRuns = 0;
+        QString made;
+        switch (c.path) {
+        case Path::DosItemBank: {
+            view.file = WriteTextBank(name + QStringLiteral(".txt"));
+            EXPECT_EQ(view.OnImportItemBank(), c.result) << c.label;
+            if (c.created) {
+                const CItemBank* bank = system->GetItemBankList()->FindByName(QString::fromLatin1(c.created));
+                ASSERT_NE(bank, nullptr) << c.label;
+                // The questions came with it.
+                EXPECT_EQ(
+                    Scalar(ItemBankFile(bank->GetId()), QStringLiteral("SELECT count(*) FROM QUESTIONLINK"))
+                        .toInt(),
+                    2)
+                    << c.label;
+                made = bank->GetName();
+            }
+            break;
+        }
+        case Path::ImportedItemBank: {
+            QString named = name;
+            CItemBank* bank = nullptr;
+            EXPECT_EQ(views.CreateImportedItemBank(named, name, bank), c.result) << c.label;
+            if (bank) {
+                EXPECT_EQ(bank->GetName(), named) << c.label;
+                made = bank->GetName();
+            }
+            break;
+        }
+        case Path::ImportedTest: {
+            QString named = name;
+            CTest* test = nullptr;
+            EXPECT_EQ(views.CreateImportedTest(named, test), c.result) << c.label;
+            if (test) {
+                EXPECT_EQ(test->GetName(), named) << c.label;
+                EXPECT_EQ(system->GetTestList()->FindByName(named), test) << c.label;
+                made = test->GetName();
+            }
+            break;
+        }
+        }
+        EXPECT_EQ(view.nameDialogRuns, c.dialogRuns) << c.label;
+        const QStringList texts = fakes.prompt.Texts().mid(static_cast<qsizetype>(shown));
+        if (c.refusal) {
+            ASSERT_FALSE(texts.isEmpty()) << c.label;
+            EXPECT_EQ(texts.front(), QString::fromLatin1(c.refusal)) << c.label;
+        } else {
+            EXPECT_TRUE(texts.isEmpty()) << c.label << ": " << texts.join(u'|').toStdString();
+        }
+        const bool itemBank = c.path != Path::ImportedTest;
+        const int created = c.created ? 1 : 0;
+        EXPECT_EQ(made, c.created ? QString::fromLatin1(c.created) : QString()) << c.label;
+        EXPECT_EQ(system->GetItemBankList()->GetSize(), banks + (itemBank ? created : 0)) << c.label;
+        EXPECT_EQ(system->GetTestList()->GetSize(), tests + (itemBank ? 0 : created)) << c.label;
+        // One file for what was made (item bank or test); none left behind by a cancelled rename,
+        // nor reserved by the dialog.
+        EXPECT_EQ(ItemBankFileCount(data), files + created) << c.label;
+        if (itemBank)
+            EXPECT_EQ(Child(view.GetItemBankFolder(), name) != nullptr, c.created && made == name) << c.label;
+    }
+}
+
+// Append is offered for an item bank the user owns even when it has no objective; the questions
+// need one, so the import says so and changes nothing.
+TEST_F(ImportItemBankCommandTest, AppendingToAnItemBankWithoutObjectivesSaysSoAndChangesNothing) {
+    CTreeImportViews views(view, *system, nullptr);
+    QString name = QStringLiteral("Empty Bank");
+    CItemBank* bank = nullptr;
+    ASSERT_EQ(views.CreateImportedItemBank(name, name, bank), 1);
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(bank->GetObjectives().GetSize(), 0);
+    QTreeWidgetItem* bankItem = Child(view.GetItemBankFolder(), name);
+    ASSERT_NE(bankItem, nullptr);
+    view.setCurrentItem(bankItem);
+    view.file = WriteTextBank(QStringLiteral("More.txt"));
+    view.choice = CImportForm::kAppend;
+    const int banks = system->GetItemBankList()->GetSize();
+    EXPECT_EQ(view.OnImportItemBank(), 0);
+    EXPECT_EQ(fakes.prompt.Texts().back(),
+              QStringLiteral("The item bank \"Empty Bank\" has no objective to append the questions to.\n"
+                             "Please add an objective and try again."));
+    EXPECT_EQ(system->GetItemBankList()->GetSize(), banks);
+    EXPECT_EQ(
+        Scalar(ItemBankFile(bank->GetId()), QStringLiteral("SELECT count(*) FROM QUESTIONLINK")).toInt(), 0);
+}
+
+// Plain DOS text arrives in the user's default font, not in the importer's own Courier New.
+TEST_F(ImportItemBankCommandTest, ImportedTextTakesTheUsersDefaultFont) {
+    CUserPreference* preferences = system->GetPreferences();
+    ASSERT_NE(preferences, nullptr);
+    preferences->SetDefaultFontType(QStringLiteral("Arial"));
+    preferences->SetDefaultFontSize(14);
+    view.file = WriteTextBank(QStringLiteral("Fonts.txt"));
+    ASSERT_EQ(view.OnImportItemBank(), 1) << fakes.prompt.Texts().join(u'|').toStdString();
+    CItemBank* bank = system->GetItemBankList()->FindByName(QStringLiteral("Fonts"));
+    ASSERT_NE(bank, nullptr);
+    CQuestion stored(2);
+    stored.SetName(QStringLiteral("Question 0001"));
+    stored.SetObjectiveIndex(bank->GetObjectives().GetAt(0)->GetObjectiveIndex());
+    ASSERT_EQ(bank->GetDatabase()->GetQuestionByName(stored, CQuestionTables::kReadAll), 1);
+    const rtf::Document document = rtf::ReadRtf(stored.GetText());
+    ASSERT_FALSE(document.paragraphs.empty());
+    const auto* run = std::get_if<rtf::Run>(&document.paragraphs.front().content.at(0));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->format.font.face, QStringLiteral("Arial"));
+    EXPECT_EQ(run->format.size, 28);
 }
 
 TEST_F(ImportItemBankCommandTest, ANameInUseIsChangedInTheItemBankDialogOrTheImportStops) {

@@ -13,7 +13,9 @@
 #include "tests/support/PrintQString.h"
 #include "tests/support/SpecialFiles.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/widgets/ModalDialogs.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -216,13 +218,17 @@ TEST_F(StartupImportTest, TheFileIsDeletedOnlyAfterASuccessfulImport) {
     } cases[] = {
         {imported, 1, false, "Import complete."},
         {invalid, 1, true, "Schema validation error: "},
-        // The name would reach a path: refused before any file is made, and the import fails.
+        // A name the item-bank rules refuse is named, and the import fails when its renaming is
+        // cancelled.
         {unnamed, 0, true, "The character (/) is not allowed in the item bank name. Please try again."},
         {other, 1, true, nullptr}, // no test package: neither imported nor deleted
         {scratch.filePath(QStringLiteral("none.xml")), 1, false, "Unable to open/read "},
     };
     for (const auto& c : cases) {
         const std::size_t shown = fakes.prompt.Records().size();
+        if (c.path == unnamed)
+            testing_support::AnswerNextModal(QStringLiteral("dlg421"),
+                                             [](QDialog& dialog) { dialog.reject(); });
         CImportTest command(&view, system.get(), nullptr);
         EXPECT_EQ(command.ImportStartupXml(c.path), c.result) << c.path.toStdString();
         EXPECT_EQ(QFile::exists(c.path), c.kept) << c.path.toStdString();

@@ -264,7 +264,7 @@ TEST_F(ReportGeneratorTest, TheBlueprintRunsWithTheTestsTitleAndAFailedRunIsShow
     frontEnd.runResult = 1;
     fakes.prompt.ExpectOk();
     EXPECT_EQ(Generate(), CReportGenerator::kReportRunFailed);
-    EXPECT_EQ(LastBox(), QStringLiteral("Error processing Test Blueprint by Crystal Report Engine."));
+    EXPECT_EQ(LastBox(), QStringLiteral("Error processing Test Blueprint by the report engine."));
 }
 
 } // namespace
