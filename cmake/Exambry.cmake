@@ -56,10 +56,14 @@ function(exambry_library name)
     endif()
 endfunction()
 
+option(EXAMBRY_TEST_PER_CASE "One CTest test for each GoogleTest case instead of a few per program" OFF)
+
 # One GoogleTest executable per library: every .cpp in tests/<folder>/. WIDGET_MAIN for widget tests,
-# whose main() makes a QApplication first.
+# whose main() makes a QApplication first. CTest runs a program's cases in SHARDS processes (1 unless
+# told), GoogleTest's own sharding; each process lists its failed cases at its end. A process that
+# runs past TIMEOUT seconds fails, so that a hang stops the run instead of stalling it.
 function(exambry_test name)
-    cmake_parse_arguments(ARG "WIDGET_MAIN" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGET_MAIN" "SHARDS;TIMEOUT" "LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -73,7 +77,27 @@ function(exambry_test name)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)
         exambry_use_pch(${name} tests)
     endif()
-    gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        DISCOVERY_TIMEOUT 60)
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 1)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 600)
+    endif()
+    if(EXAMBRY_TEST_PER_CASE)
+        gtest_discover_tests(${name}
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120
+            DISCOVERY_TIMEOUT 60)
+        return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        set(test ${name})
+        if(ARG_SHARDS GREATER 1)
+            set(test ${name}.${shard})
+        endif()
+        add_test(NAME ${test} COMMAND ${name})
+        set_tests_properties(${test} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+            TIMEOUT ${ARG_TIMEOUT})
+    endforeach()
 endfunction()
