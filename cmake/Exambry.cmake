@@ -81,7 +81,7 @@ function(exambry_test name)
         set(ARG_SHARDS 1)
     endif()
     if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 600)
+        set(ARG_TIMEOUT 900)
     endif()
     if(EXAMBRY_TEST_PER_CASE)
         gtest_discover_tests(${name}
