@@ -38,7 +38,9 @@ TEST_F(ServiceCallThreadTest, CancelBreaksOffACallTheServerNeverAnswers) {
     EXPECT_TRUE(call.IsFinished());
     EXPECT_EQ(result.code, SoapResponse::kTransportFailed);
     EXPECT_EQ(result.text, QStringLiteral("The operation was canceled before it completed."));
-    EXPECT_TRUE(server.WaitForHangUp() || server.Connections() == 0);
+    // A call cancelled before it connected has nothing to hang up; only one that reached the server
+    // is waited for.
+    EXPECT_TRUE(server.Connections() == 0 || server.WaitForHangUp());
 }
 
 TEST_F(ServiceCallThreadTest, WhatTheCallRaisesIsRaisedAgainAfterIt) {
