@@ -33,6 +33,7 @@ class CInstruction;
 class CInstructionArray;
 class CItemBank;
 class CItemBankArray;
+class CKeywordPack;
 class CObjective;
 class CObjectiveArray;
 class CObjectiveInformationDlg;
@@ -382,6 +383,9 @@ protected:
     virtual int RunItemBankDialog(CItemBankInformationDlg& dialog);
     virtual int RunKeywordLabelsDialog(CEditKeywordLabelsDlg& dialog);
     virtual int RunKeywordListDialog(CEditKeywordListDlg& dialog);
+    // The Edit Keyword List dialog as the system object runs it (Options > Keyword List and the
+    // question editor's Keyword List).
+    std::function<int(CKeywordPack& keywords, CItemBank& itemBank, int userId)> KeywordListDialog();
     virtual int RunLevelsDialog(CLevelsDlg& dialog);
     // The backup-file dialogs (tests answer them instead). ChooseBackupFile gives the chosen path,
     // empty when cancelled.
