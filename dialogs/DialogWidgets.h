@@ -48,6 +48,23 @@ inline QLineEdit* ReadOnlyEdit(QWidget* parent, int id, const QString& text) {
     return edit;
 }
 
+// A read-only edit (edit<id>) for a file's path, wide enough to show the whole path up to about 90
+// average characters (and never narrower than 40); a longer path shows its end, the file's name.
+// The whole path is its tool tip.
+inline QLineEdit* ReadOnlyPathEdit(QWidget* parent, int id, const QString& path) {
+    constexpr int kNarrowest = 40;
+    constexpr int kWidest = 90;
+    QLineEdit* edit = ReadOnlyEdit(parent, id, path);
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int character = metrics.averageCharWidth();
+    // The frame and the text margins take about two characters.
+    const int wanted = metrics.horizontalAdvance(path) + 2 * character;
+    edit->setMinimumWidth(qBound(kNarrowest * character, wanted, kWidest * character));
+    if (wanted > kWidest * character)
+        edit->setCursorPosition(static_cast<int>(path.size()));
+    return edit;
+}
+
 // A value shown for information (static<id>), which the user may select and copy.
 inline QLabel* InformationValue(QWidget* parent, int id, const QString& text) {
     auto* label = new QLabel(text, parent);

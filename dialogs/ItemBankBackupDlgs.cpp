@@ -72,7 +72,7 @@ QString CDuplicateBackupItemBankDlg::ChooseFile() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Exambry Item Bank (*.bkp)"));
+    dialog.setNameFilter(QStringLiteral("Exambry Item Bank (*.BKP *.bkp)"));
     dialog.setDefaultSuffix(QStringLiteral("bkp"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -143,7 +143,7 @@ int CAddRestoreItemBankDlg::exec() {
 
 void CAddRestoreItemBankDlg::Build() {
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("File:"), ReadOnlyEdit(this, 816, form_.GetFileName()));
+    fields->addRow(QStringLiteral("File:"), dialog_widgets::ReadOnlyPathEdit(this, 816, form_.GetFileName()));
     fields->addRow(QStringLiteral("Item Bank Name:"), ReadOnlyEdit(this, 1709, form_.GetItemBankName()));
     fields->addRow(QStringLiteral("Date Last Duplicated:"),
                    InformationValue(this, 237, form_.GetDateLastDuplicated()));

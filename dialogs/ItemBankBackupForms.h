@@ -34,7 +34,7 @@ public:
     bool IsPasswordEnabled() const { return rules_.IsPasswordEnabled(); }
     void SetPassword(const QString& password) { rules_.SetPassword(password); }
     // The password to store: empty for a backup by owner name, whatever the edit holds.
-    QString GetPasswordToWrite() const { return IsPasswordEnabled() ? rules_.GetPassword() : QString(); }
+    QString GetPasswordToWrite() const { return rules_.GetPasswordToWrite(); }
     const QString& GetBackupPath() const { return path_; }
 
     // OK: the password's checks, then the Save As box (a cancelled box keeps the previous path):

@@ -30,7 +30,7 @@ int CAddRestoreTestDlg::exec() {
 
 void CAddRestoreTestDlg::Build() {
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("File:"), ReadOnlyEdit(this, 816, form_.GetFileName()));
+    fields->addRow(QStringLiteral("File:"), dialog_widgets::ReadOnlyPathEdit(this, 816, form_.GetFileName()));
     fields->addRow(QStringLiteral("Test Name:"), ReadOnlyEdit(this, 1719, form_.GetTestName()));
     fields->addRow(QStringLiteral("Date Last Added/Restored:"),
                    InformationValue(this, 238, form_.GetDateLastAddedRestored()));

@@ -41,6 +41,8 @@ public:
 
     // The password field's text, in either mode.
     const QString& GetPassword() const { return form_.GetPassword(); }
+    // The password the backup is protected by: empty for a backup by owner name.
+    QString GetPasswordToWrite() const { return form_.GetPasswordToWrite(); }
 
     void Build();
     int exec() override;

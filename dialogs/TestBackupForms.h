@@ -47,7 +47,8 @@ private:
 };
 
 // "Duplicate/Backup Test": a backup protected by the owner's name (mode 0) or by a password
-// (mode 1), which is checked on OK. The password's text is the opener's in either mode.
+// (mode 1), which is checked on OK. A password typed and then left by choosing the owner's name
+// protects nothing.
 class CDuplicateBackupTestForm {
 public:
     static constexpr int kByOwnerName = 0;
@@ -75,6 +76,8 @@ public:
     bool IsPasswordEnabled() const { return mode_ == kByPassword; }
     const QString& GetPassword() const { return password_; }
     void SetPassword(const QString& password) { password_ = password; }
+    // The password to store: empty for a backup by owner name, whatever the edit holds.
+    QString GetPasswordToWrite() const { return IsPasswordEnabled() ? password_ : QString(); }
 
     // OK: 1, or the refusal of the password after its message.
     int Submit() const;

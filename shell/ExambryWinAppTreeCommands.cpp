@@ -1,6 +1,6 @@
 // The commands of the main menu that the item-bank tree carries out: New Instruction, New Item
 // Bank and New Test, the item-bank and question views with their option dialogs, Quick Preview, the
-// attribute, keyword and levels commands, the close commands and the instruction backup.
+// attribute, keyword and levels commands and the close commands.
 #include "model/ItemBank.h"
 #include "model/SelectionCriteria.h"
 #include "shell/CommandTable.h"
@@ -28,8 +28,6 @@ constexpr int kAttributeList = 32869;
 constexpr int kDefaultAttributeLabels = 32883;
 constexpr int kDefaultKeywordLabels = 32877;
 constexpr int kDefaultKeywordList = 32875;
-constexpr int kBackupInstructions = 32915;
-constexpr int kRestoreInstructions = 32916;
 constexpr int kViewModifiedDate = 3325;
 constexpr int kViewCompoundCriteria = 3340;
 constexpr int kViewKeywordOptions = 3309;

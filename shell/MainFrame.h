@@ -41,6 +41,8 @@ public:
 
     // Binds a command id to its handler (before BuildMenus).
     void BindCommand(int id, std::function<void()> handler);
+    // True when a handler is bound to the command id.
+    bool HasHandler(int id) const { return handlers_.contains(id); }
     // Rebuilds the menu bar and the toolbar for the role.
     void BuildMenus(bool administrator);
     // The menu item (or toolbar-only button) of a command id, or null when the role lacks it.

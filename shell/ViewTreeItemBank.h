@@ -33,6 +33,7 @@ class CInstruction;
 class CInstructionArray;
 class CItemBank;
 class CItemBankArray;
+class CKeywordPack;
 class CObjective;
 class CObjectiveArray;
 class CObjectiveInformationDlg;
@@ -351,10 +352,9 @@ public:
     void OnItemBankDiscriminationLevels();
     void OnDefaultDifficultyLevels();
     void OnDefaultDiscriminationLevels();
-    // File > Manage > Duplicate/Backup Instructions and Add/Restore Instructions: the user's
-    // instructions to and from an instruction-bank file.
-    void OnBackupInstructions();
-    void OnRestoreInstructions();
+    // After Add/Restore Instructions: the instruction items follow the list, the tree is
+    // refreshed, and the instruction folder is shown expanded.
+    void ShowRestoredInstructions();
     // --- Item-bank and test backup files ---
     // File > Manage > Duplicate/Backup Item Bank (also offered by Delete Item Bank) and Add/Restore
     // Item Bank; Duplicate/Backup Test and Add/Restore Test.
@@ -383,9 +383,10 @@ protected:
     virtual int RunItemBankDialog(CItemBankInformationDlg& dialog);
     virtual int RunKeywordLabelsDialog(CEditKeywordLabelsDlg& dialog);
     virtual int RunKeywordListDialog(CEditKeywordListDlg& dialog);
+    // The Edit Keyword List dialog as the system object runs it (Options > Keyword List and the
+    // question editor's Keyword List).
+    std::function<int(CKeywordPack& keywords, CItemBank& itemBank, int userId)> KeywordListDialog();
     virtual int RunLevelsDialog(CLevelsDlg& dialog);
-    // The instruction-bank file to write (save) or read; empty when the user cancelled.
-    virtual QString ChooseInstructionBankFile(bool save);
     // The backup-file dialogs (tests answer them instead). ChooseBackupFile gives the chosen path,
     // empty when cancelled.
     virtual QString ChooseBackupFile(const QString& filter, const QString& suffix, bool save,
@@ -395,7 +396,6 @@ protected:
     virtual int RunAddRestoreItemBankDialog(CAddRestoreItemBankDlg& dialog);
     virtual int RunDuplicateBackupTestDialog(CDuplicateBackupTestDlg& dialog);
     virtual int RunAddRestoreTestDialog(CAddRestoreTestDlg& dialog);
-    QString MainDatabaseFile() const;
     void EditItemBankLevels(bool difficulty);
     void EditDefaultLevels(bool difficulty);
     // The caret's item bank opened with its keyword sets read: the item bank, or null after the

@@ -1,6 +1,5 @@
-// The backup commands of the item-bank tree view: the user's instructions written to an
-// instruction-bank file and taken back from one; item banks and tests duplicated into backup files
-// and added or restored from them.
+// The backup commands of the item-bank tree view: item banks and tests duplicated into backup files
+// and added or restored from them, and the instructions shown again after a restore.
 #include "database/MidItemBank.h"
 #include "database/MidTestEx.h"
 #include "database/MidTestListEx.h"
@@ -25,11 +24,9 @@
 
 namespace {
 
-const QString kInstructionBankFilter = QStringLiteral("Exambry Instruction Bank (*.BKI *.bki)");
-const QString kInstructionBankExtension = QStringLiteral("bki");
 // A name question or dialog answered No: a plain cancellation.
 constexpr int kDeclined = 2;
-const QString kItemBankBackupFilter = QStringLiteral("Exambry Item Bank (*.bkp)");
+const QString kItemBankBackupFilter = QStringLiteral("Exambry Item Bank (*.BKP *.bkp)");
 const QString kTestBackupFilter = QStringLiteral("Exambry Test Bank (*.BKT *.bkt)");
 
 bool Yes(const QString& text) {
@@ -53,51 +50,8 @@ bool EndsWith(const QString& path, const QString& extension) {
 
 } // namespace
 
-QString CViewTreeItemBank::ChooseInstructionBankFile(bool save) {
-    QFileDialog dialog(this);
-    dialog.setNameFilter(kInstructionBankFilter);
-    dialog.setDefaultSuffix(kInstructionBankExtension);
-    if (save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
-}
-
-QString CViewTreeItemBank::MainDatabaseFile() const {
-    return platform::ResolveFilePath(
-        platform::ToNativePath(system_->GetDataFolder() + QStringLiteral("MAIN.MDB")));
-}
-
-void CViewTreeItemBank::OnBackupInstructions() {
-    if (!system_ || !system_->GetCurrentUser())
-        return;
-    const QString backupPath = ChooseInstructionBankFile(true);
-    if (backupPath.isEmpty())
-        return;
-    const QString templatePath =
-        platform::ResolveFilePath(platform::ToNativePath(system_->GetTemplateInstructionBankPath()));
-    if (CopyFileChecked(templatePath, backupPath, kReportMissingSource | kReportCopyFailure) != 1)
-        return;
-    // A backup that did not finish (the user's abort too) leaves no file behind.
-    if (system_->BackupInstructions(MainDatabaseFile(), backupPath, system_->GetCurrentUser(),
-                                    system_->GetUserList()) != status::kOk)
-        QFile::remove(backupPath);
-}
-
-void CViewTreeItemBank::OnRestoreInstructions() {
-    if (!system_ || !system_->GetCurrentUser() || !instructionFolder_)
-        return;
-    const QString backupPath = ChooseInstructionBankFile(false);
-    if (backupPath.isEmpty())
-        return;
-    if (system_->RestoreInstructions(backupPath, MainDatabaseFile(), system_->GetCurrentUser(),
-                                     system_->GetUserList()) != status::kOk)
+void CViewTreeItemBank::ShowRestoredInstructions() {
+    if (!instructionFolder_)
         return;
     RefreshInstructionItems();
     setUpdatesEnabled(false);
@@ -256,7 +210,7 @@ void CViewTreeItemBank::OnDuplicateBackupTest() {
                                           test->GetName() + CBankSystem::kBackupTestFileSuffix);
     if (path.isEmpty() || system_->LoadTest(test) != 1)
         return;
-    test->SetBackupPassword(dialog.GetPassword());
+    test->SetBackupPassword(dialog.GetPasswordToWrite());
     if (system_->GenerateBackupTest(test, path) != 1)
         QFile::remove(path.endsWith(CBankSystem::kBackupTestFileSuffix, Qt::CaseInsensitive)
                           ? path

@@ -67,11 +67,15 @@ void CViewTreeItemBank::OnKeywordList() {
         return;
     // The system object runs the dialog, re-reads the sets after a cancelled change and writes them
     // after OK.
-    system_->EditItemBankKeywordList(itemBank, [this](CKeywordPack& keywords, CItemBank& bank, int userId) {
+    system_->EditItemBankKeywordList(itemBank, KeywordListDialog());
+}
+
+std::function<int(CKeywordPack&, CItemBank&, int)> CViewTreeItemBank::KeywordListDialog() {
+    return [this](CKeywordPack& keywords, CItemBank& bank, int userId) {
         CEditKeywordListDlg dialog(this);
         dialog.GetForm().SetKeywordPack(&keywords);
         dialog.GetForm().SetItemBank(&bank);
         dialog.GetForm().SetUserId(userId);
         return RunKeywordListDialog(dialog) == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
-    });
+    };
 }

@@ -172,6 +172,7 @@ void CViewTreeItemBank::PrepareQuestionEditCommand(CQuestionEditCommand& command
     command.SetSheetRunner([this](CPropertySheetQuestionEdit& sheet) { return RunQuestionSheet(sheet); });
     command.SetPageFactories(MakeQuestionInfoPageFactories(true));
     command.SetParentWidget(this);
+    command.SetKeywordListDialog(KeywordListDialog());
     if (const CUserPreference* preferences = system_->GetPreferences())
         command.SetMultimediaFolder(preferences->GetMultimediaFolder());
     lastPage = registry_ ? registry_->GetLastPage() : 0;

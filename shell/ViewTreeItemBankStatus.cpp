@@ -12,6 +12,7 @@
 #include "model/Test.h"
 #include "model/UserInfo.h"
 #include "platform/Services.h"
+#include "shell/ManageCommands.h"
 #include "shell/TreeRecords.h"
 #include "shell/TreeSync.h"
 #include "shell/ViewTreeItemBank.h"
@@ -288,10 +289,7 @@ bool CViewTreeItemBank::CanViewByKeyword() const {
 
 bool CViewTreeItemBank::CanDeleteItemBank() {
     const CItemBank* itemBank = GetItemBankOfItem(nullptr);
-    if (!itemBank || !system_)
-        return false;
-    const int secondary = itemBank->GetSecondaryUserId(1);
-    return secondary != -1 && system_->VerifyUserRecord(secondary) != 0;
+    return itemBank && system_ && CManageCommands::IsHeldBySecondaryUser(*itemBank, *system_);
 }
 
 bool CViewTreeItemBank::IsCaretQuestionLocked() const {

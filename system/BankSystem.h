@@ -396,6 +396,9 @@ public:
     // main database or a template, or a database status.
     int BackupInstructions(const QString& mainDatabasePath, const QString& backupPath, const CUserInfo* user,
                            const CUserArray* users);
+    // 1 when the file may become an instruction backup; 0 after the message when it is the main
+    // database or a template (the backup command copies the template onto it first).
+    int CheckInstructionBackupTarget(const QString& mainDatabasePath, const QString& backupPath) const;
     // Brings the instructions of a backup file into the main database file for the user (Yes / Yes
     // to All / No / Cancel for each of his same-named ones); secondary users are matched by name.
     // 1, 2 aborted, 1000, 0 when both paths name one file, or a database status.

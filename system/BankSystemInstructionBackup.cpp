@@ -195,10 +195,8 @@ int TransferInstructions(const TransferPolicy& policy, TransferCounts& counts) {
 
 } // namespace
 
-int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QString& backupPath,
-                                    const CUserInfo* user, const CUserArray* users) {
-    if (!user || !users)
-        return status::kInternalLogicError;
+int CBankSystem::CheckInstructionBackupTarget(const QString& mainDatabasePath,
+                                              const QString& backupPath) const {
     // The backup is written into; it must be neither the main database nor one of the templates.
     for (const QString& kept :
          {mainDatabasePath, GetTemplateItemBankPath(), GetTemplateTestPath(), GetTemplateOnlineTestPath(),
@@ -209,6 +207,15 @@ int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QStri
                                    .arg(backupPath),
                                0);
     }
+    return 1;
+}
+
+int CBankSystem::BackupInstructions(const QString& mainDatabasePath, const QString& backupPath,
+                                    const CUserInfo* user, const CUserArray* users) {
+    if (!user || !users)
+        return status::kInternalLogicError;
+    if (CheckInstructionBackupTarget(mainDatabasePath, backupPath) != 1)
+        return 0;
     TransferPolicy policy;
     policy.progressText = QStringLiteral("Backup instructions...");
     policy.source = {mainDatabasePath, user->GetUserId(), QStringLiteral("main database")};

@@ -144,7 +144,8 @@ TEST(ItemBankBackupDialogsTest, AddRestoreOffersRestoringOnlyWhenAllowedAndAsksF
         auto* restore = Control<QRadioButton>(&dialog, "radio1225");
         EXPECT_EQ(restore->isEnabled(), c.allowed);
         if (c.chooseRestore)
-            QTest::mouseClick(restore, Qt::LeftButton);
+            // On its round button, as the user clicks it (the row is wider than its text).
+            QTest::mouseClick(restore, Qt::LeftButton, {}, QPoint(6, restore->height() / 2));
         if (c.answer)
             fakes.prompt.ExpectYesNo(c.answer);
         PressOk(&dialog);

@@ -49,7 +49,8 @@ TEST(TestBackupDialogsTest, AddRestoreOffersRestoringOnlyForAnExistingTestAndAsk
         EXPECT_EQ(restore->isEnabled(), c.exists);
         EXPECT_TRUE(Control<QRadioButton>(&dialog, "radio1242")->isChecked());
         if (c.chooseRestore)
-            QTest::mouseClick(restore, Qt::LeftButton);
+            // On its round button, as the user clicks it (the row is wider than its text).
+            QTest::mouseClick(restore, Qt::LeftButton, {}, QPoint(6, restore->height() / 2));
         if (c.answer)
             fakes.prompt.ExpectYesNo(c.answer);
         PressOk(&dialog);
@@ -81,7 +82,7 @@ TEST(TestBackupDialogsTest, ABackupPasswordIsCheckedOnlyWhenItProtectsTheBackup)
         {"one character", true, "a", CDuplicateBackupTestForm::kTooShortMessage, platform::PromptIcon::Error},
         {"empty", true, "", CDuplicateBackupTestForm::kTooShortMessage, platform::PromptIcon::Error},
         {"two characters", true, "ab", {}, {}},
-        {"owner name: nothing checked, the text still given", false, " a", {}, {}},
+        {"owner name: nothing checked, nothing stored", false, " a", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,6 +106,8 @@ TEST(TestBackupDialogsTest, ABackupPasswordIsCheckedOnlyWhenItProtectsTheBackup)
             EXPECT_TRUE(fakes.prompt.Texts().isEmpty());
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
             EXPECT_EQ(dialog.GetPassword(), c.typed);
+            // A password left by choosing the owner's name protects nothing.
+            EXPECT_EQ(dialog.GetPasswordToWrite(), c.byPassword ? c.typed : QString());
         } else {
             ASSERT_EQ(fakes.prompt.Records().size(), 1u);
             EXPECT_EQ(fakes.prompt.Records()[0].text, c.message);

@@ -10,6 +10,7 @@
 #include "shell/MainFrame.h"
 #include "shell/ViewTreeItemBank.h"
 #include "system/BankSystem.h"
+#include "tests/shell/FileDialogSteps.h"
 #include "tests/shell/ScriptedApp.h"
 #include "tests/shell/WorkbenchSteps.h"
 #include "tests/support/widgets/ModalDialogs.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using shell_testing::AnswerNextFileDialog;
 using shell_testing::ChildEndingWith;
 using shell_testing::ScriptedAppTest;
 using testing_support::AnswerNextModal;
@@ -43,51 +45,6 @@ constexpr int kAddRestoreTest = 32917;
 } // namespace id
 
 constexpr int kTrueFalse = 1;
-
-// Answers the next file dialog once it runs: opened on the file's folder, the file's name typed
-// into its file name field, then its Save or Open button pressed (until the dialog closes).
-void AnswerNextFileDialog(const QString& path) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    // The dialog once found; it is answered only once, also when it is gone before the next tick.
-    struct State {
-        bool found = false;
-        QPointer<QFileDialog> dialog;
-    };
-    auto state = std::make_shared<State>();
-    const QFileInfo file(path);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, file, state] {
-        if (!state->found) {
-            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!shown || !shown->isVisible())
-                return;
-            state->found = true;
-            state->dialog = shown;
-            auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) {
-                ADD_FAILURE() << "the file dialog has no file name field";
-                shown->reject();
-                return;
-            }
-            shown->setDirectory(file.absolutePath());
-            name->setFocus();
-            name->clear();
-            QTest::keyClicks(name, file.fileName());
-            return;
-        }
-        if (!state->dialog || !state->dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        QFileDialog& shown = *state->dialog;
-        auto* buttons = shown.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        for (QAbstractButton* button : buttons ? buttons->buttons() : QList<QAbstractButton*>())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole && button->isEnabled())
-                button->click();
-    });
-    timer->start();
-}
 
 // Answers the next dialog of that name: the radio button checked (when given), then OK. Records
 // whether it ran and whether the radio button could be chosen.

@@ -19,6 +19,7 @@
 #include "model/TestQuestion.h"
 #include "model/UserInfo.h"
 #include "richtext/RichTextEx.h"
+#include "shell/ManageCommands.h"
 #include "shell/TreeRecords.h"
 #include "shell/ViewTreeItemBank.h"
 #include "shell/WorkbenchFrames.h"
@@ -85,8 +86,6 @@ public:
     std::function<void(CEditAttributeListDlg&)> attributeListScript;
     std::function<void(CEditAttributeLabelsDlg&)> attributeLabelsScript;
     std::function<void(CItemBankInformationBriefDlg&)> briefScript;
-    // The answer of the file dialog (empty: Cancel).
-    QString chosenFile;
     int instructionRuns = 0;
     int itemBankRuns = 0;
     int optionDialogRuns = 0;
@@ -105,7 +104,6 @@ protected:
         ++optionDialogRuns;
         return Run(dialog, keywordLabelsScript);
     }
-    QString ChooseInstructionBankFile(bool) override { return chosenFile; }
     int RunLevelsDialog(CLevelsDlg& dialog) override {
         ++optionDialogRuns;
         return Run(dialog, levelsScript);
@@ -958,20 +956,37 @@ TEST_F(TreeCommandsTest, InstructionsBackedUpComeBackIntoTheTreeAfterBeingDelete
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString backup = folder.filePath(QStringLiteral("Mine.bki"));
+    // The answer of the file dialog (empty: Cancel).
+    QString chosen;
+    CManageHooks hooks;
+    hooks.chooseInstructionBankFile = [&chosen](bool) { return chosen; };
+    hooks.instructionsRestored = [this] { view->ShowRestoredInstructions(); };
+    CManageCommands commands(*system, hooks);
 
-    view->OnBackupInstructions();
+    EXPECT_EQ(commands.BackupInstructions(), 2);
     EXPECT_FALSE(QFileInfo::exists(backup)) << "cancelled: no file";
 
-    view->chosenFile = backup;
+    // The template is never copied over the main database.
+    const auto instructions = [this] {
+        return Scalar(MainFile(data), QStringLiteral("SELECT count(*) FROM INSTRUCTION")).toInt();
+    };
+    const int before = instructions();
+    chosen = MainFile(data);
     fakes.prompt.ExpectOk();
-    view->OnBackupInstructions();
+    commands.BackupInstructions();
+    EXPECT_TRUE(LastBox().contains(QStringLiteral("cannot be the main database")));
+    EXPECT_EQ(instructions(), before);
+
+    chosen = backup;
+    fakes.prompt.ExpectOk();
+    EXPECT_EQ(commands.BackupInstructions(), 1);
     EXPECT_EQ(LastBox(), QStringLiteral("Instruction backup is complete.\nTotal instructions backup: 2\n"));
     EXPECT_EQ(Scalar(backup, QStringLiteral("SELECT count(*) FROM INSTRUCTION")).toInt(), 2);
 
     Execute(MainFile(data), QStringLiteral("DELETE FROM INSTRUCTION"));
     view->GetInstructionFolder()->setExpanded(false);
     fakes.prompt.AllowOkBoxes();
-    view->OnRestoreInstructions();
+    EXPECT_EQ(commands.RestoreInstructions(), 1);
     EXPECT_EQ(InstructionRows(QStringLiteral("Read carefully")), 1);
     EXPECT_EQ(Labels(view->GetInstructionFolder()), (QStringList{"Read carefully", "Work alone"}));
     EXPECT_TRUE(view->GetInstructionFolder()->isExpanded());

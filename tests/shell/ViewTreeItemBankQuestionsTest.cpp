@@ -8,6 +8,7 @@
 #include "dialogs/PropertySheetQuestionEdit.h"
 #include "dialogs/QuestionEditCommand.h"
 #include "dialogs/QuestionTypeDlg.h"
+#include "dialogs/TermListDlgs.h"
 #include "model/BankSystemServices.h"
 #include "model/ItemBank.h"
 #include "model/Question.h"
@@ -26,6 +27,7 @@
 #include "tests/shell/WorkbenchFixture.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +60,8 @@ public:
     std::function<int(CQuestionTypeDlg&)> questionType;
     std::function<int(CFindQuestionDlg&)> find;
     int sheets = 0;
+    // The item banks the Edit Keyword List dialog ran for (it is cancelled).
+    QStringList keywordLists;
 
 protected:
     int RunQuestionSheet(CPropertySheetQuestionEdit& dialog) override {
@@ -72,6 +76,10 @@ protected:
     }
     int RunFindQuestionDialog(CFindQuestionDlg& dialog) override {
         return find ? find(dialog) : QDialog::Rejected;
+    }
+    int RunKeywordListDialog(CEditKeywordListDlg& dialog) override {
+        keywordLists << dialog.GetForm().GetItemBankName();
+        return QDialog::Rejected;
     }
 };
 
@@ -225,6 +233,42 @@ TEST_F(TreeQuestionsTest, CancellingTheEditorChangesNothing) {
                   .toInt(),
               kQuestionNotInUse);
     EXPECT_TRUE(fakes.prompt.Records().empty());
+}
+
+TEST_F(TreeQuestionsTest, TheEditorsKeywordListRunsForTheItemBanksOwnerOnly) {
+    const int rates = AddObjective(shared, QStringLiteral("Rates"));
+    AddQuestion(shared, rates, kTrueFalseType, QStringLiteral("Fixed"));
+    StoreCounts(shared);
+    Build();
+    struct Case {
+        QString bank;
+        QString objective;
+        QString question;
+        bool offered;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Science"), QStringLiteral("Cells"), QStringLiteral("[TF] Delta"), true},
+        {QStringLiteral("Shared"), QStringLiteral("Rates"), QStringLiteral("[TF] Fixed"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bank.toStdString());
+        QTreeWidgetItem* item = Child(Expand(c.bank, c.objective), c.question);
+        ASSERT_NE(item, nullptr);
+        view->setCurrentItem(item);
+        view->keywordLists.clear();
+        bool enabled = false;
+        view->sheet = [&](CPropertySheetQuestionEdit& sheet) {
+            sheet.show();
+            auto* keywordList = sheet.findChild<QAction*>(QStringLiteral("cmd32907"));
+            enabled = keywordList && keywordList->isEnabled();
+            if (enabled)
+                keywordList->trigger();
+            return Cancel(sheet);
+        };
+        view->EditItemProperties();
+        EXPECT_EQ(enabled, c.offered);
+        EXPECT_EQ(view->keywordLists, c.offered ? QStringList{c.bank} : QStringList());
+    }
 }
 
 TEST_F(TreeQuestionsTest, AQuestionTheViewNoLongerShowsIsStoredAndTheObjectiveBecomesTheCaret) {
