@@ -12,7 +12,9 @@
 #include "model/SelectionCriteria.h"
 #include "model/Test.h"
 #include "model/UserInfo.h"
+#include "model/VersionSnapshot.h"
 #include "platform/DateText.h"
+#include "platform/InterruptionPoint.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
 #include "system/UserPreference.h"
@@ -240,15 +242,8 @@ int CTestImporter::GenerateImportedTestVersion(CTest& test, IImportViews& views,
     if (versions > 1 && scrambleQuestions && test.CountShuffleGroups(false) == 0)
         return Message(kNoScrambleRunText, kNoScrambleRun);
 
-    test.SetVersionCount(0);
-    test.SetQuestionsScrambled(0);
-    test.SetAnswersScrambled(0);
-    test.SetCurrentVersion(-1);
-    views.SortByDisplayedVersion(test);
-    status = system_->SaveTestInfo(&test);
-    if (status != 1)
-        return Message(QStringLiteral("Error updating test information to test database."), status);
-
+    // The test is not reset in its file: the versions stored now stay until the new ones are
+    // written in one go.
     const platform::ProgressScope progress(QStringLiteral("Generating Test \"%1\"...").arg(test.GetName()));
     status = system_->RefreshTestFromSources(test);
     if (status == 1)
@@ -265,6 +260,7 @@ int CTestImporter::GenerateImportedTestVersion(CTest& test, IImportViews& views,
             return Message(message, kTestInvalid);
     }
 
+    const CVersionSnapshot before(test);
     test.SetVersionCount(versions);
     test.SetQuestionsScrambled(scrambleQuestions ? 1 : 0);
     test.SetAnswersScrambled(scrambleAnswers ? 1 : 0);
@@ -285,17 +281,18 @@ int CTestImporter::GenerateImportedTestVersion(CTest& test, IImportViews& views,
         status = views.ShuffleAnswerPositions(test, false);
     }
     // The drawn versions are written with the information record in one go; until then the file
-    // holds the test as not generated.
+    // holds the versions it had.
     if (status == 1) {
         test.SetVersionsValid(1);
+        platform::InterruptionPoint("imported-test-versions-drawn");
         status = system_->SaveGeneratedTestVersions(&test);
         if (status != 1)
             Message(kVersionsNotSavedText, status);
     }
     if (status != 1) {
-        test.SetVersionCount(0);
-        test.SetCurrentVersion(-1);
+        before.Restore(test);
         views.SortByDisplayedVersion(test);
+        views.LoadTestRows(test);
         return status;
     }
     views.FillVersionCombo(versions);

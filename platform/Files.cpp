@@ -289,23 +289,38 @@ FileOpenMark::~FileOpenMark() {
         ::close(fd_);
 }
 
-FileError RemoveFileUnlessOpen(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+namespace {
+
+// Whether a FileOpenMark is held on the file: None (no mark), InUse, SourceMissing, Io when the
+// file cannot be examined, or SameFile for a link or a file this user may not read (nothing can
+// hold a mark through it here).
+FileError ExamineOpenMark(const QByteArray& name) {
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return FileError::SourceMissing;
-        // A link or a file this user may not read: nothing can hold a mark through it here.
-        return ::unlink(name.constData()) == 0 ? FileError::None : FileError::Io;
-    }
+    if (fd < 0)
+        return errno == ENOENT ? FileError::SourceMissing : FileError::SameFile;
     struct flock lock = OpenMarkLock(F_WRLCK);
     const bool examined = ::fcntl(fd, F_OFD_GETLK, &lock) == 0;
     ::close(fd);
     if (!examined)
         return FileError::Io;
-    if (lock.l_type != F_UNLCK)
-        return FileError::InUse;
-    return ::unlink(name.constData()) == 0 ? FileError::None : FileError::Io;
+    return lock.l_type != F_UNLCK ? FileError::InUse : FileError::None;
+}
+
+} // namespace
+
+bool IsMarkedOpen(const QString& path) {
+    return ExamineOpenMark(QFile::encodeName(path)) == FileError::InUse;
+}
+
+FileError RemoveFileUnlessOpen(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    switch (const FileError examined = ExamineOpenMark(name)) {
+    case FileError::None:
+    case FileError::SameFile:
+        return ::unlink(name.constData()) == 0 ? FileError::None : FileError::Io;
+    default:
+        return examined;
+    }
 }
 
 DeleteResult DeleteFilesInFolder(const QString& folder, const QString& pattern) {

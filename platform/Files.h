@@ -107,6 +107,9 @@ private:
     int fd_ = -1;
 };
 
+// True when a FileOpenMark is held on the file, by this process or another workstation.
+bool IsMarkedOpen(const QString& path);
+
 // Removes a file unless a FileOpenMark is held on it: InUse then, and the file stays.
 // SourceMissing when there is no such file, Io when the file cannot be examined or removed.
 FileError RemoveFileUnlessOpen(const QString& path);

@@ -34,6 +34,7 @@
 #include "shell/WorkbenchFrames.h"
 #include "system/BankSystem.h"
 #include "system/DataPaths.h"
+#include "system/StartupRecovery.h"
 #include "system/TestPostback.h"
 #include "system/UserSettings.h"
 
@@ -140,6 +141,7 @@ bool CExambryWinApp::InitInstance(const QString& commandLine) {
         settingsFile.isEmpty()
             ? QString()
             : platform::IniFile(settingsFile).GetString(kSettingsSection, kDatabasePasswordKey));
+    CStartupRecovery(dataFolder).Run(); // what an interrupted operation left, before anyone logs in
     if (!SystemDatabasesPresent(dataFolder))
         return Fail(QStringLiteral("Missing Exambry system components. Please verify and try again.\n\n"
                                    "The data folder looked in is %1.")

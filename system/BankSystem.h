@@ -475,8 +475,11 @@ public:
     // Builds the new test's file from the test template beside the test's own file, fills it with
     // the restored test's settings and entries, and only then puts it in the place of the test's
     // file (not while another connection has that file open): a failure leaves the file there was.
-    // 1, 5002, 5016, the template copy's status or a write status.
+    // A listed test that another workstation deletes meanwhile is not made again (5016, and no
+    // file is left). 1, 5002, 5016, the template copy's status or a write status.
     int WriteRestoredTest(CTest& restored, CTest& newTest);
+    // Whether the test list (as the file holds it now) has a row of the test's index.
+    bool IsTestListed(const CTest& test) const;
     // The backup file a restore records its date in must be writable: 1, or 5017 after a message.
     static int CheckBackupFileWritable(const QString& path);
     // --- end of restoring a backup test ---------------------------------------------------------

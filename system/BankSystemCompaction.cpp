@@ -6,10 +6,12 @@
 #include "model/RecordLists.h"
 #include "model/Status.h"
 #include "platform/Files.h"
+#include "platform/InterruptionPoint.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
 #include "system/MaintenanceFiles.h"
+#include "system/StartupRecovery.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +63,8 @@ int CompactSystemFile(const QString& dataFolder, const QString& file, const QStr
     const QString copy = maintenance::CompactedCopyPath(file);
     const QString temporaryFolder = TemporaryFolder(dataFolder);
     int status = MakeTemporaryFolder(temporaryFolder);
+    if (status == 1)
+        status = CStartupRecovery::FinishCompactedFile(file, temporaryFolder);
     if (status != 1)
         return status;
     platform::ProgressScope progress(progressText);
@@ -97,6 +101,8 @@ int CompactListedFiles(const QString& dataFolder, maintenance::Walk walk, const 
         // A stored path that names no file of the data folder is not followed.
         if (!file)
             return Tell(failureFormat.arg(listed.name, shown), CBankSystem::kCompactionFailed);
+        if (CStartupRecovery::FinishCompactedFile(*file, temporaryFolder) != 1)
+            return CBankSystem::kCompactionFailed;
         const QString copy = maintenance::CompactedCopyPath(*file);
         const int compacted = CAdoHelper().CompactDataBase(*file, copy);
         if (compacted == ado::DB_SEC_E_AUTH_FAILED)
@@ -179,6 +185,7 @@ int CBankSystem::SwapCompactedFile(const QString& file, const QString& copy, con
             QStringLiteral("Error saving %1\nto temporary directory %2.\nPlease verify and try again.")
                 .arg(file, FolderPart(temporary)),
             kCompactedFileNotSwapped);
+    platform::InterruptionPoint("compaction-original-parked");
     if (platform::RenameNoReplace(copy, file) == platform::FileError::None) {
         QFile::remove(temporary);
         return 1;

@@ -10,6 +10,7 @@
 #include "model/RecordLists.h"
 #include "model/Status.h"
 #include "platform/Files.h"
+#include "platform/InterruptionPoint.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
@@ -106,6 +107,7 @@ int CBankSystem::CreateItemBankFile(CItemBank* itemBank, bool writeDefaults) {
     status = OpenItemBank(itemBank, false);
     if (status != 1 || !writeDefaults)
         return status;
+    platform::InterruptionPoint("item-bank-file-made");
 
     if (!systemKeywordPack_)
         LoadSystemKeywords();

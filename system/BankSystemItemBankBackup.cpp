@@ -15,6 +15,7 @@
 #include "model/Status.h"
 #include "model/UserInfo.h"
 #include "platform/Files.h"
+#include "platform/InterruptionPoint.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
@@ -22,6 +23,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 namespace {
 
@@ -80,9 +82,10 @@ int CBankSystem::BackupItemBank(CItemBank* itemBank, const QString& target, cons
         TellGenericFailure();
         return kCopyFailed;
     }
+    // Until it is complete and marked, the copy keeps its temporary name; any failure removes it.
+    const chosen_files::ScopeExit removeAside([&aside] { QFile::remove(aside); });
     int status = CAdoHelper().CompactDataBase(source, aside);
     if (status != 1) {
-        QFile::remove(aside);
         Tell(QStringLiteral(
                  "The Backup procedure is not complete because the item bank %1 could not be copied.")
                  .arg(source),
@@ -90,20 +93,13 @@ int CBankSystem::BackupItemBank(CItemBank* itemBank, const QString& target, cons
         TellGenericFailure();
         return kCopyFailed;
     }
-    if (QFileInfo(target).isFile() && !QFile::remove(target)) {
-        QFile::remove(aside);
-        Tell(
-            QStringLiteral("The Backup procedure is not complete because %1 cannot be replaced.").arg(target),
-            kCopyFailed, platform::PromptIcon::Information);
+    platform::InterruptionPoint("item-bank-backup-copied");
+    status = CMidItemBank().UpdateBackUpItemBankWithPassword(backupPassword, currentUser_->GetName(),
+                                                             currentUser_->GetUserId(), aside);
+    if (status != 1) {
+        Tell(QStringLiteral("Error updating information to ") + target, status, platform::PromptIcon::Error);
         TellGenericFailure();
-        return kCopyFailed;
-    }
-    if (platform::RenameNoReplace(aside, target) != platform::FileError::None) {
-        QFile::remove(aside);
-        Tell(QStringLiteral("The Backup procedure is not complete because %1 cannot be written.").arg(target),
-             kCopyFailed, platform::PromptIcon::Information);
-        TellGenericFailure();
-        return kCopyFailed;
+        return status == 0 ? kBackupInfoNotWritten : status;
     }
 
     itemBank->StampDates(CItemBank::kDateAccessed | CItemBank::kDateLastDuplicated);
@@ -115,12 +111,16 @@ int CBankSystem::BackupItemBank(CItemBank* itemBank, const QString& target, cons
                  : CMidItemBank().UpdateItemBankInfoInFile(source, *itemBank);
     if (status != 1)
         return ShowMessage(QStringLiteral("Error updating item bank information to %1.").arg(source), status);
-    status = CMidItemBank().UpdateBackUpItemBankWithPassword(backupPassword, currentUser_->GetName(),
-                                                             currentUser_->GetUserId(), target);
-    if (status != 1) {
-        Tell(QStringLiteral("Error updating information to ") + target, status, platform::PromptIcon::Error);
+    // One rename puts the marked copy in place of an earlier backup of that name.
+    std::error_code renamed;
+    std::filesystem::rename(QFile::encodeName(aside).toStdString(), QFile::encodeName(target).toStdString(),
+                            renamed);
+    if (renamed) {
+        Tell(
+            QStringLiteral("The Backup procedure is not complete because %1 cannot be replaced.").arg(target),
+            kCopyFailed, platform::PromptIcon::Information);
         TellGenericFailure();
-        return status == 0 ? kBackupInfoNotWritten : status;
+        return kCopyFailed;
     }
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "database/MidItemBankEx.h"
 #include "database/MidMainBankEx.h"
 #include "database/MidTestEx.h"
+#include "database/MidTestListEx.h"
 #include "database/QuestionBatch.h"
 #include "database/QuestionTables.h"
 #include "model/FileUtilities.h"
@@ -19,6 +20,7 @@
 #include "model/TestQuestionList.h"
 #include "model/UserInfo.h"
 #include "platform/Files.h"
+#include "platform/InterruptionPoint.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "system/BankSystem.h"
@@ -693,9 +695,19 @@ int CBankSystem::WriteRestoredTest(CTest& restored, CTest& newTest) {
                                  asideFile, kReportMissingSource | kReportCopyFailure);
     if (status != 1)
         return status;
+    // A listed test that another workstation deletes meanwhile is not made again: its file would
+    // have no row.
+    const bool listed = IsTestListed(newTest);
     status = WriteRestoredTestInto(restored, newTest, asideFile);
     if (status != 1)
         return status;
+    platform::InterruptionPoint("restored-test-built");
+    const QString deleted =
+        QStringLiteral("The test \"%1\" was deleted at another workstation while it was restored.\nThe "
+                       "test is not restored.")
+            .arg(newTest.GetName());
+    if (listed && !QFileInfo(file).isFile())
+        return ShowMessage(deleted, kRestoredTestNotSwapped);
     switch (platform::ReplaceFileUnlessOpen(asideFile, file)) {
     case platform::FileError::None:
         break;
@@ -708,8 +720,19 @@ int CBankSystem::WriteRestoredTest(CTest& restored, CTest& newTest) {
         return ShowMessage(QStringLiteral("Error replacing %1 with the restored test.").arg(file),
                            kRestoredTestNotSwapped);
     }
+    platform::InterruptionPoint("restored-test-swapped");
+    if (listed && !IsTestListed(newTest)) {
+        platform::RemoveFileUnlessOpen(file);
+        return ShowMessage(deleted, kRestoredTestNotSwapped);
+    }
     newTest.SetOpen(false, nullptr);
     return 1;
+}
+
+bool CBankSystem::IsTestListed(const CTest& test) const {
+    CTest row;
+    return midTestListEx_ && test.GetIndex() != 0 &&
+           midTestListEx_->GetTestListRecordByIndex(test.GetIndex(), row) != status::kNotFound;
 }
 
 int CBankSystem::CheckBackupFileWritable(const QString& path) {

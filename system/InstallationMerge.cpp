@@ -14,11 +14,13 @@
 #include "model/Status.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/InterruptionPoint.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/Services.h"
 #include "system/DataPaths.h"
 #include "system/MaintenanceFiles.h"
+#include "system/MigrationSwap.h"
 #include "system/UserSettings.h"
 
 #include <QCryptographicHash>
@@ -46,15 +48,6 @@ int Tell(const QString& text, int status) {
 int InternalError(const QString& what) {
     return Tell(QStringLiteral("Error retrieving %1 (Internal Logic Error).").arg(what),
                 status::kInternalLogicError);
-}
-
-QByteArray FileDigest(const QString& path) {
-    QFile file(path);
-    if (!(platform::OpenForReading(file) == platform::ReadOpen::Ok))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
 }
 
 // The part of a stored path after its last backslash; empty without one.
@@ -203,11 +196,17 @@ public:
         if (made != platform::FileError::None)
             return Tell(QStringLiteral("Error creating a temporary directory."), kBackupFolderNotMade);
         madeFolder_ = true;
+        // Held while the merge runs: a start of the program elsewhere leaves the folder alone.
+        const QString lock = workingFolder_ + u'/' + CMigrationSwap::kLockName;
+        if (platform::CreateNewFile(lock) != platform::FileError::None)
+            return Tell(QStringLiteral("Error creating a temporary directory."), kBackupFolderNotMade);
+        lock_ = std::make_unique<platform::FileOpenMark>(lock);
         for (const QString& name : {kAdmin, kMain, kTestList}) {
             File file;
             file.original = maintenance::SystemFile(folder_, name);
             file.working = workingFolder_ + u'/' + name;
             file.pristine = file.working + kPristineSuffix;
+            file.kept = file.working + QStringLiteral(".ORIG");
             file.digest = FileDigest(file.original);
             const int status = CAdoHelper().CompactDataBase(file.original, file.pristine);
             if (status != 1)
@@ -239,6 +238,16 @@ public:
                             kSystemDatabaseNotReplaced);
         }
         return 1;
+    }
+
+    QString RecordPath() const { return workingFolder_ + u'/' + CMigrationSwap::kRecordName; }
+
+    // Adds this installation's databases and working folder to the record of the swap.
+    void Describe(CMigrationSwap& swap) const {
+        for (const auto& [name, file] : files_)
+            swap.files.push_back({file.original, file.working, file.kept, file.pristine,
+                                  folder_ + kBackupFolderName + u'/' + name, file.digest, file.changed});
+        swap.workingFolders << workingFolder_;
     }
 
     // Copies the databases as they were into "KVTEMP" of the folder: 1, or 3101 / 99103 after a
@@ -281,7 +290,6 @@ public:
         for (auto& [name, file] : files_) {
             if (!file.changed)
                 continue;
-            file.kept = file.working + QStringLiteral(".ORIG");
             const bool kept =
                 platform::CopyFileNoReplace(file.original, file.kept) == platform::FileError::None;
             if (kept)
@@ -290,6 +298,7 @@ public:
             if (kept && FileDigest(file.kept) == file.digest &&
                 platform::ReplaceFileUnlessOpen(file.working, file.original) == platform::FileError::None) {
                 replaced_.push_back(&file);
+                platform::InterruptionPoint("migration-file-replaced");
                 continue;
             }
             PutBackReplaced();
@@ -313,13 +322,18 @@ public:
         replaced_.clear();
     }
 
-    // Removes the working folder with what was made in it.
+    // Removes the working folder with what was made in it; the record of the swap, then the lock,
+    // go last.
     void Discard() {
         for (const QString& path : made_)
             QFile::remove(path);
         made_.clear();
-        if (madeFolder_)
+        if (madeFolder_) {
+            QFile::remove(RecordPath());
+            lock_.reset();
+            QFile::remove(workingFolder_ + u'/' + CMigrationSwap::kLockName);
             QDir().rmdir(workingFolder_);
+        }
         madeFolder_ = false;
     }
 
@@ -336,6 +350,7 @@ private:
     QString folder_;
     QString workingFolder_;
     bool madeFolder_ = false;
+    std::unique_ptr<platform::FileOpenMark> lock_;
     std::map<QString, File> files_;
     std::vector<File*> replaced_;
     QString backupFolder_;
@@ -379,6 +394,8 @@ int CInstallationMerge::Run() {
         status = current_->CheckUnchanged();
     if (status == 1)
         status = previous_->CheckUnchanged();
+    if (status == 1)
+        status = WriteSwapRecord();
     if (status == 1) {
         status = current_->Swap();
         if (status == 1)
@@ -400,6 +417,19 @@ int CInstallationMerge::Run() {
     if (status != 1)
         RemoveMadeFiles();
     return status;
+}
+
+int CInstallationMerge::WriteSwapRecord() {
+    CMigrationSwap swap;
+    current_->Describe(swap);
+    previous_->Describe(swap);
+    swap.madeFiles = madeFiles_;
+    swap.madeFolders = madeFolders_;
+    if (!swap.Write({current_->RecordPath(), previous_->RecordPath()}))
+        return Tell(
+            QStringLiteral("Error writing the record of the migration to %1.").arg(current_->RecordPath()),
+            kSystemDatabaseNotReplaced);
+    return 1;
 }
 
 void CInstallationMerge::RemoveMadeFiles() {

@@ -81,6 +81,8 @@ private:
     int WriteMigratedAttributes();
     int WriteMigratedSystemKeywords();
     int WriteMigratedTests();
+    // Writes the record that lets the next start finish or undo an interrupted swap.
+    int WriteSwapRecord();
     // Removes what the merge made in the current installation.
     void RemoveMadeFiles();
     // The new record of a previous test; null when it has none.

@@ -15,11 +15,15 @@
 #include "richtext/rtf/RtfDocument.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfText.h"
+#include "system/StartupRecovery.h"
+#include "tests/support/Interruption.h"
 #include "tests/support/PcxFiles.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -255,6 +259,41 @@ TEST_F(DosImportStoreTest, FailureOnTheWayLeavesNoItemBank) {
     CItemBank* created = nullptr;
     EXPECT_EQ(Import(importer, "Biology", created), 1);
     EXPECT_EQ(MainRows("Biology"), 1);
+}
+
+// An import killed after its item-bank file was made, before the row: the next start removes the
+// file once no one can be filling it any more.
+TEST_F(DosImportStoreTest, AnImportKilledBeforeItsRowLeavesNoFileAfterTheNextStart) {
+    ASSERT_EQ(LogIn(pat), 1);
+    const QString path = WriteBinaryBank();
+    const QStringList before = ItemBankFiles();
+    ASSERT_TRUE(testing_support::RunKilledAt("item-bank-file-made", [&] {
+        CDOSImport importer;
+        importer.SetImageConverter(&converter);
+        importer.OpenItemBankFile(path);
+        CItemBank* created = nullptr;
+        Import(importer, "Biology", created);
+    }));
+    const QStringList made = ItemBankFiles();
+    ASSERT_EQ(made.size(), before.size() + 1);
+    EXPECT_EQ(MainRows("Biology"), 0);
+    // The next start comes later than an import could still be filling the file.
+    for (const QString& name : made) {
+        QFile file(QDir(data.FilePath(UserFolderOf(pat))).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * CStartupRecovery::kOrphanAgeSeconds),
+                             QFileDevice::FileModificationTime));
+    }
+
+    EXPECT_EQ(CStartupRecovery(data.Folder()).Run(), 1);
+
+    EXPECT_EQ(ItemBankFiles(), before);
+    CDOSImport importer;
+    importer.SetImageConverter(&converter);
+    ASSERT_EQ(importer.OpenItemBankFile(path), 1);
+    CItemBank* created = nullptr;
+    EXPECT_EQ(Import(importer, "Biology", created), 1) << "the same file imports";
 }
 
 TEST_F(DosImportStoreTest, NamesFollowTheItemBankNameRules) {

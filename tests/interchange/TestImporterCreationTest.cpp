@@ -10,6 +10,7 @@
 #include "model/TestQuestionList.h"
 #include "system/BankSystem.h"
 #include "tests/interchange/ImportFixture.h"
+#include "tests/support/Interruption.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,37 @@ TEST_F(TestCreationTest, GenerationChecksStopWithTheirMessages) {
         EXPECT_EQ(views->test->GetVersionCount(), 0);
         views->test = nullptr;
     }
+}
+
+// Versions generated again over an imported test: killed after drawing, or with the final write
+// refused (a full disk), the test keeps the versions its file had.
+TEST_F(TestCreationTest, AGenerationThatDoesNotFinishKeepsTheStoredVersions) {
+    CItemBank* itemBank = MakeItemBank(4);
+    ASSERT_NE(itemBank, nullptr);
+    CTestImporter importer(system.get(), nullptr);
+    ASSERT_EQ(importer.CreateTestFromImport(*views, itemBank, nullptr, QStringLiteral("Kept"), 2, true, true),
+              1);
+    CTest& test = *views->test;
+    const QString file = TestFile(test.GetIndex());
+    const auto stored = [&] {
+        return QStringList{
+            Scalar(file, QStringLiteral("select num_versions from INFO")).toString(),
+            Scalar(file, QStringLiteral("select group_concat(ques_pos, '|') from QUESTIONS")).toString()};
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before.front(), QStringLiteral("2"));
+
+    EXPECT_TRUE(testing_support::RunKilledAt("imported-test-versions-drawn", [&] {
+        importer.GenerateImportedTestVersion(test, *views, 3, true, true);
+    }));
+    EXPECT_EQ(stored(), before);
+
+    Execute(file, QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON INFO WHEN NEW.num_versions = 3 BEGIN "
+                                 "SELECT RAISE(ABORT, 'disk full'); END"));
+    fakes.prompt.AllowOkBoxes();
+    EXPECT_NE(importer.GenerateImportedTestVersion(test, *views, 3, true, true), 1);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(test.GetVersionCount(), 2) << "the test in memory agrees with its file";
 }
 
 TEST_F(TestCreationTest, OneVersionKeepsEveryAnswerInItsPlace) {

@@ -1,5 +1,6 @@
 // The start-up road on a data folder made by the installer's code: login, the main window's title
 // and menus by role, logout and the next login, and the hand-over from a second instance.
+#include "database/SchemaBuilder.h"
 #include "dialogs/LoginDlg.h"
 #include "dialogs/LoginForm.h"
 #include "model/UserInfo.h"
@@ -17,6 +18,9 @@
 #include "tests/support/datafolder/DataFolderFixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -200,6 +204,24 @@ TEST_F(StartUpTest, AWorkWindowWhosePaneFailsEndsTheStartUp) {
     EXPECT_FALSE(app->InitInstance(QString()));
     EXPECT_EQ(fakes.prompt.Texts(), QStringList{QStringLiteral("Error creating Tree document.")});
     EXPECT_EQ(app->GetMainFrame()->GetWorkbench(), nullptr);
+}
+
+// A compaction killed between its two renames left the main database parked in "KVTEMP" and its
+// compacted copy beside its place: the start puts the copy in place before the login.
+TEST_F(StartUpTest, TheStartFinishesAnInterruptedCompactionBeforeTheLogin) {
+    const QString main = data.FilePath(database::DatabaseFileName(database::DatabaseKind::Main));
+    ASSERT_TRUE(QDir(data.Folder()).mkdir(QStringLiteral("KVTEMP")));
+    ASSERT_TRUE(QFile::copy(main, data.FilePath(QStringLiteral("Main.V40"))));
+    ASSERT_TRUE(QFile::rename(
+        main, QDir(data.FilePath(QStringLiteral("KVTEMP"))).filePath(QFileInfo(main).fileName())));
+    auto app = MakeApp();
+    app->runs.push_back({{QStringLiteral("Administrator"), data.AdministratorPassword()}});
+
+    ASSERT_TRUE(app->InitInstance(QString())) << fakes.prompt.Texts().join(u'\n').toStdString();
+
+    EXPECT_TRUE(QFileInfo(main).isFile());
+    EXPECT_FALSE(QFileInfo::exists(data.FilePath(QStringLiteral("KVTEMP"))));
+    EXPECT_EQ(app->GetBankSystem()->GetCurrentUser()->GetUserId(), 0);
 }
 
 TEST_F(StartUpTest, StartUpFailsWithoutTheSystemDatabases) {

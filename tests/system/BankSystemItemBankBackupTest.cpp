@@ -6,6 +6,7 @@
 #include "model/RecordLists.h"
 #include "model/UserInfo.h"
 #include "platform/Files.h"
+#include "tests/support/Interruption.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
 
@@ -88,6 +89,25 @@ TEST_F(ItemBankBackupTest, AMissingItemBankFileMakesNoBackupAndChangesNoDate) {
     EXPECT_EQ(LastBox(), CBankSystem::kGenericFailureMessage);
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(Bank(biology)->GetDateLastDuplicated().isEmpty());
+}
+
+// A backup killed before it was marked, or whose date stamp is refused, leaves no unprotected copy
+// under the backup's name, and an earlier backup of that name stays as it was.
+TEST_F(ItemBankBackupTest, ABackupThatDoesNotFinishLeavesNoUnmarkedCopy) {
+    ASSERT_TRUE(testing_support::WriteFileBytes(target, "an earlier backup"));
+    ASSERT_TRUE(testing_support::RunKilledAt("item-bank-backup-copied", [&] {
+        system->BackupItemBank(Bank(biology), target, QStringLiteral("secret"));
+    }));
+    EXPECT_EQ(testing_support::ReadFileBytes(target), QByteArray("an earlier backup"));
+
+    const QStringList filesBefore = QDir(out.path()).entryList(QDir::Files);
+    Execute(MainFile(data),
+            QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON MAIN BEGIN SELECT RAISE(ABORT, 'read-only'); END"));
+    fakes.prompt.AllowOkBoxes();
+    EXPECT_NE(system->BackupItemBank(Bank(biology), target, QStringLiteral("secret")), 1);
+    EXPECT_EQ(testing_support::ReadFileBytes(target), QByteArray("an earlier backup"));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), filesBefore) << "the copy made aside is removed";
 }
 
 // Who may take a backup: its owner by login name (any letter case), or anyone with its password,

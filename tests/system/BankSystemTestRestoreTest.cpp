@@ -7,6 +7,7 @@
 #include "model/TestQuestion.h"
 #include "model/TestQuestionList.h"
 #include "platform/Files.h"
+#include "platform/InterruptionPoint.h"
 #include "platform/Prompt.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
@@ -19,6 +20,7 @@ namespace {
 
 using system_testing::BankSystemTest;
 using system_testing::MainFile;
+using system_testing::TestListFile;
 
 const QDateTime kMonday(QDate(2024, 3, 4), QTime(9, 30, 0));
 const QDateTime kFriday(QDate(2024, 3, 8), QTime(16, 0, 0));
@@ -89,6 +91,8 @@ protected:
         test.SetIndex(900);
         test.ComputeAccessState(pat);
     }
+
+    void RestoreWhileAnotherWorkstationDeletes(std::string_view point);
 
     QVariant BankScalar(int bankIndex, const QString& sql, const QVariantList& params = {}) {
         return Scalar(ItemBankFile(bankIndex), sql, params);
@@ -379,6 +383,44 @@ TEST_F(TestRestoreTest, AReplacedTestFileIsSwappedInOnlyWhenComplete) {
     EXPECT_NE(testing_support::ReadFileBytes(file), before);
     EXPECT_EQ(filesInFolder(), files);
     EXPECT_EQ(Scalar(file, QStringLiteral("select count(*) from QUESTIONS where ques_type = 1")).toInt(), 1);
+}
+
+// The restore over Midterm while another workstation deletes it (the Delete Test command: the
+// file, then the row) at the point given: the restore reports failure and leaves no file without
+// a row.
+void TestRestoreTest::RestoreWhileAnotherWorkstationDeletes(std::string_view point) {
+    ASSERT_EQ(OpenAndCheck(), 1);
+    ASSERT_EQ(system->RestoreTestQuestionsToItemBanks(restored), 1);
+    const QString file = TestFile(midterm);
+    const QString folder = QFileInfo(file).absolutePath();
+    QStringList remaining = QDir(folder).entryList(QDir::Files);
+    remaining.removeOne(QFileInfo(file).fileName());
+    fakes.prompt.AllowOkBoxes();
+    const int midtermIndex = midterm;
+    const QString testList = TestListFile(data);
+    platform::InterruptionHook previous = platform::SetInterruptionHook([&](std::string_view reached) {
+        if (reached != point)
+            return;
+        EXPECT_EQ(platform::RemoveFileUnlessOpen(file), platform::FileError::None);
+        Execute(testList, QStringLiteral("DELETE FROM TESTLIST WHERE test_index = ?1"), {midtermIndex});
+    });
+    const int status = system->WriteRestoredTest(restored, *Test(midterm));
+    platform::SetInterruptionHook(std::move(previous));
+
+    EXPECT_EQ(status, CBankSystem::kRestoredTestNotSwapped);
+    EXPECT_TRUE(LastBox().startsWith(
+        QStringLiteral("The test \"Midterm\" was deleted at another workstation while it was restored.")))
+        << LastBox().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), remaining) << "no file without a row is left";
+}
+
+TEST_F(TestRestoreTest, ATestDeletedAtAnotherWorkstationBeforeItsFileIsReplacedIsNotMadeAgain) {
+    RestoreWhileAnotherWorkstationDeletes("restored-test-built");
+}
+
+TEST_F(TestRestoreTest, ATestDeletedAtAnotherWorkstationAsItsFileIsReplacedLeavesNoFile) {
+    RestoreWhileAnotherWorkstationDeletes("restored-test-swapped");
 }
 
 TEST_F(TestRestoreTest, ABackupFileThatCannotBeWrittenIsRefusedUpFront) {
