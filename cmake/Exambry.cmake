@@ -29,7 +29,7 @@ function(exambry_test name)
     if(ARG_WIDGET_MAIN)
         target_link_libraries(${name} PRIVATE exambry_test_widget_main)
     else()
-        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+        target_link_libraries(${name} PRIVATE exambry_test_main)
     endif()
     gtest_discover_tests(${name}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
