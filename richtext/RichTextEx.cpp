@@ -80,11 +80,16 @@ QTextCharFormat CharacterFormat(const QTextBlock& block, int position) {
 
 CRichTextEx::CRichTextEx(QWidget* parent) : QTextEdit(parent) {
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(application, &QApplication::focusChanged, this,
-                [this](QWidget*, QWidget* now) { focusWidget_ = now; });
+        focusTracking_ = connect(application, &QApplication::focusChanged, this,
+                                 [this](QWidget*, QWidget* now) { focusWidget_ = now; });
 }
 
-CRichTextEx::~CRichTextEx() = default;
+CRichTextEx::~CRichTextEx() {
+    // The base classes' destructors move the focus away from a control that has it, and the
+    // application announces that before QObject drops this connection: by then focusWidget_ is
+    // gone, and the write would land on freed memory.
+    disconnect(focusTracking_);
+}
 
 void CRichTextEx::SetMediaPlayer(std::unique_ptr<CMediaPlayer> player) {
     mediaPlayer_ = std::move(player);

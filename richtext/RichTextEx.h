@@ -175,5 +175,6 @@ private:
     IRichTextExListener* listener_ = nullptr;
     int controlId_ = 0;
     QPointer<QWidget> focusWidget_;             // the widget the application last gave the focus to
+    QMetaObject::Connection focusTracking_;     // keeps focusWidget_ up to date
     std::unique_ptr<CMediaPlayer> mediaPlayer_; // made when a clip is first played
 };

@@ -222,7 +222,11 @@ void CExambryWinApp::ExitInstance() {
 void CExambryWinApp::BindCommands() {
     CMainFrame* frame = mainFrame_.get();
     frame->BindCommand(command_id::kExit, [frame] { frame->close(); });
-    frame->BindCommand(command_id::kLogOut, [this] { OnLogOut(); });
+    // The log-out rebuilds the menus: it runs once the menu that chose it is done with its event.
+    frame->BindCommand(command_id::kLogOut, [this, frame] {
+        QMetaObject::invokeMethod(
+            frame, [this] { OnLogOut(); }, Qt::QueuedConnection);
+    });
     frame->BindCommand(command_id::kAbout, [this] { OnAbout(); });
     frame->BindCommand(command_id::kHelpContents, [frame] { help::ShowContents(frame); });
     frame->BindCommand(command_id::kStatusBar, [frame] {
@@ -428,6 +432,7 @@ void CExambryWinApp::OnLogOut() {
     ClearWorkbench();
     mainFrame_->hide();
     mainFrame_->SetUserTitle({});
+    mainFrame_->ResetStatusPanes();
     system_->SaveLastLoadedTest();
     system_->CloseUserData();
     if (system_->LoadUserList(false) != 1)

@@ -68,8 +68,8 @@ public:
     // The login dialog with the version probes: the logged-in user, or null (cancelled, or the
     // databases need an upgrade this program cannot make).
     CUserInfo* LoginUser(bool showSplash);
-    // File > Log Out: asks, records the logout and runs the login again; nobody logging in closes
-    // the main window.
+    // File > Log Out (queued by the command): asks, records the logout and runs the login again;
+    // nobody logging in closes the main window.
     void OnLogOut();
     // The logout stamp of the current user: 1, 1000 without a user, or the failing step's status.
     int RecordLogout();

@@ -35,6 +35,13 @@ struct Pane {
     int blanks;
 };
 
+const Pane kStatusPanes[] = {{59155, "Highlight Information", 20},
+                             {59150, "Item Bank Information", 8},
+                             {59157, "Objective Information", 8},
+                             {59154, "Objectives:", 12},
+                             {59156, "Questions:", 13},
+                             {59153, "Test Questions:", 14}};
+
 const QString kIconTheme = QStringLiteral("Tango");
 
 // A toolbar picture: the first of the entry's names the icon theme has, else our own.
@@ -117,8 +124,15 @@ void CMainFrame::BuildMenus(bool administrator) {
     menuBar()->clear();
     popups_.clear();
     actions_.clear();
-    // The pop-ups of the previous role go with their items.
-    qDeleteAll(menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    // The pop-ups of the previous role go with their items once the event that led here is over:
+    // a command chosen from one of them may still be on the stack. Until then they are nameless,
+    // so that nothing finds them in place of the new ones.
+    for (QMenu* popup : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        popup->setObjectName(QString());
+        for (QObject* part : popup->findChildren<QObject*>())
+            part->setObjectName(QString());
+        popup->deleteLater();
+    }
     for (const CCommandEntry& entry : MainMenuCommands()) {
         if (!IsInMenuOf(entry, administrator))
             continue;
@@ -149,7 +163,8 @@ void CMainFrame::BuildMenus(bool administrator) {
 
 void CMainFrame::BuildToolBar() {
     toolBar_->clear();
-    delete newQuestion_;
+    if (newQuestion_)
+        newQuestion_->deleteLater();
     newQuestion_ = nullptr;
     versionCombo_ = nullptr;
     for (const CToolBarEntry& entry : ToolBarEntries()) {
@@ -328,13 +343,7 @@ void CMainFrame::OnProcessCommandLine() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    const Pane panes[] = {{59155, "Highlight Information", 20},
-                          {59150, "Item Bank Information", 8},
-                          {59157, "Objective Information", 8},
-                          {59154, "Objectives:", 12},
-                          {59156, "Questions:", 13},
-                          {59153, "Test Questions:", 14}};
-    for (const Pane& pane : panes) {
+    for (const Pane& pane : kStatusPanes) {
         auto* label = new QLabel(QString::fromUtf8(pane.text), statusBar());
         label->setObjectName(QStringLiteral("pane%1").arg(pane.id));
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString::fromUtf8(pane.text) +
@@ -347,6 +356,11 @@ void CMainFrame::CreateStatusBar() {
 void CMainFrame::SetStatusPaneText(int indicatorId, const QString& text) {
     if (QLabel* pane = panes_.value(indicatorId))
         pane->setText(text);
+}
+
+void CMainFrame::ResetStatusPanes() {
+    for (const Pane& pane : kStatusPanes)
+        SetStatusPaneText(pane.id, QString::fromUtf8(pane.text));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -93,6 +93,8 @@ public:
 
     // IWorkbenchFrame
     void SetStatusPaneText(int indicatorId, const QString& text) override;
+    // The six panes of the work window back to their texts at start-up (a change of user).
+    void ResetStatusPanes();
     void SetCommandText(int commandId, const QString& text) override;
     void FillVersionCombo(int versionCount) override;
     void SetQuickPreviewCheck(bool on) override;

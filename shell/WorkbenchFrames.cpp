@@ -83,7 +83,14 @@ void CMDIChildFrameRichEdit::closeEvent(QCloseEvent* event) {
 CMDIChildFrameSplitter::CMDIChildFrameSplitter(QWidget* parent) : QMdiSubWindow(parent) {
     setObjectName(QStringLiteral("treeDocument"));
     PrepareChildFrame(*this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    focusTracking_ = connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget*, QWidget* now) { FocusChanged(now); });
+}
+
+CMDIChildFrameSplitter::~CMDIChildFrameSplitter() {
+    // Deleting the panes moves the focus, and the application announces that before QObject
+    // drops this connection, when the members FocusChanged writes are already gone.
+    disconnect(focusTracking_);
 }
 
 bool CMDIChildFrameSplitter::OnCreateClient(const CWorkbenchPaneFactory& panes) {

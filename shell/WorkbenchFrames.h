@@ -73,6 +73,7 @@ public:
     static constexpr int kTestListWidth = 130;
 
     explicit CMDIChildFrameSplitter(QWidget* parent = nullptr);
+    ~CMDIChildFrameSplitter() override;
 
     // Builds the panes: the tree 280 wide, the upper row five sixths of the client height, the
     // preview read-only with the welcome text, the test question list the
@@ -109,4 +110,5 @@ private:
     QPointer<QWidget> preview_;
     QPointer<QWidget> activePane_;
     bool splitChosen_ = false;
+    QMetaObject::Connection focusTracking_; // keeps activePane_ up to date
 };

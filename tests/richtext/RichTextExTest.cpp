@@ -12,6 +12,7 @@
 #include "tests/support/rtf/RtfTestSupport.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -574,6 +575,28 @@ TEST_F(RichTextExTest, PassesFocusChangesWithTheOtherWindow) {
     editor->setFocus();
     field->setFocus();
     EXPECT_EQ(listener.events, QStringList({"setfocus field editor", "killfocus editor field"}));
+}
+
+TEST_F(RichTextExTest, AControlDeletedWhileItHasTheFocusLeavesItsReferencesSound) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    auto* editor = new CRichTextEx(&window);
+    layout->addWidget(field);
+    layout->addWidget(editor);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    editor->setFocus();
+    ASSERT_TRUE(editor->hasFocus());
+    // The focus leaves the control while it is being destroyed; the reference count that QPointer
+    // shares with the control must come out of that intact.
+    const QPointer<CRichTextEx> watched(editor);
+    delete editor;
+    EXPECT_TRUE(watched.isNull());
+    field->setFocus();
+    EXPECT_TRUE(field->hasFocus());
 }
 
 TEST_F(RichTextExTest, CreatesAVisibleChildOnlyWithAParent) {

@@ -11,8 +11,11 @@
 #include "shell/MainFrame.h"
 #include "shell/WorkbenchFrames.h"
 #include "tests/support/datafolder/SystemTestSupport.h"
+#include "tests/support/widgets/ModalDialogs.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -42,25 +45,20 @@ public:
     // The Migrate box and the login to the previous installation (none: Cancel).
     std::function<int(CMigrateDlg&)> migrate;
     std::function<int(CMigrationLoginDlg&)> migrationLogin;
+    // The login dialog runs in its own event loop, as the program runs it, and is answered there.
+    bool runLoginModally = false;
 
 protected:
     int RunLoginDialog(CLoginDlg& dialog) override {
         ++dialogRuns;
-        dialog.show();
-        if (!runs.empty()) {
-            const auto attempts = runs.front();
-            runs.pop_front();
-            for (const auto& [name, password] : attempts) {
-                dialog.findChild<QLineEdit*>(QStringLiteral("edit893"))->setText(name);
-                dialog.findChild<QLineEdit*>(QStringLiteral("edit814"))->setText(password);
-                dialog.findChild<QPushButton*>(QStringLiteral("btn1008"))->click();
-                if (dialog.result() == QDialog::Accepted)
-                    break;
-            }
+        if (!runLoginModally) {
+            dialog.show();
+            Answer(dialog);
+            return dialog.result();
         }
-        if (dialog.result() != QDialog::Accepted)
-            dialog.reject();
-        return dialog.result();
+        testing_support::AnswerNextModal(dialog.objectName(),
+                                         [this](QDialog& shown) { Answer(static_cast<CLoginDlg&>(shown)); });
+        return dialog.exec();
     }
     int RunUserListDialog(CUserListDlg& dialog) override {
         return userList ? userList(dialog) : QDialog::Rejected;
@@ -77,6 +75,24 @@ protected:
     void AdjustWorkbenchPanes(CWorkbenchPaneFactory& panes) override {
         if (workbenchPanes)
             workbenchPanes(panes);
+    }
+
+private:
+    // Types the next run's attempts one after the other; Cancel when none logs in.
+    void Answer(CLoginDlg& dialog) {
+        if (!runs.empty()) {
+            const auto attempts = runs.front();
+            runs.pop_front();
+            for (const auto& [name, password] : attempts) {
+                dialog.findChild<QLineEdit*>(QStringLiteral("edit893"))->setText(name);
+                dialog.findChild<QLineEdit*>(QStringLiteral("edit814"))->setText(password);
+                dialog.findChild<QPushButton*>(QStringLiteral("btn1008"))->click();
+                if (dialog.result() == QDialog::Accepted)
+                    break;
+            }
+        }
+        if (dialog.result() != QDialog::Accepted)
+            dialog.reject();
     }
 };
 
@@ -103,6 +119,13 @@ inline std::function<int(CUserListDlg&)> AddAccountThenClose(const QString& name
 inline void NameDataFolder(const QTemporaryDir& start, const QString& dataFolder) {
     platform::IniFile(start.filePath(QStringLiteral("ExambryWIN.ini")))
         .WriteString(QStringLiteral("Exambry for Windows"), QStringLiteral("DataBasePath"), dataFolder);
+}
+
+// File > Log Out chosen: the command queues the log-out, which runs here as the event loop would
+// run it once the menu is done.
+inline void ChooseLogOut(CMainFrame& frame) {
+    frame.FindAction(command_id::kLogOut)->trigger();
+    QCoreApplication::sendPostedEvents(&frame, QEvent::MetaCall);
 }
 
 // A server name for the single-instance check that no other run uses.
@@ -154,7 +177,7 @@ protected:
     void LogOutTo(ScriptedApp& app, const QString& name, const QString& password) {
         app.runs.push_back({{name, password}});
         fakes.prompt.ExpectYesNo(platform::IDYES);
-        app.GetMainFrame()->FindAction(command_id::kLogOut)->trigger();
+        ChooseLogOut(*app.GetMainFrame());
     }
 
     QTemporaryDir start;

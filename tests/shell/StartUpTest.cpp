@@ -38,6 +38,7 @@ using platform::IDOK;
 using platform::IDYES;
 using platform::PromptKind;
 
+using shell_testing::ChooseLogOut;
 using shell_testing::ScriptedApp;
 
 class StartUpTest : public shell_testing::StartUpFolderTest {
@@ -97,7 +98,7 @@ TEST_F(StartUpTest, LogoutReturnsToTheLoginAndTheNextUserGetsHisRoleMenu) {
 
     app->runs.push_back({{QStringLiteral("pat"), QStringLiteral("secret1")}});
     fakes.prompt.ExpectYesNo(IDYES);
-    frame.FindAction(command_id::kLogOut)->trigger();
+    ChooseLogOut(frame);
     EXPECT_EQ(app->dialogRuns, 2);
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Exambry - Pat"));
     EXPECT_EQ(app->GetBankSystem()->GetCurrentUser()->GetUserId(), pat);
@@ -113,11 +114,11 @@ TEST_F(StartUpTest, LogoutReturnsToTheLoginAndTheNextUserGetsHisRoleMenu) {
 
     // Declining the question keeps Pat logged in; a logout whose login is cancelled closes the window.
     fakes.prompt.ExpectYesNo(platform::IDNO);
-    frame.FindAction(command_id::kLogOut)->trigger();
+    ChooseLogOut(frame);
     EXPECT_EQ(app->dialogRuns, 2);
     const QString signatureFile = user->GetSignatureFilePath();
     fakes.prompt.ExpectYesNo(IDYES);
-    frame.FindAction(command_id::kLogOut)->trigger();
+    ChooseLogOut(frame);
     EXPECT_EQ(app->dialogRuns, 3);
     EXPECT_FALSE(QFile::exists(signatureFile));
     EXPECT_FALSE(frame.isVisible());

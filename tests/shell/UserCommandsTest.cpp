@@ -24,6 +24,7 @@ namespace {
 
 using platform::IDYES;
 using shell_testing::AddAccountThenClose;
+using shell_testing::ChooseLogOut;
 using shell_testing::ScriptedApp;
 using shell_testing::ScriptedAppTest;
 
@@ -197,7 +198,7 @@ TEST_F(UserCommandsTest, ATeachersNewPasswordIsStoredAndAnEmptyOneKeepsTheOld) {
                          {QStringLiteral("Ann"), QStringLiteral("NEW-PW")}});
     fakes.prompt.ExpectYesNo(IDYES);
     fakes.prompt.ExpectOk();
-    app->GetMainFrame()->FindAction(command_id::kLogOut)->trigger();
+    ChooseLogOut(*app->GetMainFrame());
     EXPECT_EQ(CurrentUserName(*app), QStringLiteral("Ann"));
     EXPECT_EQ(fakes.prompt.Texts().last(), CLoginForm::kLoginFailedMessage);
 }

@@ -31,6 +31,7 @@ namespace {
 
 using platform::IDYES;
 using shell_testing::AddAccountThenClose;
+using shell_testing::ChooseLogOut;
 using shell_testing::ScriptedApp;
 using shell_testing::ScriptedAppTest;
 
@@ -140,7 +141,7 @@ TEST_F(WorkbenchEndToEndTest, AnAdministratorAddsATeacherWhoThenWorksInTheTree) 
         ASSERT_NE(added, nullptr);
         teacher = added->GetUserId();
         fakes.prompt.ExpectYesNo(IDYES);
-        admin->GetMainFrame()->FindAction(command_id::kLogOut)->trigger();
+        ChooseLogOut(*admin->GetMainFrame());
         EXPECT_FALSE(admin->GetMainFrame()->isVisible());
     }
     GiveTheTeacherHisWork(teacher);

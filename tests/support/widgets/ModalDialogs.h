@@ -3,11 +3,14 @@
 // Driving dialogs in widget tests: finding controls by their ids, typing into text controls and
 // answering the modal dialogs that a click or a command opens.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -32,20 +35,31 @@ inline void TypeInto(QTextEdit* editor, const QString& text) {
     QTest::keyClicks(editor, text);
 }
 
+// How long a scripted answer waits for its dialog, and how long a dialog may stay open with nobody
+// answering it, before the test fails: a test never waits for ever.
+inline constexpr std::chrono::seconds kDialogDeadline{60};
+
 // Answers the next modal dialog of that object name once it runs: the handler drives it (and
-// closes it).
-inline void AnswerNextModal(const QString& name, std::function<void(QDialog&)> handler) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, handler = std::move(handler)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->objectName() != name)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        handler(*dialog);
-    });
-    timer->start();
-}
+// closes it). The test fails when the dialog has not opened within the deadline or by the end of
+// the test.
+void AnswerNextModal(const QString& name, std::function<void(QDialog&)> handler);
+
+// Fails the running test for each answer whose dialog never opened, and drops them: run when
+// each test ends.
+void FailUnansweredScripts();
+
+// Watches the modal dialogs while the tests run: one that stays open with nobody answering it for
+// the deadline fails the running test and is closed, as is anything it opened.
+class UnexpectedDialogWatch : public QObject {
+public:
+    UnexpectedDialogWatch();
+
+private:
+    void Look();
+
+    QTimer timer_;
+    QPointer<QWidget> watched_;
+    QDeadlineTimer deadline_;
+};
 
 } // namespace testing_support
