@@ -489,119 +489,117 @@ TEST_F(MigrationTest, ABackupFolderThatIsALinkIsRefusedAndNothingChanges) {
         EXPECT_EQ(Differences(previousBefore, FolderContents(data.Folder())), QStringList());
         ASSERT_TRUE(QFile::remove(link));
     }
+}
 
-    TEST_F(MigrationTest, ASwapKilledMidwayIsFinishedAtTheNextStart) {
-        const auto previousBefore = FolderContents(data.Folder());
-        KillDuringTheSwap();
+TEST_F(MigrationTest, ASwapKilledMidwayIsFinishedAtTheNextStart) {
+    const auto previousBefore = FolderContents(data.Folder());
+    KillDuringTheSwap();
 
-        EXPECT_EQ(CStartupRecovery(current.Folder()).Run(), 1);
+    EXPECT_EQ(CStartupRecovery(current.Folder()).Run(), 1);
 
-        EXPECT_TRUE(LastBox().endsWith(QStringLiteral("It has now been completed.")))
-            << LastBox().toStdString();
-        EXPECT_EQ(CurrentId(kRenamed), 3);
-        EXPECT_EQ(CurrentId(QStringLiteral("Bob")), 4);
-        EXPECT_EQ(Scalar(MainFile(current), QStringLiteral("select group_concat(bank_name, '|') from (select "
-                                                           "bank_name from MAIN order by bank_index)")),
-                  QStringLiteral("Carl Bank|Ann Bank|Bob Bank"));
-        EXPECT_EQ(Scalar(TestListFile(current), QStringLiteral("select count(*) from TESTLIST")).toInt(), 2);
-        ExpectIntact(current.Folder());
-        ExpectIntact(data.Folder());
-        for (const QString& folder : {current.Folder(), data.Folder()}) {
-            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("KVMIGRATE")));
-            EXPECT_EQ(
-                Scalar(folder + QStringLiteral("KVTEMP/Admin.MDB"), QStringLiteral("PRAGMA integrity_check")),
-                QStringLiteral("ok"));
-        }
-        auto previousAfter = FolderContents(data.Folder());
-        for (const char* name : {"KVTEMP/Admin.MDB", "KVTEMP/Main.MDB", "KVTEMP/TList.MDB"})
-            previousAfter.erase(QString::fromLatin1(name));
-        EXPECT_EQ(Differences(previousBefore, previousAfter), QStringList());
-        ASSERT_EQ(system->OpenAdminDatabase(current.Folder()), 1);
-        EXPECT_EQ(system->OpenUserData(current.Folder(), system->GetUserList()->FindById(3)), 1);
+    EXPECT_TRUE(LastBox().endsWith(QStringLiteral("It has now been completed."))) << LastBox().toStdString();
+    EXPECT_EQ(CurrentId(kRenamed), 3);
+    EXPECT_EQ(CurrentId(QStringLiteral("Bob")), 4);
+    EXPECT_EQ(Scalar(MainFile(current), QStringLiteral("select group_concat(bank_name, '|') from (select "
+                                                       "bank_name from MAIN order by bank_index)")),
+              QStringLiteral("Carl Bank|Ann Bank|Bob Bank"));
+    EXPECT_EQ(Scalar(TestListFile(current), QStringLiteral("select count(*) from TESTLIST")).toInt(), 2);
+    ExpectIntact(current.Folder());
+    ExpectIntact(data.Folder());
+    for (const QString& folder : {current.Folder(), data.Folder()}) {
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("KVMIGRATE")));
+        EXPECT_EQ(
+            Scalar(folder + QStringLiteral("KVTEMP/Admin.MDB"), QStringLiteral("PRAGMA integrity_check")),
+            QStringLiteral("ok"));
     }
+    auto previousAfter = FolderContents(data.Folder());
+    for (const char* name : {"KVTEMP/Admin.MDB", "KVTEMP/Main.MDB", "KVTEMP/TList.MDB"})
+        previousAfter.erase(QString::fromLatin1(name));
+    EXPECT_EQ(Differences(previousBefore, previousAfter), QStringList());
+    ASSERT_EQ(system->OpenAdminDatabase(current.Folder()), 1);
+    EXPECT_EQ(system->OpenUserData(current.Folder(), system->GetUserList()->FindById(3)), 1);
+}
 
-    TEST_F(MigrationTest, ASwapKilledMidwayIsUndoneWhenADatabaseChangedSince) {
-        const auto currentBefore = FolderContents(current.Folder());
-        const auto previousBefore = FolderContents(data.Folder());
-        const QStringList foldersBefore = Subfolders(current.Folder());
-        KillDuringTheSwap();
-        // Another workstation adds a test before the next start.
-        Execute(
-            TestListFile(current),
+TEST_F(MigrationTest, ASwapKilledMidwayIsUndoneWhenADatabaseChangedSince) {
+    const auto currentBefore = FolderContents(current.Folder());
+    const auto previousBefore = FolderContents(data.Folder());
+    const QStringList foldersBefore = Subfolders(current.Folder());
+    KillDuringTheSwap();
+    // Another workstation adds a test before the next start.
+    Execute(TestListFile(current),
             QStringLiteral("INSERT INTO TESTLIST (test_name, test_path, test_index, primary_userid) VALUES "
                            "('Dana Quiz', 'U9\\T2', 2, 2)"));
 
-        EXPECT_EQ(CStartupRecovery(current.Folder()).Run(), 1);
+    EXPECT_EQ(CStartupRecovery(current.Folder()).Run(), 1);
 
-        EXPECT_TRUE(LastBox().contains(QStringLiteral("It has been undone"))) << LastBox().toStdString();
-        EXPECT_EQ(Differences(currentBefore, FolderContents(current.Folder())),
-                  QStringList{QStringLiteral("changed: ") +
-                              QDir(current.Folder()).relativeFilePath(TestListFile(current))});
-        EXPECT_EQ(Subfolders(current.Folder()), foldersBefore);
-        EXPECT_EQ(Differences(previousBefore, FolderContents(data.Folder())), QStringList());
+    EXPECT_TRUE(LastBox().contains(QStringLiteral("It has been undone"))) << LastBox().toStdString();
+    EXPECT_EQ(Differences(currentBefore, FolderContents(current.Folder())),
+              QStringList{QStringLiteral("changed: ") +
+                          QDir(current.Folder()).relativeFilePath(TestListFile(current))});
+    EXPECT_EQ(Subfolders(current.Folder()), foldersBefore);
+    EXPECT_EQ(Differences(previousBefore, FolderContents(data.Folder())), QStringList());
+    EXPECT_EQ(Scalar(TestListFile(current), QStringLiteral("select count(*) from TESTLIST where test_name = "
+                                                           "'Dana Quiz'"))
+                  .toInt(),
+              1);
+    ExpectIntact(current.Folder());
+    ASSERT_EQ(system->OpenAdminDatabase(current.Folder()), 1);
+    EXPECT_EQ(system->OpenUserData(current.Folder(), system->GetUserList()->FindById(0)), 1);
+}
+
+TEST_F(MigrationTest, ASystemDatabaseHeldOpenIsNotReplacedAndNothingChanges) {
+    fakes.prompt.AllowOkBoxes();
+    const auto currentBefore = FolderContents(current.Folder());
+    const auto previousBefore = FolderContents(data.Folder());
+    // Another workstation has the current test list open.
+    AdoConnectionPtr other;
+    CAdoHelper ado;
+    ASSERT_EQ(ado.OpenConnection(other, TestListFile(current), QString(), database::DatabasePassword(),
+                                 CAdoHelper::kFileTypeMdb),
+              1);
+
+    EXPECT_EQ(Merge(), CInstallationMerge::kSystemDatabaseNotReplaced);
+    other.reset();
+    EXPECT_EQ(Differences(currentBefore, FolderContents(current.Folder())), QStringList());
+    EXPECT_EQ(Differences(previousBefore, FolderContents(data.Folder())), QStringList());
+}
+
+TEST(MigrationPaths, OnlyALeadingPreviousFolderIsRemovedFromAStoredPath) {
+    const struct {
+        const char* stored;
+        const char* relative;
+    } cases[] = {
+        {"U0000001\\I0000001", "U0000001\\I0000001"},
+        {"\\old\\data\\U0000001\\I0000001", "U0000001\\I0000001"},
+        {"\\OLD\\Data\\U0000001\\I0000001", "U0000001\\I0000001"},
+        {"/old/data/U0000001/I0000001", "U0000001/I0000001"},
+        {"U0000001\\old\\data\\I0000001", "U0000001\\old\\data\\I0000001"},
+        {"\\old\\database\\I0000001", "\\old\\database\\I0000001"},
+    };
+    for (const auto& c : cases)
         EXPECT_EQ(
-            Scalar(TestListFile(current), QStringLiteral("select count(*) from TESTLIST where test_name = "
-                                                         "'Dana Quiz'"))
-                .toInt(),
-            1);
-        ExpectIntact(current.Folder());
-        ASSERT_EQ(system->OpenAdminDatabase(current.Folder()), 1);
-        EXPECT_EQ(system->OpenUserData(current.Folder(), system->GetUserList()->FindById(0)), 1);
-    }
+            CInstallationMerge::RelativeToFolder(QString::fromLatin1(c.stored), QStringLiteral("/old/data/")),
+            QString::fromLatin1(c.relative))
+            << c.stored;
+}
 
-    TEST_F(MigrationTest, ASystemDatabaseHeldOpenIsNotReplacedAndNothingChanges) {
-        fakes.prompt.AllowOkBoxes();
-        const auto currentBefore = FolderContents(current.Folder());
-        const auto previousBefore = FolderContents(data.Folder());
-        // Another workstation has the current test list open.
-        AdoConnectionPtr other;
-        CAdoHelper ado;
-        ASSERT_EQ(ado.OpenConnection(other, TestListFile(current), QString(), database::DatabasePassword(),
-                                     CAdoHelper::kFileTypeMdb),
-                  1);
+TEST_F(MigrationTest, TheSystemObjectReopensItsDatabasesAndKeepsTheCurrentUser) {
+    fakes.prompt.AllowOkBoxes();
+    ASSERT_EQ(system->OpenAdminDatabase(current.Folder()), 1);
+    ASSERT_EQ(system->OpenUserData(current.Folder(), system->GetUserList()->FindById(0)), 1);
+    EXPECT_EQ(CBankSystem::SystemDatabasesPresent(data.Folder()), 1);
+    EXPECT_EQ(CBankSystem::SystemDatabasesPresent(current.FilePath(data.AdministratorFolder())), 0);
+    CUserInfo administrator;
+    ASSERT_EQ(CBankSystem::ReadPreviousAdministrator(AdminFile(data), administrator), 1);
+    EXPECT_EQ(administrator.GetName(), QStringLiteral("Administrator"));
 
-        EXPECT_EQ(Merge(), CInstallationMerge::kSystemDatabaseNotReplaced);
-        other.reset();
-        EXPECT_EQ(Differences(currentBefore, FolderContents(current.Folder())), QStringList());
-        EXPECT_EQ(Differences(previousBefore, FolderContents(data.Folder())), QStringList());
-    }
-
-    TEST(MigrationPaths, OnlyALeadingPreviousFolderIsRemovedFromAStoredPath) {
-        const struct {
-            const char* stored;
-            const char* relative;
-        } cases[] = {
-            {"U0000001\\I0000001", "U0000001\\I0000001"},
-            {"\\old\\data\\U0000001\\I0000001", "U0000001\\I0000001"},
-            {"\\OLD\\Data\\U0000001\\I0000001", "U0000001\\I0000001"},
-            {"/old/data/U0000001/I0000001", "U0000001/I0000001"},
-            {"U0000001\\old\\data\\I0000001", "U0000001\\old\\data\\I0000001"},
-            {"\\old\\database\\I0000001", "\\old\\database\\I0000001"},
-        };
-        for (const auto& c : cases)
-            EXPECT_EQ(CInstallationMerge::RelativeToFolder(QString::fromLatin1(c.stored),
-                                                           QStringLiteral("/old/data/")),
-                      QString::fromLatin1(c.relative))
-                << c.stored;
-    }
-
-    TEST_F(MigrationTest, TheSystemObjectReopensItsDatabasesAndKeepsTheCurrentUser) {
-        fakes.prompt.AllowOkBoxes();
-        ASSERT_EQ(system->OpenAdminDatabase(current.Folder()), 1);
-        ASSERT_EQ(system->OpenUserData(current.Folder(), system->GetUserList()->FindById(0)), 1);
-        EXPECT_EQ(CBankSystem::SystemDatabasesPresent(data.Folder()), 1);
-        EXPECT_EQ(CBankSystem::SystemDatabasesPresent(current.FilePath(data.AdministratorFolder())), 0);
-        CUserInfo administrator;
-        ASSERT_EQ(CBankSystem::ReadPreviousAdministrator(AdminFile(data), administrator), 1);
-        EXPECT_EQ(administrator.GetName(), QStringLiteral("Administrator"));
-
-        EXPECT_EQ(system->MergePreviousInstallation(data.Folder(), Rename()), 1);
-        ASSERT_NE(system->GetCurrentUser(), nullptr);
-        EXPECT_EQ(system->GetCurrentUser()->GetUserId(), 0);
-        EXPECT_NE(system->GetAdminDatabase(), nullptr);
-        EXPECT_NE(system->GetMainDatabase(), nullptr);
-        EXPECT_NE(system->GetUserList()->FindByName(kRenamed), nullptr);
-    }
+    EXPECT_EQ(system->MergePreviousInstallation(data.Folder(), Rename()), 1);
+    ASSERT_NE(system->GetCurrentUser(), nullptr);
+    EXPECT_EQ(system->GetCurrentUser()->GetUserId(), 0);
+    EXPECT_NE(system->GetAdminDatabase(), nullptr);
+    EXPECT_NE(system->GetMainDatabase(), nullptr);
+    EXPECT_NE(system->GetUserList()->FindByName(kRenamed), nullptr);
+}
 
 } // namespace
 } // namespace system_testing
