@@ -43,7 +43,7 @@ TierTable Tiers() {
         {"tests/support/datafolder", {"system", "tests/support"}},
         {"tests/support/rtf", {"richtext/rtf", "tests/support"}},
         {"tests/support/online", {"online", "tests/support"}},
-        {"tests/support/widgets", {}},
+        {"tests/support/widgets", {"tests/support"}},
         {"tests/support/spell", {"richtext", "tests/support"}},
         {"tests/architecture", {}},
     });
