@@ -155,7 +155,8 @@ TEST_F(ItemBankEndToEndTest, ATeacherBuildsAnItemBankThroughTheMenus) {
     });
     Command(*app, 32870);
     EXPECT_FALSE(ran.isEmpty());
-    EXPECT_EQ(termDialog, QStringLiteral("Add Keyword"));
+    // The item bank's Add Keyword dialog, named by its resource id.
+    EXPECT_EQ(termDialog, QStringLiteral("dlg157"));
     const QVariant roots =
         Scalar(bankFile, QStringLiteral("SELECT \"index\" FROM KEYW1 WHERE data1 = 'Roots'"));
     ASSERT_TRUE(roots.isValid());

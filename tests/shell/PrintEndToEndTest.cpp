@@ -399,6 +399,9 @@ TEST_F(PrintEndToEndTest, SelectedQuestionsListOnlyTheQuestionsMarkedInTheTree) 
             EXPECT_EQ(text.contains(Stem(n)), c.listed.contains(n)) << c.name << ", question " << n;
         EXPECT_EQ(text.contains(QStringLiteral("Genes stem asks")), c.listed.size() == kQuestions) << c.name;
     }
+    // Qt keeps the keys of the last input event: a plain click lets go of Ctrl, which the tests that
+    // follow in this process would otherwise find held.
+    click(cells->child(1), Qt::NoModifier);
 }
 
 } // namespace
