@@ -61,7 +61,8 @@ int AddCategoriesToKeywords(CDOSImport& importer, CMidItemBankEx& database, CKey
     // Writing the keywords is the import's first write: a file that cannot be written fails here,
     // and is no matter of duplicate keywords.
     if (const int saved = database.SaveKeywordSet(pack); saved != 1)
-        return Fail(saved == ado::DB_SEC_E_PERMISSIONDENIED ? kItemBankNotWritableMessage : kDuplicateKeywordsMessage,
+        return Fail(saved == ado::DB_SEC_E_PERMISSIONDENIED ? kItemBankNotWritableMessage
+                                                            : kDuplicateKeywordsMessage,
                     saved);
     return 1;
 }
