@@ -354,8 +354,7 @@ TEST_F(EditorCommandsWidgetTest, InsertMultimediaStartsInTheMultimediaFolder) {
                 dialog.reject();
                 return;
             }
-            files.selectFile(path);
-            dialog.accept();
+            testing_support::ChooseFile(files, path);
         });
     };
     const QString before = text->GetRTF();

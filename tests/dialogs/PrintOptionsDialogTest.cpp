@@ -91,8 +91,7 @@ TEST_F(PrintOptionsDialogTest, ExportAsksForTheFileAndACancelledFileStepKeepsThe
             ++fileDialogs;
             auto& fileDialog = static_cast<QFileDialog&>(files);
             EXPECT_EQ(fileDialog.acceptMode(), QFileDialog::AcceptSave);
-            fileDialog.selectFile(chosen);
-            files.accept(); // QFileDialog::accept, reached through the public QDialog one
+            testing_support::ChooseFile(fileDialog, chosen);
         });
         Control<QPushButton>(&shown, QStringLiteral("btn1"))->click();
     });

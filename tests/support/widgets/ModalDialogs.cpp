@@ -1,5 +1,6 @@
 #include "tests/support/widgets/ModalDialogs.h"
 
+#include <QLineEdit>
 #include <algorithm>
 #include <vector>
 
@@ -41,6 +42,23 @@ void AnswerNextModal(const QString& name, std::function<void(QDialog&)> handler)
         handler(*dialog);
     });
     timer->start();
+}
+
+void ChooseFile(QFileDialog& dialog, const QString& path) {
+    const QDeadlineTimer deadline(kDialogDeadline);
+    while (dialog.isVisible() && !deadline.hasExpired()) {
+        // selectFile leaves the name box alone while it has the focus: type the name as a user would.
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        else
+            dialog.selectFile(path);
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog::accept, through the public QDialog one
+        if (dialog.isVisible())
+            QTest::qWait(20);
+    }
+    EXPECT_FALSE(dialog.isVisible()) << "The file dialog did not take " << path.toStdString() << "; it holds "
+                                     << dialog.selectedFiles().join(u',').toStdString() << " in "
+                                     << dialog.directory().path().toStdString();
 }
 
 void FailUnansweredScripts() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +39,11 @@ inline void TypeInto(QTextEdit* editor, const QString& text) {
 // How long a scripted answer waits for its dialog, and how long a dialog may stay open with nobody
 // answering it, before the test fails: a test never waits for ever.
 inline constexpr std::chrono::seconds kDialogDeadline{60};
+
+// Types a file's path into a shown file dialog's name box and accepts it, as a user's OK would
+// (QFileDialog::selectFile does not reach the box while it has the focus); repeated until the dialog
+// closes, and the test fails when it is still open after the deadline.
+void ChooseFile(QFileDialog& dialog, const QString& path);
 
 // Answers the next modal dialog of that object name once it runs: the handler drives it (and
 // closes it). The test fails when the dialog has not opened within the deadline or by the end of
